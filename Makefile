@@ -1,0 +1,31 @@
+# The two commands of the README. Each one installs what is missing and builds by itself.
+JOBS ?= $(shell nproc)
+
+.PHONY: run test setup build build-asan fuzz bench clean
+
+setup:
+	@./scripts/setup.sh
+
+build: setup
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default -j $(JOBS)
+
+build-asan: setup
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+
+# The main job: a Flapwing training run, in a window when a display exists, otherwise headless.
+run: build
+	@./scripts/run.sh
+
+# Every test in the normal build, then the same under the sanitizers, then the fuzzer.
+test: build build-asan
+	@ctest --preset default -j $(JOBS)
+	@ctest --preset asan -j $(JOBS)
+	@./scripts/fuzz.sh 60
+
+bench: build
+	@./scripts/bench.sh
+
+clean:
+	rm -rf build out

@@ -1,0 +1,30 @@
+#include "engine/platform/host_bridge.h"
+
+#include "engine/platform/log.h"
+
+namespace engine {
+
+void HostBridge::post(HostCall call) {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(call));
+}
+
+std::vector<HostCall> HostBridge::take() {
+    std::lock_guard lock(mutex_);
+    std::vector<HostCall> out;
+    out.swap(queue_);
+    return out;
+}
+
+void HostBridge::sendToHost(std::string_view message) {
+    sent_.emplace_back(message);
+    if (!sink_) return;
+    try {
+        sink_(message);
+    } catch (const std::exception& e) {
+        // The host's failure must not stop the caller (the run still returns to its idle scene).
+        log(std::string("host message delivery failed: ") + e.what());
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// The bridge to the host application: calls from the host (object name, method name, one text
+// argument) are queued from any thread and delivered on the main thread at the next frame;
+// messages to the host go out through a callback.
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// One call of the host: `method` of every component that has it on the object named `object`.
+struct HostCall {
+    std::string object;
+    std::string method;
+    std::string arg;
+};
+
+class HostBridge {
+public:
+    using MessageSink = std::function<void(std::string_view message)>;
+
+    /// Queues a call for the next frame. Thread-safe.
+    void post(HostCall call);
+    /// Takes every queued call, in arrival order (main thread).
+    std::vector<HostCall> take();
+    /// Sends a text message to the host. A missing receiver is not an error.
+    void sendToHost(std::string_view message);
+    /// Where messages to the host go (not thread-bound; called on the main thread).
+    void setMessageSink(MessageSink sink) { sink_ = std::move(sink); }
+    /// Every message sent so far (for tests and the command line).
+    const std::vector<std::string>& sent() const { return sent_; }
+
+private:
+    std::mutex mutex_;
+    std::vector<HostCall> queue_;
+    MessageSink sink_;
+    std::vector<std::string> sent_;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// The training configuration that the host sends as one JSON object.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// One training configuration. Keys are the field names; an absent key leaves its field zero.
+struct ReceiveLocalData {
+    int32_t SceneTime = 0;     ///< training time in seconds; only a value above 0 starts a run
+    std::string SceneName;     ///< game scene to load ("Flapwing", "RotorAce", "Skyhop")
+    int32_t RasterTypeID = 0;  ///< raster motion 0-5 (checked by the raster background)
+    std::string RasterName;    ///< raster picture under "BackgroundPicture/"
+    float RasterSpeed = 0.f;   ///< raster speed (checked by the raster background)
+
+    /// The record as one JSON object with every field, in declaration order, e.g.
+    /// {"SceneTime":110,"SceneName":"Flapwing","RasterTypeID":2,"RasterName":"x","RasterSpeed":180.0}.
+    /// Text that is not UTF-8 is written with U+FFFD in its place; a speed that is not finite is
+    /// written as null (which FromJson refuses).
+    std::string ToJson() const;
+
+    /// Parses `json` strictly: it must be exactly one JSON object (no trailing text, valid
+    /// UTF-8). Unknown keys are ignored. A field of the wrong JSON type (null included), an
+    /// integer field that is not an integer literal in the 32-bit range (30.0 is refused too),
+    /// or a speed outside the float range fails the whole text: the result is empty and
+    /// `error` (if given) says why, as one line of printable text.
+    static std::optional<ReceiveLocalData> FromJson(std::string_view json,
+                                                    std::string* error = nullptr);
+
+    friend bool operator==(const ReceiveLocalData&, const ReceiveLocalData&) = default;
+};

@@ -1,0 +1,2 @@
+// Replaced by the C ABI implementation.
+namespace peepster {}

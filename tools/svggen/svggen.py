@@ -1,0 +1,29 @@
+#!/usr/bin/env python3
+"""Writes every SVG under assets/ (run from anywhere: python3 tools/svggen/svggen.py).
+
+The SVGs are the committed artefacts; this script only saves typing the repetitive ones.
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import rasters  # noqa: E402
+
+MODULES = [rasters]
+
+
+def main():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+    only = sys.argv[1:]
+    for module in MODULES:
+        for rel, doc in module.build():
+            if only and not any(o in rel for o in only):
+                continue
+            doc.save(root, rel)
+            print(rel)
+
+
+if __name__ == "__main__":
+    main()
