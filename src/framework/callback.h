@@ -22,8 +22,8 @@ namespace callback_detail {
 inline std::string demangle(const char* name) {
 #if __has_include(<cxxabi.h>)
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> text(abi::__cxa_demangle(name, nullptr, nullptr, &status),
-                                               std::free);
+    std::unique_ptr<char, void (*)(void*)> text(
+        abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
     if (status == 0 && text) return text.get();
 #endif
     return name;
@@ -82,10 +82,12 @@ public:
     /// Binds `method` to `target`, e.g. `CallBack<>(this, &Skyhop_GameManager::AddGameScore)`.
     /// The method may be const, inherited or take its arguments by value or by const reference.
     /// A null target or method gives the null callback.
+    // clang-format off
     template <class Target, class Method>
         requires std::is_member_function_pointer_v<Method> &&
                  std::is_invocable_v<Method, Target*, const Args&...>
     CallBack(Target* target, Method method) {
+        // clang-format on
         static_assert(sizeof(Method) <= sizeof(callback_detail::MethodBytes));
         static_assert(std::is_trivially_copyable_v<Method>);
         if (target == nullptr || method == nullptr) return;
@@ -108,6 +110,7 @@ public:
 
     /// True for the null callback.
     bool IsNull() const { return invoke_ == nullptr; }
+    /// True for a bound callback.
     explicit operator bool() const { return !IsNull(); }
 
     /// Calls the member function on the target; the null callback does nothing.

@@ -2,7 +2,9 @@
 
 std::map<EventDefine, EventCenter::Listeners> EventCenter::m_EventTable;
 
-void EventCenter::ResetForTests() { m_EventTable.clear(); }
+void EventCenter::ResetForTests() {
+    m_EventTable.clear();
+}
 
 void EventCenter::OnListenerAdding(EventDefine eventType, const Request& callBack) {
     const Listeners& stored = m_EventTable[eventType];  // a new id starts with the empty value
@@ -19,7 +21,8 @@ void EventCenter::OnListenerRemoving(EventDefine eventType, const Request& callB
         throw EventCenterError("移除监听错误：没有事件码" + EventDefineName(eventType));
     const Listeners& stored = found->second;
     if (!stored.entries)
-        throw EventCenterError("移除监听错误：事件" + EventDefineName(eventType) + "没有对应的委托");
+        throw EventCenterError("移除监听错误：事件" + EventDefineName(eventType) +
+                               "没有对应的委托");
     if (*stored.type != callBack.type) {
         throw EventCenterError("移除监听错误：尝试为事件" + EventDefineName(eventType) +
                                "移除不同类型的委托，当前委托类型为" + stored.typeName() +
@@ -33,5 +36,6 @@ void EventCenter::OnListenerRemoved(EventDefine eventType) {
 }
 
 void EventCenter::ThrowBroadcastMismatch(EventDefine eventType) {
-    throw EventCenterError("广播事件错误：事件" + EventDefineName(eventType) + "对应委托具有不同的类型");
+    throw EventCenterError("广播事件错误：事件" + EventDefineName(eventType) +
+                           "对应委托具有不同的类型");
 }

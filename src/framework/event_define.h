@@ -18,11 +18,16 @@ enum class EventDefine : std::int32_t {
 /// messages); a value outside the enumeration is written as its number.
 inline std::string EventDefineName(EventDefine eventType) {
     switch (eventType) {
-        case EventDefine::Show_Skyhop_DecidePath: return "Show_Skyhop_DecidePath";
-        case EventDefine::Show_Skyhop_AddScore: return "Show_Skyhop_AddScore";
-        case EventDefine::Show_Skyhop_PlayerMove: return "Show_Skyhop_PlayerMove";
-        case EventDefine::Show_Skyhop_AddDiamond: return "Show_Skyhop_AddDiamond";
-        case EventDefine::Show_Skyhop_UpdetaDiamond: return "Show_Skyhop_UpdetaDiamond";
+        case EventDefine::Show_Skyhop_DecidePath:
+            return "Show_Skyhop_DecidePath";
+        case EventDefine::Show_Skyhop_AddScore:
+            return "Show_Skyhop_AddScore";
+        case EventDefine::Show_Skyhop_PlayerMove:
+            return "Show_Skyhop_PlayerMove";
+        case EventDefine::Show_Skyhop_AddDiamond:
+            return "Show_Skyhop_AddDiamond";
+        case EventDefine::Show_Skyhop_UpdetaDiamond:
+            return "Show_Skyhop_UpdetaDiamond";
     }
     return std::to_string(static_cast<std::int32_t>(eventType));
 }

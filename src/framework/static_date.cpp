@@ -29,7 +29,8 @@ void StaticDate::ReceiveLocalDataJson(std::string_view json) {
 
 std::string StaticDate::GetBackgroundMusicDicRandName() {
     if (BackgroundMusicDicName.empty()) {
-        for (int i = 0; i < kMusicTracks; ++i) BackgroundMusicDicName.push_back("BGM_" + twoDigits(i));
+        for (int i = 0; i < kMusicTracks; ++i)
+            BackgroundMusicDicName.push_back("BGM_" + twoDigits(i));
     }
     const int count = static_cast<int>(BackgroundMusicDicName.size());
     return BackgroundMusicDicName[static_cast<size_t>(engine::random().range(0, count))];

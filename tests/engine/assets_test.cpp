@@ -71,8 +71,8 @@ protected:
     void SetUp() override {
         Log::setStderr(false);
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        root_ = fs::temp_directory_path() /
-                ("assets_test_" + std::to_string(::getpid()) + "_" + name);
+        root_ =
+            fs::temp_directory_path() / ("assets_test_" + std::to_string(::getpid()) + "_" + name);
         fs::remove_all(root_);
         fs::create_directories(root_);
     }

@@ -62,14 +62,23 @@ TEST_F(SettingsTest, MissingFileIsAnEmptyCleanStore) {
 }
 
 TEST_F(SettingsTest, ValuesSurviveAReloadExactly) {
-    const std::vector<std::pair<std::string, int>> ints = {
-        {"coin", 3}, {"zero", 0}, {"negative", -42},
-        {"max", std::numeric_limits<int>::max()}, {"min", std::numeric_limits<int>::min()},
-        {"Skyhop_Player", 2}, {"rescueLvl1", 1}, {"金币", 9}, {"", 5}, {"quote\"and\\slash", 6}};
+    const std::vector<std::pair<std::string, int>> ints = {{"coin", 3},
+                                                           {"zero", 0},
+                                                           {"negative", -42},
+                                                           {"max", std::numeric_limits<int>::max()},
+                                                           {"min", std::numeric_limits<int>::min()},
+                                                           {"Skyhop_Player", 2},
+                                                           {"rescueLvl1", 1},
+                                                           {"金币", 9},
+                                                           {"", 5},
+                                                           {"quote\"and\\slash", 6}};
     const std::vector<std::pair<std::string, float>> floats = {
-        {"tenth", 0.1f}, {"negZero", -0.0f}, {"big", std::numeric_limits<float>::max()},
+        {"tenth", 0.1f},
+        {"negZero", -0.0f},
+        {"big", std::numeric_limits<float>::max()},
         {"lowest", std::numeric_limits<float>::lowest()},
-        {"denormal", std::numeric_limits<float>::denorm_min()}, {"third", 1.f / 3.f},
+        {"denormal", std::numeric_limits<float>::denorm_min()},
+        {"third", 1.f / 3.f},
         {"inf", std::numeric_limits<float>::infinity()},
         {"negInf", -std::numeric_limits<float>::infinity()}};
     {
@@ -229,6 +238,7 @@ TEST_F(SettingsTest, MissingFolderIsCreated) {
 struct CorruptCase {
     const char* name;
     std::string text;
+    friend void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SettingsCorruptTest : public SettingsTest,

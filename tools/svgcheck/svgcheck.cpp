@@ -145,7 +145,7 @@ void checkFile(const fs::path& file, const fs::path& rel, const fs::path& outDir
     save(img, base.string() + ".png", problems);
 
     // Small art is rendered again at a larger size rather than blown up pixel by pixel.
-    const int factor = std::max(1, 256 / std::max(img->w, img->h));
+    const int factor = std::clamp(512 / std::max(img->w, img->h), 1, 16);
     SDL_Surface* big = nullptr;
     if (factor > 1) {
         SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");

@@ -3,7 +3,7 @@
 import math
 import random
 
-from svg import Svg, num, pts
+from svg import Svg, num
 
 INK = "#2b2233"  # outline colour shared by the characters
 
@@ -69,7 +69,8 @@ def bird_frame(s, b, angle, bob):
         s.add("circle", cx=41, cy=19 + bob, r=6.5, fill="#ffffff", stroke=INK, stroke_width=1.5)
         s.add("circle", cx=43, cy=19.5 + bob, r=3.2, fill=INK)
         s.add("circle", cx=44.2, cy=18 + bob, r=1.2, fill="#ffffff")
-    s.add("ellipse", cx=40, cy=28 + bob, rx=3.2, ry=2, fill="#ff6f91", fill_opacity=0.55)
+    if not owl:
+        s.add("ellipse", cx=40, cy=28 + bob, rx=3.2, ry=2, fill="#ff6f91", fill_opacity=0.55)
     # Beak.
     if b["extra"] == "parrot":
         s.path(f"M47,{21 + bob} C54,{19 + bob} 59,{23 + bob} 57,{31 + bob} "
@@ -172,32 +173,31 @@ def ground_strip(s, top_colour, body_colour, about):
 
 
 def round_tree(s, x, base, size, crown, trunk, opacity):
-    s.add("rect", x=num(x - size * 0.12), y=num(base - size * 0.9), width=num(size * 0.24),
-          height=num(size * 0.9), fill=trunk, fill_opacity=opacity)
+    s.add("rect", x=num(x - size * 0.12), y=num(base - size * 0.74), width=num(size * 0.24),
+          height=num(size * 0.74), fill=trunk, fill_opacity=opacity)
     s.add("circle", cx=num(x), cy=num(base - size * 1.25), r=num(size * 0.55), fill=crown,
           fill_opacity=opacity)
 
 
 def pine(s, x, base, size, colour, opacity, snow=False):
+    """One polygon per tree (tiers and trunk), so a see-through tree has no darker overlaps."""
     w, h = size * 0.5, size * 1.6
-    tiers = 3
-    left, right = [], []
-    for t in range(tiers):
-        top = base - h + t * h * 0.28
-        bottom = top + h * 0.42
-        spread = w * (0.55 + 0.45 * t / (tiers - 1))
-        inner = spread * 0.45
-        left += [(x - inner, top), (x - spread, bottom)]
-        right += [(x + inner, top), (x + spread, bottom)]
-    trunk_top = base - h + (tiers - 1) * h * 0.28 + h * 0.42
-    shape = ([(x, base - h - size * 0.1)] + left[1:] +
-             [(x - w * 0.12, trunk_top), (x - w * 0.12, base), (x + w * 0.12, base),
-              (x + w * 0.12, trunk_top)] + right[1:][::-1])
-    s.polygon(shape, fill=colour, fill_opacity=opacity)
+    tiers = [(base - h + t * h * 0.25, w * (0.55 + 0.225 * t)) for t in range(3)]
+    side = []  # left outline from the tip down; the right one mirrors it
+    for t, (top, spread) in enumerate(tiers):
+        bottom = top + h * 0.45
+        if t > 0:
+            notch = side[-1][1]
+            side.append((spread * (notch - top) / (h * 0.45) * 0.8, notch))
+        side.append((spread, bottom))
+    trunk = w * 0.12
+    left = [(x - dx, y) for dx, y in side] + [(x - trunk, side[-1][1]), (x - trunk, base)]
+    right = [(x + dx, y) for dx, y in side] + [(x + trunk, side[-1][1]), (x + trunk, base)]
+    s.polygon([(x, tiers[0][0])] + left + right[::-1], fill=colour, fill_opacity=opacity)
     if snow:
-        s.polygon([(x, base - h - size * 0.1), (x - w * 0.3, base - h + h * 0.18),
-                   (x, base - h + h * 0.12), (x + w * 0.3, base - h + h * 0.18)],
-                  fill="#ffffff", fill_opacity=0.6)
+        top = tiers[0][0]
+        s.polygon([(x, top), (x - w * 0.22, top + h * 0.16), (x, top + h * 0.11),
+                   (x + w * 0.22, top + h * 0.16)], fill="#ffffff", fill_opacity=0.6)
 
 
 def bg_meadow():
@@ -210,9 +210,9 @@ def bg_meadow():
     far = ridge(470, [(40, 1, 0.3), (25, 3, 1.7), (12, 7, 0.4)])
     near = ridge(555, [(30, 2, 2.1), (18, 5, 0.2), (8, 9, 1.1)])
     s.comment("far hills")
-    band(s, far, near, fill="#8fd48a", fill_opacity=0.35)
+    band(s, far, near, fill="#a6dc9c", fill_opacity=0.32)
     s.comment("near hills")
-    band(s, near, flat(GROUND), fill="#4fae55", fill_opacity=0.45)
+    band(s, near, flat(GROUND), fill="#3f9f4a", fill_opacity=0.45)
     s.comment("trees on the near hills")
     for x in [90, 260, 300, 530, 760, 905]:
         size = 34 + rnd.random() * 14
@@ -234,13 +234,31 @@ def skyline(rnd, base, min_h, max_h, min_w, max_w):
     while sum(widths) < W - max_w:
         widths.append(rnd.randint(min_w, max_w))
     widths.append(W - sum(widths))
-    outline, x, blocks = [], 0, []
+    x, blocks = 0, []
     for w in widths:
-        top = base - rnd.randint(min_h, max_h)
-        outline += [(x, top), (x + w, top)]
-        blocks.append((x, w, top))
+        blocks.append((x, w, base - rnd.randint(min_h, max_h)))
         x += w
-    return outline, blocks
+    return blocks
+
+
+def roof(blocks, x):
+    for bx, w, top in blocks:
+        if bx <= x < bx + w:
+            return top
+    return blocks[-1][2]
+
+
+def behind(far, near):
+    """Outline of the far row where it shows above the near row (steps, no overlap)."""
+    cuts = sorted({b[0] for b in far} | {b[0] for b in near} | {W})
+    upper, lower = [], []
+    for x0, x1 in zip(cuts, cuts[1:]):
+        mid = (x0 + x1) / 2
+        bottom = roof(near, mid)
+        top = min(roof(far, mid), bottom)
+        upper += [(x0, top), (x1, top)]
+        lower += [(x0, bottom), (x1, bottom)]
+    return upper + lower[::-1]
 
 
 def bg_city():
@@ -250,14 +268,13 @@ def bg_city():
     s.comment("moon")
     s.add("circle", cx=230, cy=110, r=44, fill="#fff4c4", fill_opacity=0.45)
     clouds(s, [(480, 120, 1.1), (780, 70, 0.8), (40, 210, 0.9)])
-    far_outline, _ = skyline(rnd, GROUND, 180, 330, 40, 80)
-    near_outline, blocks = skyline(rnd, GROUND, 80, 220, 50, 110)
-    # Same x samples are not shared by the two outlines, so the far row is drawn whole and
-    # only the near row is laid over it; its colour is darker, so the overlap reads as depth.
-    s.comment("far towers")
-    s.polygon([(0, GROUND)] + far_outline + [(W, GROUND)], fill="#7d8fbf", fill_opacity=0.3)
+    far = skyline(rnd, GROUND, 180, 330, 40, 80)
+    blocks = skyline(rnd, GROUND, 80, 220, 50, 110)
+    s.comment("far towers, only where they rise above the near row")
+    s.polygon(behind(far, blocks), fill="#7d8fbf", fill_opacity=0.3)
     s.comment("near buildings")
-    s.polygon([(0, GROUND)] + near_outline + [(W, GROUND)], fill="#34406a", fill_opacity=0.42)
+    near = [p for bx, w, top in blocks for p in ((bx, top), (bx + w, top))]
+    s.polygon([(0, GROUND)] + near + [(W, GROUND)], fill="#34406a", fill_opacity=0.42)
     s.comment("lit windows")
     for x, w, top in blocks:
         cols = max(1, (w - 12) // 16)
@@ -333,14 +350,20 @@ def bg_winter():
         body = [(x + dx, y) for x, y in line]
         s.polygon([(body[0][0], GROUND)] + body + [(body[-1][0], GROUND)], fill="#7d95b8",
                   fill_opacity=0.38)
-    s.comment("snow caps")
-    for x, h in tops:
-        for dx in (0, W) if x < 200 else (0,):
-            top = GROUND - h
-            cap = [(x + dx, top), (x + dx + 55, top + 70), (x + dx + 30, top + 60),
-                   (x + dx + 10, top + 78), (x + dx - 15, top + 62), (x + dx - 40, top + 75)]
-            cap = [(cx, cy) for cx, cy in cap]
-            s.polygon(cap, fill="#ffffff", fill_opacity=0.6)
+    s.comment("snow caps, cut from the slopes so they never stick out into the sky")
+    for i in range(len(tops)):
+        peak = line[2 * i]
+        right = line[2 * i + 1]
+        left = line[2 * i - 1] if i > 0 else (line[-2][0] - W, line[-2][1])
+
+        def down(valley, depth):
+            t = depth / (valley[1] - peak[1])
+            return (peak[0] + (valley[0] - peak[0]) * t, peak[1] + depth)
+
+        a, b = down(left, 70), down(right, 70)
+        zig = [(a[0] + (b[0] - a[0]) * f, peak[1] + d)
+               for f, d in [(0.8, 58), (0.6, 82), (0.4, 60), (0.2, 80)]]
+        s.polygon([peak, b] + zig + [a], fill="#ffffff", fill_opacity=0.6)
     s.comment("snowy pines")
     for x in range(30, W, 95):
         x = x + rnd.randint(-15, 15)
@@ -349,7 +372,7 @@ def bg_winter():
                 pine(s, xx, GROUND, size, "#2f6b5a", 0.42, snow=True))
     s.comment("falling snow")
     for _ in range(60):
-        x, y = rnd.uniform(5, W - 5), rnd.uniform(10, GROUND - 20)
+        x, y = rnd.uniform(8, W - 8), rnd.uniform(10, GROUND - 20)
         s.add("circle", cx=num(x), cy=num(y), r=num(rnd.uniform(2, 4.5)), fill="#ffffff",
               fill_opacity=0.6)
     ground_strip(s, "#ffffff", "#dce8f5", "snow")
@@ -424,5 +447,3 @@ def build():
     out.append(("Flapwing/pipe_1.svg", pipe_brick()))
     return out
 
-
-__all__ = ["build", "pts"]

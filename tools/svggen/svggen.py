@@ -7,11 +7,15 @@ The SVGs are the committed artefacts; this script only saves typing the repetiti
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import flapwing  # noqa: E402
 import rasters  # noqa: E402
+import skyhop  # noqa: E402
+import ui  # noqa: E402
 
-MODULES = [rasters]
+MODULES = [rasters, flapwing, skyhop, ui]
 
 
 def main():

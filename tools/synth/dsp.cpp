@@ -1,37 +1,20 @@
 #include "dsp.h"
 
-#include <array>
 #include <cmath>
 
 namespace peepster::synth {
 
-namespace {
+namespace detail {
 
-constexpr std::size_t kTableSize = 2048;
-
-const std::array<float, kTableSize + 1>& sineTable() {
-    static const std::array<float, kTableSize + 1> table = [] {
-        std::array<float, kTableSize + 1> t{};
-        for (std::size_t i = 0; i <= kTableSize; ++i) {
-            t[i] = static_cast<float>(std::sin(2.0 * kPi * static_cast<double>(i) / kTableSize));
-        }
-        return t;
-    }();
-    return table;
-}
-
-}  // namespace
-
-float sineCycle(double cycles) {
-    const auto& table = sineTable();
-    const double pos = (cycles - std::floor(cycles)) * kTableSize;
-    auto index = static_cast<std::size_t>(pos);
-    if (index >= kTableSize) {
-        index = kTableSize - 1;  // a phase a hair below 1.0 can round up to the table end
+const std::array<float, kSineTableSize + 1> kSineTable = [] {
+    std::array<float, kSineTableSize + 1> t{};
+    for (std::size_t i = 0; i <= kSineTableSize; ++i) {
+        t[i] = static_cast<float>(std::sin(2.0 * kPi * static_cast<double>(i) / kSineTableSize));
     }
-    const auto frac = static_cast<float>(pos - static_cast<double>(index));
-    return table[index] + (table[index + 1] - table[index]) * frac;
-}
+    return t;
+}();
+
+}  // namespace detail
 
 double midiToHz(double note) { return 440.0 * std::exp2((note - 69.0) / 12.0); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -11,9 +12,30 @@ inline constexpr int kSampleRate = 22050;
 /// Pi, for the few places that need radians.
 inline constexpr double kPi = 3.14159265358979323846;
 
+namespace detail {
+inline constexpr std::size_t kSineTableSize = 2048;
+/// One period of a sine plus a wrap-around entry, for linear interpolation.
+extern const std::array<float, kSineTableSize + 1> kSineTable;
+}  // namespace detail
+
 /// Sine of a phase given in cycles (1.0 is one full period), read from a lookup table.
-/// Much cheaper than std::sin, which matters for the instrumented debug build.
-float sineCycle(double cycles);
+/// Inline and table-driven because it runs for every partial of every sample; std::sin and
+/// std::floor (a library call without SSE4.1) made it the largest cost of the whole build step.
+inline float sineCycle(double cycles) {
+    using detail::kSineTableSize;
+    auto whole = static_cast<std::int64_t>(cycles);
+    if (static_cast<double>(whole) > cycles) {
+        --whole;  // the cast truncates toward zero; negative phases need the floor
+    }
+    const double pos = (cycles - static_cast<double>(whole)) * kSineTableSize;
+    auto index = static_cast<std::size_t>(pos);
+    if (index >= kSineTableSize) {
+        index = kSineTableSize - 1;  // a phase a hair below a whole cycle can round up
+    }
+    const auto frac = static_cast<float>(pos - static_cast<double>(index));
+    const float a = detail::kSineTable[index];
+    return a + (detail::kSineTable[index + 1] - a) * frac;
+}
 
 /// Frequency in Hz of a MIDI note number (69 is A4 = 440 Hz); fractional notes bend pitch.
 double midiToHz(double note);

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <map>
 #include <string_view>
+#include <tuple>
 
 namespace peepster::synth {
 
@@ -18,11 +20,11 @@ constexpr double kPeakDb = -3.0;
 
 // Lowest note of each part's octave window; chord tones are folded into these windows, which
 // keeps voices close from chord to chord without explicit voice leading.
-constexpr int kBassLow = 36;
+constexpr int kBassLow = 40;
 constexpr int kChordLow = 55;
 constexpr int kBrokenLow = 50;
 constexpr int kArpLow = 60;
-constexpr int kMelodyCentreLow = 67;
+constexpr int kMelodyCentreLow = 64;
 
 /// Beat grid of a piece, in seconds.
 struct Timing {
@@ -76,23 +78,41 @@ int chordOfBar(const PieceSpec& p, int bar) {
     return p.progression[static_cast<std::size_t>(bar) % p.progression.size()];
 }
 
-void mixNote(Canvas& c, double start, Timbre timbre, int midi, double gate, float velocity,
-             float gain) {
-    c.mix(start, renderNote(timbre, midiToHz(midi), gate, velocity), gain);
-}
+/// The music canvas plus a memo of rendered notes: progressions cycle and arpeggios repeat, so
+/// most notes of a piece are exact repeats and are rendered once.
+class Band {
+public:
+    explicit Band(std::size_t length) : canvas_(length, true) {}
 
-void addHarmony(Canvas& c, const PieceSpec& p, const Timing& t, int bar) {
+    void play(double start, Timbre timbre, int midi, double gate, float velocity, float gain) {
+        const Key key{timbre, midi, gate, velocity};
+        auto it = rendered_.find(key);
+        if (it == rendered_.end()) {
+            it = rendered_.emplace(key, renderNote(timbre, midiToHz(midi), gate, velocity)).first;
+        }
+        canvas_.mix(start, it->second, gain);
+    }
+
+    const std::vector<float>& samples() const { return canvas_.samples(); }
+
+private:
+    using Key = std::tuple<Timbre, int, double, float>;
+    Canvas canvas_;
+    std::map<Key, std::vector<float>> rendered_;
+};
+
+void addHarmony(Band& c, const PieceSpec& p, const Timing& t, int bar) {
     const int degree = chordOfBar(p, bar);
     switch (p.chordStyle) {
         case ChordStyle::Sustained:
             for (const int n : chordNotes(p, degree, kChordLow, p.sevenths)) {
-                mixNote(c, t.at(bar, 0), p.harmony, n, t.bar - 0.05, 0.6F, 0.16F);
+                c.play(t.at(bar, 0), p.harmony, n, t.bar - 0.05, 0.6F, 0.16F);
             }
             break;
         case ChordStyle::Offbeats:
             for (int beat = 1; beat < t.beatsPerBar; beat += (t.beatsPerBar == 4 ? 2 : 1)) {
                 for (const int n : chordNotes(p, degree, kChordLow, false)) {
-                    mixNote(c, t.at(bar, beat * kStepsPerBeat), p.harmony, n, t.beat * 0.45,
+                    c.play(t.at(bar, beat * kStepsPerBeat), p.harmony, n, t.beat * 0.45,
                             0.55F, 0.14F);
                 }
             }
@@ -102,7 +122,7 @@ void addHarmony(Canvas& c, const PieceSpec& p, const Timing& t, int bar) {
             notes.push_back(notes.front() + 12);
             for (int beat = 0; beat < t.beatsPerBar; ++beat) {
                 const int n = notes[static_cast<std::size_t>(beat) % notes.size()];
-                mixNote(c, t.at(bar, beat * kStepsPerBeat), p.harmony, n, t.beat * 1.5,
+                c.play(t.at(bar, beat * kStepsPerBeat), p.harmony, n, t.beat * 1.5,
                         beat == 0 ? 0.7F : 0.55F, 0.2F);
             }
             break;
@@ -110,30 +130,30 @@ void addHarmony(Canvas& c, const PieceSpec& p, const Timing& t, int bar) {
     }
 }
 
-void addBass(Canvas& c, const PieceSpec& p, const Timing& t, int bar) {
+void addBass(Band& c, const PieceSpec& p, const Timing& t, int bar) {
     const int degree = chordOfBar(p, bar);
     const int root = fold(p.tonicMidi + degreeSemitones(p, degree), kBassLow);
     const int fifth = fold(p.tonicMidi + degreeSemitones(p, degree + 4), root);
-    const float gain = 0.42F;
+    const float gain = 0.36F;
     switch (p.bassStyle) {
         case BassStyle::Held:
-            mixNote(c, t.at(bar, 0), Timbre::Bass, root, t.bar - 0.05, 0.8F, gain);
+            c.play(t.at(bar, 0), Timbre::Bass, root, t.bar - 0.05, 0.8F, gain);
             break;
         case BassStyle::RootFifth:
-            mixNote(c, t.at(bar, 0), Timbre::Bass, root, 2 * t.beat - 0.05, 0.8F, gain);
-            mixNote(c, t.at(bar, 2 * kStepsPerBeat), Timbre::Bass, fifth,
+            c.play(t.at(bar, 0), Timbre::Bass, root, 2 * t.beat - 0.05, 0.8F, gain);
+            c.play(t.at(bar, 2 * kStepsPerBeat), Timbre::Bass, fifth,
                     (t.beatsPerBar - 2) * t.beat - 0.05, 0.7F, gain);
             break;
         case BassStyle::Pulse:
             for (int beat = 0; beat < t.beatsPerBar; ++beat) {
-                mixNote(c, t.at(bar, beat * kStepsPerBeat), Timbre::Bass, root, t.beat * 0.6,
+                c.play(t.at(bar, beat * kStepsPerBeat), Timbre::Bass, root, t.beat * 0.6,
                         beat == 0 ? 0.85F : 0.65F, gain);
             }
             break;
     }
 }
 
-void addArpeggio(Canvas& c, const PieceSpec& p, const Timing& t, int bar) {
+void addArpeggio(Band& c, const PieceSpec& p, const Timing& t, int bar) {
     if (p.arpStyle == ArpStyle::None) {
         return;
     }
@@ -148,7 +168,7 @@ void addArpeggio(Canvas& c, const PieceSpec& p, const Timing& t, int bar) {
             index = k < n ? k : cycle - k;
         }
         const float velocity = s % kStepsPerBeat == 0 ? 0.6F : 0.48F;
-        mixNote(c, t.at(bar, s), p.arpTimbre, notes[static_cast<std::size_t>(index)],
+        c.play(t.at(bar, s), p.arpTimbre, notes[static_cast<std::size_t>(index)],
                 t.step * 1.6, velocity, 0.17F);
     }
 }
@@ -176,7 +196,7 @@ void addDrums(Canvas& c, const PieceSpec& p, const Timing& t, int bar) {
                     hit(Drum::Shaker, s, 0.5F, 0.45F);
                 }
                 if (full && s == 0) {
-                    hit(Drum::Kick, s, 0.8F, 0.7F);
+                    hit(Drum::Kick, s, 0.8F, 0.45F);
                 }
                 if (full && (s == half || (half < 0 && s == 4))) {
                     hit(Drum::Brush, s, 0.6F, 0.35F);
@@ -185,7 +205,7 @@ void addDrums(Canvas& c, const PieceSpec& p, const Timing& t, int bar) {
             case Groove::Bouncy:
                 hit(Drum::Hat, s, offbeat ? 0.6F : 0.4F, 0.35F);
                 if (full && (s == 0 || s == half)) {
-                    hit(Drum::Kick, s, 0.8F, 0.7F);
+                    hit(Drum::Kick, s, 0.8F, 0.45F);
                 }
                 if (full && !offbeat && s != 0 && s != half) {
                     hit(Drum::Rim, s, 0.5F, 0.25F);
@@ -244,7 +264,7 @@ public:
         centre_ = nearestIndex(centre + 2);
     }
 
-    void compose(Canvas& c) {
+    void compose(Band& c) {
         const bool four = t_.beatsPerBar == 4;
         auto pick = [&](bool cadence) {
             if (four) {
@@ -263,21 +283,28 @@ public:
         for (int phrase = 0; phrase < phrases; ++phrase) {
             const int bar = phrase * 8;
             const bool closing = phrase == phrases - 1;
-            playUnit(c, bar, a, b, motifSteps, -1);
-            playUnit(c, bar + 2, a, pick(false), randomSteps(16), -1);
-            playUnit(c, bar + 4, a, b, motifSteps, -1);
+            playUnit(c, bar, a, b, motifSteps, true, -1);
+            playUnit(c, bar + 2, a, pick(false), randomSteps(16), false, -1);
+            playUnit(c, bar + 4, a, b, motifSteps, true, -1);
             // Close on the tonic at the end of the loop; otherwise rest on the fifth, which
             // asks for the next phrase.
-            playUnit(c, bar + 6, pick(false), pick(true), randomSteps(16), closing ? 0 : 4);
+            playUnit(c, bar + 6, pick(false), pick(true), randomSteps(16), false, closing ? 0 : 4);
         }
     }
 
 private:
+    /// Mostly single scale steps that keep their direction for a while: melodic lines, not
+    /// zig-zags.
     std::vector<int> randomSteps(int count) {
-        static constexpr std::array<int, 14> kSteps{-1, -1, -1, 1, 1, 1, -2, -2, 2, 2, 0, 3, -3, 1};
         std::vector<int> steps;
+        int direction = rng_.below(2) == 0 ? 1 : -1;
         for (int i = 0; i < count; ++i) {
-            steps.push_back(kSteps[static_cast<std::size_t>(rng_.below(14))]);
+            if (rng_.below(100) < 35) {
+                direction = -direction;
+            }
+            const int roll = rng_.below(100);
+            const int size = roll < 12 ? 0 : (roll < 85 ? 1 : 2);
+            steps.push_back(direction * size);
         }
         return steps;
     }
@@ -311,8 +338,8 @@ private:
     }
 
     /// Plays two bars; `endDegree` >= 0 lands the last note on that scale degree.
-    void playUnit(Canvas& c, int bar, Rhythm first, Rhythm second, const std::vector<int>& steps,
-                  int endDegree) {
+    void playUnit(Band& c, int bar, Rhythm first, Rhythm second, const std::vector<int>& steps,
+                  bool restart, int endDegree) {
         struct Placed {
             int bar;
             Onset onset;
@@ -326,12 +353,15 @@ private:
         }
         const int top = static_cast<int>(ladder_.size()) - 1;
         const int firstChord = chordOfBar(p_, bar);
-        int index = snap(centre_, 0, [&](int n) { return isChordTone(p_, firstChord, n); });
+        // A motif restarts from the middle so its repeats are recognisable; other units carry
+        // on from the last note, avoiding a leap at the joint.
+        const int from = restart || last_ < 0 ? centre_ : last_;
+        int index = snap(from, 0, [&](int n) { return isChordTone(p_, firstChord, n); });
         for (std::size_t j = 0; j < notes.size(); ++j) {
             const Placed& pl = notes[j];
             int step = j == 0 ? 0 : steps[j % steps.size()];
             // Lean back toward the middle of the range so the tune does not drift away.
-            if ((index > centre_ + 5 && step > 0) || (index < centre_ - 4 && step < 0)) {
+            if ((index >= centre_ + 4 && step > 0) || (index <= centre_ - 3 && step < 0)) {
                 step = -step;
             }
             index = std::clamp(index + step, 0, top);
@@ -348,8 +378,9 @@ private:
             }
             const float velocity = (strong ? 0.85F : 0.72F) + 0.08F * rng_.uniform();
             const double gate = pl.onset.length * t_.step * 0.9;
-            mixNote(c, t_.at(pl.bar, pl.onset.step), p_.lead, note(index), gate, velocity, 0.36F);
+            c.play(t_.at(pl.bar, pl.onset.step), p_.lead, note(index), gate, velocity, 0.36F);
         }
+        last_ = index;
     }
 
     const PieceSpec& p_;
@@ -357,6 +388,7 @@ private:
     Rng rng_;
     std::vector<int> ladder_;
     int centre_ = 0;
+    int last_ = -1;
 };
 
 }  // namespace
@@ -366,7 +398,7 @@ double pieceSeconds(const PieceSpec& piece) { return timingOf(piece).bar * piece
 std::vector<float> renderPiece(const PieceSpec& piece) {
     const Timing t = timingOf(piece);
     const std::size_t length = secondsToSamples(pieceSeconds(piece));
-    Canvas music(length, true);
+    Band music(length);
     Canvas drums(length, true);
     for (int bar = 0; bar < piece.bars; ++bar) {
         addHarmony(music, piece, t, bar);

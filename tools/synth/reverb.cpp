@@ -1,5 +1,8 @@
 #include "reverb.h"
 
+#include "dsp.h"
+
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -50,18 +53,25 @@ std::vector<float> loopedReverb(const std::vector<float>& loop) {
     // Mutually prime delays (in samples) so the echoes do not pile up on one period.
     std::array<Comb, 4> combs{Comb(557), Comb(593), Comb(641), Comb(677)};
     std::array<AllPass, 2> allPasses{AllPass(113), AllPass(277)};
-    std::vector<float> wet(loop.size());
-    for (int pass = 0; pass < 2; ++pass) {
-        for (std::size_t i = 0; i < loop.size(); ++i) {
-            float sum = 0.0F;
-            for (Comb& c : combs) {
-                sum += c.process(loop[i]);
-            }
-            for (AllPass& a : allPasses) {
-                sum = a.process(sum);
-            }
-            wet[i] = 0.25F * sum;
+    auto process = [&](float x) {
+        float sum = 0.0F;
+        for (Comb& c : combs) {
+            sum += c.process(x);
         }
+        for (AllPass& a : allPasses) {
+            sum = a.process(sum);
+        }
+        return 0.25F * sum;
+    };
+    // Warm up on the loop's last seconds only: the tail falls by 60 dB in under a second, so
+    // anything older than this is far below one 16-bit step.
+    const std::size_t warmUp = std::min(loop.size(), secondsToSamples(4.0));
+    for (std::size_t i = loop.size() - warmUp; i < loop.size(); ++i) {
+        process(loop[i]);
+    }
+    std::vector<float> wet(loop.size());
+    for (std::size_t i = 0; i < loop.size(); ++i) {
+        wet[i] = process(loop[i]);
     }
     return wet;
 }

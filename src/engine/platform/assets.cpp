@@ -12,15 +12,18 @@ namespace engine {
 namespace {
 
 bool isNameChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
 }
 
 std::array<std::string_view, 2> extensionsOf(AssetKind kind) {
     switch (kind) {
-        case AssetKind::Sprite: return {".svg", ".png"};
-        case AssetKind::Audio: return {".wav", ".ogg"};
-        case AssetKind::Text: return {".txt", ".json"};
+        case AssetKind::Sprite:
+            return {".svg", ".png"};
+        case AssetKind::Audio:
+            return {".wav", ".ogg"};
+        case AssetKind::Text:
+            return {".txt", ".json"};
     }
     return {};
 }

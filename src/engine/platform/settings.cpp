@@ -9,11 +9,10 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/platform/assets.h"
 #include "engine/platform/log.h"
@@ -29,17 +28,27 @@ constexpr std::string_view kInfinity = "Infinity";
 constexpr std::string_view kMinusInfinity = "-Infinity";
 
 std::string quoted(const std::filesystem::path& path) {
-    return "\"" + escapeForLog(path.string()) + "\"";
+    // Appended rather than "\"" + ... to keep GCC 12's -Wrestrict false positive away at -O2.
+    std::string text(1, '"');
+    text += escapeForLog(path.string());
+    text += '"';
+    return text;
 }
 
-std::string errorText(int err) { return std::error_code(err, std::generic_category()).message(); }
+std::string errorText(int err) {
+    return std::error_code(err, std::generic_category()).message();
+}
 
 const char* stepName(SaveStep step) {
     switch (step) {
-        case SaveStep::WriteTemp: return "write";
-        case SaveStep::Sync: return "sync";
-        case SaveStep::Close: return "close";
-        case SaveStep::Rename: return "rename";
+        case SaveStep::WriteTemp:
+            return "write";
+        case SaveStep::Sync:
+            return "sync";
+        case SaveStep::Close:
+            return "close";
+        case SaveStep::Rename:
+            return "rename";
     }
     return "?";
 }
@@ -126,7 +135,8 @@ bool writeAll(int fd, std::string_view data) {
 
 // Makes the rename itself durable. Best effort: the new file is already in place either way.
 void syncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     (void)::fsync(fd);
     ::close(fd);
@@ -134,7 +144,9 @@ void syncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
+SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+    load();
+}
 
 std::filesystem::path SettingsStore::tempFile() const {
     std::filesystem::path temp = file_;
@@ -170,7 +182,8 @@ void SettingsStore::load() {
     aside += ".corrupt";
     std::filesystem::rename(file_, aside, ec);  // replaces an older one
     log("settings file " + quoted(file_) + " is corrupt (" + escapeForLog(*problem) + "), " +
-        (ec ? "could not be moved aside (" + ec.message() + ")" : "kept aside as " + quoted(aside)) +
+        (ec ? "could not be moved aside (" + ec.message() + ")"
+            : "kept aside as " + quoted(aside)) +
         ", starting empty");
 }
 

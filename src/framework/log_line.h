@@ -1,0 +1,11 @@
+#pragma once
+// Text from outside (the host's configuration) made safe for one log line.
+
+#include <string>
+#include <string_view>
+
+/// `text` as one printable line: valid UTF-8 (Chinese included) stays as it is, a back-slash is
+/// doubled, "\n", "\r" and "\t" are written as those two characters, and every other control
+/// byte, DEL or byte that is not part of valid UTF-8 becomes \xNN. So a line never breaks and
+/// the original bytes can be read back from it.
+std::string OneLogLine(std::string_view text);

@@ -1,0 +1,75 @@
+#pragma once
+// The HUD of every game scene: up to five value rows, the training countdown, background music
+// and the refresh / back-to-start-panel / music buttons.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class AudioSource;
+class Button;
+class Text;
+class Transform;
+}  // namespace engine
+
+/// HUD panel. Expects the children "LeftControl" (rows "Time", "Score", "Level", "PassScore",
+/// "NextLevel" in that order, each with "Text_Title" and a value text) and "RightControl"
+/// (buttons "Button_Refresh", "Button_SetMain", "Button_Music"), and an AudioSource on its own
+/// object for the music.
+class Pano_GameBase : public engine::Component {
+public:
+    /// Number of value rows.
+    static constexpr int kRows = 5;
+
+    /// The HUD object's own audio source (taken on the first frame).
+    engine::Ref<engine::AudioSource> audioSource;
+    /// Child "LeftControl": the value rows, child i is row i.
+    engine::Ref<engine::Transform> LeftControl;
+    /// Child "RightControl": the buttons.
+    engine::Ref<engine::Transform> RightControl;
+    engine::Ref<engine::Button> Button_Refresh;
+    engine::Ref<engine::Button> Button_SetMain;
+    engine::Ref<engine::Button> Button_Music;
+    /// Row titles, rows 0 to 4 (an entry reads none if the scene lacks that widget).
+    std::vector<engine::Ref<engine::Text>> ShowTitleName;
+    /// Row values, rows 0 to 4.
+    std::vector<engine::Ref<engine::Text>> SetTextName;
+    /// True: a freshly loaded game scene waits on its start panel; false: it starts by itself.
+    /// Process-wide, kept across scene loads and runs.
+    static inline bool IsMain = true;
+    /// Titles of the rows this game shows (scene data); the rows beyond are hidden.
+    std::vector<std::string> GameingChooseList;
+    /// Seconds collected toward the next countdown tick.
+    float Timer = 0.f;
+
+    Pano_GameBase() = default;
+    /// Copies the scene data (GameingChooseList) only; widgets are found again on creation.
+    Pano_GameBase(const Pano_GameBase& o);
+
+    /// Sets the value text of row `index` (0 to 4); other indices and missing widgets are ignored.
+    void SetValueText(int index, std::string str);
+    /// Ends the training run: logs "Button_Quit" and has VantaOrMove::MoveCommon send the end
+    /// message and load "Main".
+    void Button_Quit();
+    /// Refresh: IsMain false, logs "刷新按钮", reloads the active scene (the game starts by itself).
+    void Button_RefreshOnClick();
+    /// Back to the start panel: logs "主界面", IsMain true, reloads the active scene.
+    void Button_SetMainOnClick();
+    /// Plays a random background track "BackgroundMusic/BGM_xx" from its start.
+    void Button_MusicOnClick();
+
+    /// Puts IsMain back to true. Tests only.
+    static void ResetForTests() { IsMain = true; }
+
+    /// Finds the widgets and adds the button listeners.
+    void awake() override;
+    /// Shows the rows of GameingChooseList, takes the audio source, starts a track.
+    void start() override;
+    /// The countdown: one tick per whole second collected (the rest of the frame is dropped).
+    void update() override;
+    /// Removes the button listeners.
+    void onDestroy() override;
+};
