@@ -40,7 +40,9 @@ std::string fmtBody(uint16_t format, uint16_t channels, uint32_t rate, uint16_t 
            le(bits, 2);
 }
 
-std::string riff(const std::string& chunks) { return "RIFF" + le(4 + chunks.size(), 4) + "WAVE" + chunks; }
+std::string riff(const std::string& chunks) {
+    return "RIFF" + le(4 + chunks.size(), 4) + "WAVE" + chunks;
+}
 
 /// Silence of `seconds` in plain PCM.
 std::string pcmWav(uint16_t channels, uint32_t rate, uint16_t bits, double seconds) {
@@ -121,20 +123,31 @@ TEST_P(AudioTest, ClipsKnowTheirLengthFromTheHeaders) {
         std::string bytes;
         std::optional<double> length;  // none: no clip
     };
-    std::string extensible = fmtBody(0xFFFE, 2, 8000, 16) + le(22, 2) + le(16, 2) + le(3, 4) +
-                             le(1, 2) + std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+    std::string extensible =
+        fmtBody(0xFFFE, 2, 8000, 16) + le(22, 2) + le(16, 2) + le(3, 4) + le(1, 2) +
+        std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
     const std::vector<Case> cases = {
         {"pcm8_stereo.wav", pcmWav(2, 11025, 8, 0.2), 0.2},
-        {"float_stereo.wav", riff(chunk("fmt ", fmtBody(3, 2, 44100, 32)) + chunk("data", std::string(4410 * 8, '\0'))), 0.1},
-        {"extensible.wav", riff(chunk("fmt ", extensible) + chunk("data", std::string(8000 * 2, '\0'))), 0.5},
+        {"float_stereo.wav",
+         riff(chunk("fmt ", fmtBody(3, 2, 44100, 32)) + chunk("data", std::string(4410 * 8, '\0'))),
+         0.1},
+        {"extensible.wav",
+         riff(chunk("fmt ", extensible) + chunk("data", std::string(8000 * 2, '\0'))), 0.5},
         // An odd-sized chunk before the format is padded to an even size.
-        {"padded_chunk.wav", riff(chunk("LIST", "abc") + chunk("fmt ", fmtBody(1, 1, 8000, 16)) + chunk("data", std::string(4800, '\0'))), 0.3},
+        {"padded_chunk.wav",
+         riff(chunk("LIST", "abc") + chunk("fmt ", fmtBody(1, 1, 8000, 16)) +
+              chunk("data", std::string(4800, '\0'))),
+         0.3},
         // A data chunk that claims more than the file holds counts what is there.
-        {"truncated.wav", riff(chunk("fmt ", fmtBody(1, 1, 8000, 16)) + chunk("data", std::string(3200, '\0'), 0xFFFFFFFF)), 0.2},
+        {"truncated.wav",
+         riff(chunk("fmt ", fmtBody(1, 1, 8000, 16)) +
+              chunk("data", std::string(3200, '\0'), 0xFFFFFFFF)),
+         0.2},
         {"no_data.wav", riff(chunk("fmt ", fmtBody(1, 1, 8000, 16))), std::nullopt},
         {"text.wav", "just some text, no sound", std::nullopt},
         {"vorbis.ogg", oggPage(0, vorbisId(44100)) + oggPage(22050, "audio"), 0.5},
-        {"flac.ogg", oggPage(0, "\x7F" "FLAC" + std::string(20, '\0')), 0.0},  // length logged as unknown
+        {"flac.ogg", oggPage(0, std::string("\x7F") + "FLAC" + std::string(20, '\0')),
+         0.0},  // length logged as unknown
     };
     for (const Case& c : cases) write("Sounds/" + c.file, c.bytes);
     for (const Case& c : cases) {
@@ -145,6 +158,9 @@ TEST_P(AudioTest, ClipsKnowTheirLengthFromTheHeaders) {
         EXPECT_EQ(audio().loadClip(path), clip);  // cached, failures too
         if (!clip) continue;
         EXPECT_NEAR(clip->length(), *c.length, 1e-6);
+        if (c.file.ends_with(".wav")) {
+            EXPECT_EQ(clip->hasSamples(), audio().audible());  // decoded only for a device
+        }
         EXPECT_EQ(clip->name(), c.file.substr(0, c.file.find('.')));
         EXPECT_EQ(clip->path(), root_ / "Sounds" / c.file);
     }
@@ -163,8 +179,9 @@ TEST_P(AudioTest, PlaysForTheClipLengthOfFrameTime) {
         bool playing;
         float time;
     };
-    for (const Case& c : {Case{false, 0, true, 0.f}, Case{false, 3, true, 0.3f}, Case{false, 4, false, 0.f},
-                          Case{true, 4, true, 0.f}, Case{true, 6, true, 0.2f}, Case{true, 41, true, 0.1f}}) {
+    for (const Case& c :
+         {Case{false, 0, true, 0.f}, Case{false, 3, true, 0.3f}, Case{false, 4, false, 0.f},
+          Case{true, 4, true, 0.f}, Case{true, 6, true, 0.2f}, Case{true, 41, true, 0.1f}}) {
         SCOPED_TRACE(testing::Message() << "loop " << c.loop << ", " << c.frames << " frames");
         AudioSource& s = source(c.loop);
         s.play();
@@ -269,7 +286,9 @@ TEST_P(AudioTest, CopiesTakeTheConfigurationNotThePlayState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, AudioTest, ::testing::Values(Output::Silent, Output::Mixer),
-                         [](const auto& info) { return info.param == Output::Silent ? "Silent" : "Mixer"; });
+                         [](const auto& info) {
+                             return info.param == Output::Silent ? "Silent" : "Mixer";
+                         });
 
 }  // namespace
 }  // namespace engine

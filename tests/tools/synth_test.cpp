@@ -1,14 +1,9 @@
 // Checks the generated audio assets as the games will load them: read back from disk.
 
-#include "asset_writer.h"
-#include "dsp.h"
-#include "effects.h"
-#include "music.h"
-#include "pieces.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +15,12 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "asset_writer.h"
+#include "dsp.h"
+#include "effects.h"
+#include "music.h"
+#include "pieces.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ TEST_F(SynthAssets, MusicLoopsAreWholeBarsLevelledAndSeamless) {
         EXPECT_GE(w.seconds(), 20.0);
         EXPECT_LE(w.seconds(), 40.0);
 
-        const PieceSpec& p = pieces[i];
+        const Piece& p = pieces[i];
         const double bars = w.seconds() * p.bpm / (60.0 * p.beatsPerBar);
         EXPECT_NEAR(bars, std::round(bars), 1e-3) << "the loop must end on a bar line";
         EXPECT_NEAR(peakDb(w), -3.0, 0.1);
@@ -145,7 +146,7 @@ TEST_F(SynthAssets, MusicLoopsAreWholeBarsLevelledAndSeamless) {
 
 TEST_F(SynthAssets, PiecesDifferInTempoKeyOrScale) {
     std::set<std::tuple<int, int, int, std::array<int, 7>>> seen;
-    for (const PieceSpec& p : backgroundPieces()) {
+    for (const Piece& p : backgroundPieces()) {
         EXPECT_TRUE(seen.insert({p.bpm, p.beatsPerBar, p.tonicMidi % 12, p.mode}).second)
             << "two loops share tempo, metre, key and scale";
     }
@@ -159,12 +160,18 @@ TEST_F(SynthAssets, SoundEffectsHaveTheirLengthsAndSilentEnds) {
     };
     // The bird's hit and die lengths pace the restart after a crash.
     const std::vector<Case> cases{
-        {"Sounds/Bird/flap.wav", 0.08, 0.16},       {"Sounds/Bird/score.wav", 0.2, 0.4},
-        {"Sounds/Bird/hit.wav", 0.3, 0.4},          {"Sounds/Bird/die.wav", 0.5, 0.7},
-        {"Sounds/Skyhop/jump.wav", 0.1, 0.2},       {"Sounds/Skyhop/death.wav", 0.4, 0.6},
-        {"Sounds/Skyhop/diamond.wav", 0.2, 0.4},    {"Sounds/Skyhop/click.wav", 0.04, 0.08},
-        {"Sounds/UI/click.wav", 0.03, 0.08},        {"Sounds/Helicopter/shoot.wav", 0.05, 1.0},
-        {"Sounds/Helicopter/explosion.wav", 0.05, 1.0}, {"Sounds/Helicopter/coin.wav", 0.05, 1.0},
+        {"Sounds/Bird/flap.wav", 0.08, 0.16},
+        {"Sounds/Bird/score.wav", 0.2, 0.4},
+        {"Sounds/Bird/hit.wav", 0.3, 0.4},
+        {"Sounds/Bird/die.wav", 0.5, 0.7},
+        {"Sounds/Skyhop/jump.wav", 0.1, 0.2},
+        {"Sounds/Skyhop/death.wav", 0.4, 0.6},
+        {"Sounds/Skyhop/diamond.wav", 0.2, 0.4},
+        {"Sounds/Skyhop/click.wav", 0.04, 0.08},
+        {"Sounds/UI/click.wav", 0.03, 0.08},
+        {"Sounds/Helicopter/shoot.wav", 0.05, 1.0},
+        {"Sounds/Helicopter/explosion.wav", 0.05, 1.0},
+        {"Sounds/Helicopter/coin.wav", 0.05, 1.0},
     };
     EXPECT_EQ(soundEffects().size(), cases.size());
     for (const Case& c : cases) {
@@ -185,9 +192,12 @@ TEST_F(SynthAssets, SoundEffectsHaveTheirLengthsAndSilentEnds) {
 }
 
 TEST(SynthDeterminism, RenderingTwiceGivesTheSameSamples) {
-    const PieceSpec& piece = backgroundPieces().front();
+    const auto& pieces = backgroundPieces();
+    const Piece& piece = *std::min_element(
+        pieces.begin(), pieces.end(),
+        [](const Piece& a, const Piece& b) { return pieceSeconds(a) < pieceSeconds(b); });
     EXPECT_EQ(renderPiece(piece), renderPiece(piece));
-    for (const EffectSpec& e : soundEffects()) {
+    for (const SoundEffect& e : soundEffects()) {
         EXPECT_EQ(e.render(), e.render()) << e.path;
     }
 }

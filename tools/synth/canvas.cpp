@@ -1,10 +1,10 @@
 #include "canvas.h"
 
-#include "dsp.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+
+#include "dsp.h"
 
 namespace peepster::synth {
 
@@ -34,8 +34,8 @@ void removeDc(std::vector<float>& samples) {
     if (samples.empty()) {
         return;
     }
-    const double mean = std::accumulate(samples.begin(), samples.end(), 0.0) /
-                        static_cast<double>(samples.size());
+    const double mean =
+        std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
     for (float& s : samples) {
         s = static_cast<float>(s - mean);
     }

@@ -16,7 +16,9 @@ const std::array<float, kSineTableSize + 1> kSineTable = [] {
 
 }  // namespace detail
 
-double midiToHz(double note) { return 440.0 * std::exp2((note - 69.0) / 12.0); }
+double midiToHz(double note) {
+    return 440.0 * std::exp2((note - 69.0) / 12.0);
+}
 
 std::size_t secondsToSamples(double seconds) {
     return seconds <= 0.0 ? 0 : static_cast<std::size_t>(std::lround(seconds * kSampleRate));
@@ -31,11 +33,17 @@ std::uint32_t Rng::next() {
     return state_;
 }
 
-float Rng::uniform() { return static_cast<float>(next() >> 8U) / 16777216.0F; }
+float Rng::uniform() {
+    return static_cast<float>(next() >> 8U) / 16777216.0F;
+}
 
-float Rng::bipolar() { return uniform() * 2.0F - 1.0F; }
+float Rng::bipolar() {
+    return uniform() * 2.0F - 1.0F;
+}
 
-int Rng::below(int n) { return static_cast<int>(next() % static_cast<std::uint32_t>(n)); }
+int Rng::below(int n) {
+    return static_cast<int>(next() % static_cast<std::uint32_t>(n));
+}
 
 void OnePole::setCutoff(double hz) {
     coeff_ = static_cast<float>(1.0 - std::exp(-2.0 * kPi * hz / kSampleRate));
@@ -46,7 +54,9 @@ float OnePole::lowPass(float x) {
     return state_;
 }
 
-float OnePole::highPass(float x) { return x - lowPass(x); }
+float OnePole::highPass(float x) {
+    return x - lowPass(x);
+}
 
 float Adsr::heldLevel(float t) const {
     if (t < attack) {

@@ -1,12 +1,12 @@
 #include "effects.h"
 
-#include "canvas.h"
-#include "dsp.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <utility>
+
+#include "canvas.h"
+#include "dsp.h"
 
 namespace peepster::synth {
 
@@ -89,20 +89,21 @@ std::vector<float> birdFlap() {
     OnePole lower;
     high.setCutoff(250.0);
     Sweep thump;
-    return finish(generate(0.12,
-                           [&](float t) {
-                               // Two low-pass stages: air moved by a wing, not hiss.
-                               const double cutoff = 1800.0 - 1100.0 * t / 0.12;
-                               low.setCutoff(cutoff);
-                               lower.setCutoff(cutoff);
-                               const float air = lower.lowPass(low.lowPass(high.highPass(rng.bipolar())));
-                               // Two wing beats, the second one softer.
-                               const float env = hump(t, 0.0F, 0.07F) + 0.6F * hump(t, 0.05F, 0.12F);
-                               const float body = 0.5F * sineCycle(thump.advance(170.0 - 500.0 * t)) *
-                                                  std::exp(-30.0F * t);
-                               return env * (3.0F * air + body);
-                           }),
-                  -6.0);
+    return finish(
+        generate(0.12,
+                 [&](float t) {
+                     // Two low-pass stages: air moved by a wing, not hiss.
+                     const double cutoff = 1800.0 - 1100.0 * t / 0.12;
+                     low.setCutoff(cutoff);
+                     lower.setCutoff(cutoff);
+                     const float air = lower.lowPass(low.lowPass(high.highPass(rng.bipolar())));
+                     // Two wing beats, the second one softer.
+                     const float env = hump(t, 0.0F, 0.07F) + 0.6F * hump(t, 0.05F, 0.12F);
+                     const float body =
+                         0.5F * sineCycle(thump.advance(170.0 - 500.0 * t)) * std::exp(-30.0F * t);
+                     return env * (3.0F * air + body);
+                 }),
+        -6.0);
 }
 
 std::vector<float> birdScore() {
@@ -125,11 +126,14 @@ std::vector<float> birdHit() {
     Sweep thud;
     return finish(generate(0.35,
                            [&](float t) {
-                               const float boom = sineCycle(thud.advance(55.0 + 110.0 * std::exp(-25.0 * t))) *
-                                                  std::exp(-11.0F * t);
-                               const float smack = 1.2F * lower.lowPass(low.lowPass(high.highPass(rng.bipolar()))) *
-                                                   std::exp(-70.0F * t);
-                               const float body = 0.25F * sineCycle(330.0 * t) * std::exp(-35.0F * t);
+                               const float boom =
+                                   sineCycle(thud.advance(55.0 + 110.0 * std::exp(-25.0 * t))) *
+                                   std::exp(-11.0F * t);
+                               const float smack =
+                                   1.2F * lower.lowPass(low.lowPass(high.highPass(rng.bipolar()))) *
+                                   std::exp(-70.0F * t);
+                               const float body =
+                                   0.25F * sineCycle(330.0 * t) * std::exp(-35.0F * t);
                                return boom + smack + body;
                            }),
                   -3.0);
@@ -140,7 +144,8 @@ std::vector<float> birdDie() {
     return finish(generate(0.6,
                            [&](float t) {
                                const double vibrato = 1.0 + 0.02 * sineCycle(6.0 * t);
-                               const double hz = 880.0 * std::pow(0.25, std::min(t, 0.55F) / 0.55) * vibrato;
+                               const double hz =
+                                   880.0 * std::pow(0.25, std::min(t, 0.55F) / 0.55) * vibrato;
                                const double p = slide.advance(hz);
                                const float tone = sineCycle(p) + 0.25F * sineCycle(2.0 * p) +
                                                   0.1F * sineCycle(3.0 * p);
@@ -178,9 +183,10 @@ std::vector<float> skyhopDeath() {
                                    hz *= std::pow(0.75, std::clamp((u - 0.06) / 0.2, 0.0, 1.0));
                                }
                                // A short dip between notes keeps them separate.
-                               const float env = std::min(1.0F, u / 0.004F) *
-                                                 std::exp(-(note == 2 ? 5.0F : 3.0F) * u) *
-                                                 (note < 2 ? std::min(1.0F, (0.12F - u) / 0.01F) : 1.0F);
+                               const float env =
+                                   std::min(1.0F, u / 0.004F) *
+                                   std::exp(-(note == 2 ? 5.0F : 3.0F) * u) *
+                                   (note < 2 ? std::min(1.0F, (0.12F - u) / 0.01F) : 1.0F);
                                return low.lowPass(softSquare(tone.advance(hz))) * env;
                            }),
                   -6.5);
@@ -216,7 +222,8 @@ std::vector<float> uiClick() {
     return finish(generate(0.05,
                            [&](float t) {
                                const double p = tock.advance(900.0 + 200.0 * std::exp(-60.0 * t));
-                               return (sineCycle(p) + 0.25F * sineCycle(2.0 * p)) * std::exp(-120.0F * t);
+                               return (sineCycle(p) + 0.25F * sineCycle(2.0 * p)) *
+                                      std::exp(-120.0F * t);
                            }),
                   -6.0);
 }
@@ -273,8 +280,8 @@ std::vector<float> helicopterCoin() {
 
 }  // namespace
 
-const std::vector<EffectSpec>& soundEffects() {
-    static const std::vector<EffectSpec> effects{
+const std::vector<SoundEffect>& soundEffects() {
+    static const std::vector<SoundEffect> effects{
         {"Sounds/Bird/flap.wav", birdFlap},
         {"Sounds/Bird/score.wav", birdScore},
         {"Sounds/Bird/hit.wav", birdHit},

@@ -1,10 +1,10 @@
 // Build-time generator of the games' music loops and sound effects: peepster_synth OUTDIR.
 // Silent on success, so it adds no noise to the build log.
 
-#include "asset_writer.h"
-
 #include <exception>
 #include <iostream>
+
+#include "asset_writer.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

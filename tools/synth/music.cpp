@@ -1,15 +1,15 @@
 #include "music.h"
 
-#include "canvas.h"
-#include "dsp.h"
-#include "reverb.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <map>
 #include <string_view>
 #include <tuple>
+
+#include "canvas.h"
+#include "dsp.h"
+#include "reverb.h"
 
 namespace peepster::synth {
 
@@ -34,29 +34,33 @@ struct Timing {
     int beatsPerBar;
     int stepsPerBar;
 
-    double at(int bar, int step) const { return bar * this->bar + step * this->step; }
+    double at(int barIndex, int stepIndex) const { return barIndex * bar + stepIndex * step; }
 };
 
-Timing timingOf(const PieceSpec& p) {
+Timing timingOf(const Piece& p) {
     const double beat = 60.0 / p.bpm;
     return {beat, beat / kStepsPerBeat, beat * p.beatsPerBar, p.beatsPerBar,
             p.beatsPerBar * kStepsPerBeat};
 }
 
-int positiveMod(int a, int m) { return ((a % m) + m) % m; }
+int positiveMod(int a, int m) {
+    return ((a % m) + m) % m;
+}
 
 /// Semitones above the tonic of a scale degree; degrees past the seventh climb an octave.
-int degreeSemitones(const PieceSpec& p, int degree) {
+int degreeSemitones(const Piece& p, int degree) {
     const int wrapped = positiveMod(degree, 7);
     return p.mode[static_cast<std::size_t>(wrapped)] + 12 * ((degree - wrapped) / 7);
 }
 
 /// The MIDI note of the same pitch class as `note` in the octave starting at `low`.
-int fold(int note, int low) { return low + positiveMod(note - low, 12); }
+int fold(int note, int low) {
+    return low + positiveMod(note - low, 12);
+}
 
 /// MIDI notes of the chord on `degree` (stacked scale thirds), folded into the octave at `low`
 /// and sorted upwards.
-std::vector<int> chordNotes(const PieceSpec& p, int degree, int low, bool seventh) {
+std::vector<int> chordNotes(const Piece& p, int degree, int low, bool seventh) {
     std::vector<int> notes;
     for (int k = 0; k < (seventh ? 4 : 3); ++k) {
         notes.push_back(fold(p.tonicMidi + degreeSemitones(p, degree + 2 * k), low));
@@ -65,7 +69,7 @@ std::vector<int> chordNotes(const PieceSpec& p, int degree, int low, bool sevent
     return notes;
 }
 
-bool isChordTone(const PieceSpec& p, int degree, int note) {
+bool isChordTone(const Piece& p, int degree, int note) {
     for (int k = 0; k < 3; ++k) {
         if (positiveMod(note - p.tonicMidi - degreeSemitones(p, degree + 2 * k), 12) == 0) {
             return true;
@@ -74,7 +78,7 @@ bool isChordTone(const PieceSpec& p, int degree, int note) {
     return false;
 }
 
-int chordOfBar(const PieceSpec& p, int bar) {
+int chordOfBar(const Piece& p, int bar) {
     return p.progression[static_cast<std::size_t>(bar) % p.progression.size()];
 }
 
@@ -101,7 +105,7 @@ private:
     std::map<Key, std::vector<float>> rendered_;
 };
 
-void addHarmony(Band& c, const PieceSpec& p, const Timing& t, int bar) {
+void addHarmony(Band& c, const Piece& p, const Timing& t, int bar) {
     const int degree = chordOfBar(p, bar);
     switch (p.chordStyle) {
         case ChordStyle::Sustained:
@@ -112,8 +116,8 @@ void addHarmony(Band& c, const PieceSpec& p, const Timing& t, int bar) {
         case ChordStyle::Offbeats:
             for (int beat = 1; beat < t.beatsPerBar; beat += (t.beatsPerBar == 4 ? 2 : 1)) {
                 for (const int n : chordNotes(p, degree, kChordLow, false)) {
-                    c.play(t.at(bar, beat * kStepsPerBeat), p.harmony, n, t.beat * 0.45,
-                            0.55F, 0.14F);
+                    c.play(t.at(bar, beat * kStepsPerBeat), p.harmony, n, t.beat * 0.45, 0.55F,
+                           0.14F);
                 }
             }
             break;
@@ -123,14 +127,14 @@ void addHarmony(Band& c, const PieceSpec& p, const Timing& t, int bar) {
             for (int beat = 0; beat < t.beatsPerBar; ++beat) {
                 const int n = notes[static_cast<std::size_t>(beat) % notes.size()];
                 c.play(t.at(bar, beat * kStepsPerBeat), p.harmony, n, t.beat * 1.5,
-                        beat == 0 ? 0.7F : 0.55F, 0.2F);
+                       beat == 0 ? 0.7F : 0.55F, 0.2F);
             }
             break;
         }
     }
 }
 
-void addBass(Band& c, const PieceSpec& p, const Timing& t, int bar) {
+void addBass(Band& c, const Piece& p, const Timing& t, int bar) {
     const int degree = chordOfBar(p, bar);
     const int root = fold(p.tonicMidi + degreeSemitones(p, degree), kBassLow);
     const int fifth = fold(p.tonicMidi + degreeSemitones(p, degree + 4), root);
@@ -142,18 +146,18 @@ void addBass(Band& c, const PieceSpec& p, const Timing& t, int bar) {
         case BassStyle::RootFifth:
             c.play(t.at(bar, 0), Timbre::Bass, root, 2 * t.beat - 0.05, 0.8F, gain);
             c.play(t.at(bar, 2 * kStepsPerBeat), Timbre::Bass, fifth,
-                    (t.beatsPerBar - 2) * t.beat - 0.05, 0.7F, gain);
+                   (t.beatsPerBar - 2) * t.beat - 0.05, 0.7F, gain);
             break;
         case BassStyle::Pulse:
             for (int beat = 0; beat < t.beatsPerBar; ++beat) {
                 c.play(t.at(bar, beat * kStepsPerBeat), Timbre::Bass, root, t.beat * 0.6,
-                        beat == 0 ? 0.85F : 0.65F, gain);
+                       beat == 0 ? 0.85F : 0.65F, gain);
             }
             break;
     }
 }
 
-void addArpeggio(Band& c, const PieceSpec& p, const Timing& t, int bar) {
+void addArpeggio(Band& c, const Piece& p, const Timing& t, int bar) {
     if (p.arpStyle == ArpStyle::None) {
         return;
     }
@@ -168,12 +172,12 @@ void addArpeggio(Band& c, const PieceSpec& p, const Timing& t, int bar) {
             index = k < n ? k : cycle - k;
         }
         const float velocity = s % kStepsPerBeat == 0 ? 0.6F : 0.48F;
-        c.play(t.at(bar, s), p.arpTimbre, notes[static_cast<std::size_t>(index)],
-                t.step * 1.6, velocity, 0.17F);
+        c.play(t.at(bar, s), p.arpTimbre, notes[static_cast<std::size_t>(index)], t.step * 1.6,
+               velocity, 0.17F);
     }
 }
 
-void addDrums(Canvas& c, const PieceSpec& p, const Timing& t, int bar) {
+void addDrums(Canvas& c, const Piece& p, const Timing& t, int bar) {
     // The first phrase of a long piece keeps only the light parts, so the loop breathes.
     const bool full = p.bars < 16 || bar >= 8;
     auto hit = [&](Drum d, int step, float velocity, float gain) {
@@ -252,7 +256,7 @@ std::vector<Onset> onsetsOf(Rhythm r) {
 
 class Melody {
 public:
-    Melody(const PieceSpec& p, const Timing& t) : p_(p), t_(t), rng_(p.seed) {
+    Melody(const Piece& p, const Timing& t) : p_(p), t_(t), rng_(p.seed) {
         const int centre = fold(p.tonicMidi, kMelodyCentreLow);
         for (int n = centre - 8; n <= centre + 12; ++n) {
             for (const int d : p.melodyDegrees) {
@@ -283,12 +287,19 @@ public:
         for (int phrase = 0; phrase < phrases; ++phrase) {
             const int bar = phrase * 8;
             const bool closing = phrase == phrases - 1;
+            // Random draws are sequenced one statement at a time: argument evaluation order
+            // differs between compilers, and the tunes must not.
+            const Rhythm answer = pick(false);
+            const std::vector<int> answerSteps = randomSteps(16);
+            const Rhythm approach = pick(false);
+            const Rhythm cadence = pick(true);
+            const std::vector<int> cadenceSteps = randomSteps(16);
             playUnit(c, bar, a, b, motifSteps, true, -1);
-            playUnit(c, bar + 2, a, pick(false), randomSteps(16), false, -1);
+            playUnit(c, bar + 2, a, answer, answerSteps, false, -1);
             playUnit(c, bar + 4, a, b, motifSteps, true, -1);
             // Close on the tonic at the end of the loop; otherwise rest on the fifth, which
             // asks for the next phrase.
-            playUnit(c, bar + 6, pick(false), pick(true), randomSteps(16), false, closing ? 0 : 4);
+            playUnit(c, bar + 6, approach, cadence, cadenceSteps, false, closing ? 0 : 4);
         }
     }
 
@@ -383,7 +394,7 @@ private:
         last_ = index;
     }
 
-    const PieceSpec& p_;
+    const Piece& p_;
     const Timing& t_;
     Rng rng_;
     std::vector<int> ladder_;
@@ -393,9 +404,11 @@ private:
 
 }  // namespace
 
-double pieceSeconds(const PieceSpec& piece) { return timingOf(piece).bar * piece.bars; }
+double pieceSeconds(const Piece& piece) {
+    return timingOf(piece).bar * piece.bars;
+}
 
-std::vector<float> renderPiece(const PieceSpec& piece) {
+std::vector<float> renderPiece(const Piece& piece) {
     const Timing t = timingOf(piece);
     const std::size_t length = secondsToSamples(pieceSeconds(piece));
     Band music(length);

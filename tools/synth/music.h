@@ -1,10 +1,10 @@
 #pragma once
 
-#include "voices.h"
-
 #include <array>
 #include <cstdint>
 #include <vector>
+
+#include "voices.h"
 
 namespace peepster::synth {
 
@@ -34,29 +34,29 @@ enum class Groove {
 };
 
 /// One background loop described as data; the melody is composed from the seed.
-struct PieceSpec {
-    int bpm;
-    int beatsPerBar;             ///< 3 or 4
-    int bars;                    ///< a multiple of 8 (melody phrases are 8 bars long)
-    int tonicMidi;               ///< MIDI note of the key's tonic in the bass octave
-    std::array<int, 7> mode;     ///< semitones of the seven scale degrees above the tonic
-    std::vector<int> progression;  ///< chord root per bar as a 0-based scale degree, cycled
-    bool sevenths;               ///< add the seventh to held chords
+struct Piece {
+    int bpm;                         ///< tempo in beats per minute
+    int beatsPerBar;                 ///< 3 or 4
+    int bars;                        ///< a multiple of 8 (melody phrases are 8 bars long)
+    int tonicMidi;                   ///< MIDI note of the key's tonic (only its pitch class counts)
+    std::array<int, 7> mode;         ///< semitones of the seven scale degrees above the tonic
+    std::vector<int> progression;    ///< chord root per bar as a 0-based scale degree, cycled
+    bool sevenths;                   ///< add the seventh to held chords
     std::vector<int> melodyDegrees;  ///< scale degrees the melody may use (e.g. a pentatonic)
-    Timbre lead;
-    Timbre harmony;
-    ChordStyle chordStyle;
-    Timbre arpTimbre;
-    ArpStyle arpStyle;
-    BassStyle bassStyle;
-    Groove groove;
-    std::uint32_t seed;
+    Timbre lead;                     ///< voice of the melody
+    Timbre harmony;                  ///< voice of the chords
+    ChordStyle chordStyle;           ///< how the chords are played
+    Timbre arpTimbre;                ///< voice of the arpeggio, if any
+    ArpStyle arpStyle;               ///< arpeggio pattern, or none
+    BassStyle bassStyle;             ///< bass pattern
+    Groove groove;                   ///< percussion pattern
+    std::uint32_t seed;              ///< fixes the composed melody and the drum noise
 };
 
 /// Length of a piece in seconds (a whole number of bars).
-double pieceSeconds(const PieceSpec& piece);
+double pieceSeconds(const Piece& piece);
 
 /// Renders the piece as one seamless loop of exactly pieceSeconds(), peak-normalised to -3 dBFS.
-std::vector<float> renderPiece(const PieceSpec& piece);
+std::vector<float> renderPiece(const Piece& piece);
 
 }  // namespace peepster::synth

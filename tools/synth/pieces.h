@@ -1,12 +1,12 @@
 #pragma once
 
-#include "music.h"
-
 #include <vector>
+
+#include "music.h"
 
 namespace peepster::synth {
 
 /// The eleven background loops, BGM_00 to BGM_10 in order.
-const std::vector<PieceSpec>& backgroundPieces();
+const std::vector<Piece>& backgroundPieces();
 
 }  // namespace peepster::synth

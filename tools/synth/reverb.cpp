@@ -1,10 +1,10 @@
 #include "reverb.h"
 
-#include "dsp.h"
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
+
+#include "dsp.h"
 
 namespace peepster::synth {
 

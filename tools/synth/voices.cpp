@@ -1,10 +1,10 @@
 #include "voices.h"
 
-#include "dsp.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+
+#include "dsp.h"
 
 namespace peepster::synth {
 
@@ -153,7 +153,8 @@ std::vector<float> flute(double hz, double gate, float velocity) {
         const float depth = 0.004F * std::clamp((t - 0.2F) / 0.3F, 0.0F, 1.0F);
         const double f = hz * (1.0 + depth * sineCycle(5.0 * t));
         phase += f / kSampleRate;
-        float s = sineCycle(phase) + 0.18F * sineCycle(2.0 * phase) + 0.05F * sineCycle(3.0 * phase);
+        float s =
+            sineCycle(phase) + 0.18F * sineCycle(2.0 * phase) + 0.05F * sineCycle(3.0 * phase);
         s += breath.lowPass(noise.bipolar()) * (0.05F + 0.25F * std::max(0.0F, 1.0F - t / 0.08F));
         out[i] = velocity * s * env.level(t, g);
     }
@@ -202,13 +203,20 @@ DrumShape drumShape(Drum drum) {
 
 std::vector<float> renderNote(Timbre timbre, double hz, double gateSeconds, float velocity) {
     switch (timbre) {
-        case Timbre::Pluck: return pluck(hz, gateSeconds, velocity);
-        case Timbre::Bell: return bell(hz, gateSeconds, velocity);
-        case Timbre::Pad: return pad(hz, gateSeconds, velocity);
-        case Timbre::Piano: return piano(hz, gateSeconds, velocity);
-        case Timbre::Marimba: return marimba(hz, gateSeconds, velocity);
-        case Timbre::Flute: return flute(hz, gateSeconds, velocity);
-        case Timbre::Bass: return bass(hz, gateSeconds, velocity);
+        case Timbre::Pluck:
+            return pluck(hz, gateSeconds, velocity);
+        case Timbre::Bell:
+            return bell(hz, gateSeconds, velocity);
+        case Timbre::Pad:
+            return pad(hz, gateSeconds, velocity);
+        case Timbre::Piano:
+            return piano(hz, gateSeconds, velocity);
+        case Timbre::Marimba:
+            return marimba(hz, gateSeconds, velocity);
+        case Timbre::Flute:
+            return flute(hz, gateSeconds, velocity);
+        case Timbre::Bass:
+            return bass(hz, gateSeconds, velocity);
     }
     return {};
 }

@@ -24,7 +24,8 @@ void put32(std::string& out, std::uint32_t v) {
 
 }  // namespace
 
-void writeWav(const std::filesystem::path& path, const std::vector<float>& samples, int sampleRate) {
+void writeWav(const std::filesystem::path& path, const std::vector<float>& samples,
+              int sampleRate) {
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     const auto rate = static_cast<std::uint32_t>(sampleRate);
     std::string bytes;
@@ -32,9 +33,9 @@ void writeWav(const std::filesystem::path& path, const std::vector<float>& sampl
     bytes += "RIFF";
     put32(bytes, 36 + dataBytes);
     bytes += "WAVEfmt ";
-    put32(bytes, 16);        // fmt chunk size
-    put16(bytes, 1);         // PCM
-    put16(bytes, 1);         // mono
+    put32(bytes, 16);  // fmt chunk size
+    put16(bytes, 1);   // PCM
+    put16(bytes, 1);   // mono
     put32(bytes, rate);
     put32(bytes, rate * 2);  // bytes per second
     put16(bytes, 2);         // bytes per frame

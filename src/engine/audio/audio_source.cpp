@@ -7,7 +7,10 @@
 namespace engine {
 
 AudioSource::AudioSource(const AudioSource& other)
-    : Component(other), clip(other.clip), loop(other.loop), volume(other.volume),
+    : Component(other),
+      clip(other.clip),
+      loop(other.loop),
+      volume(other.volume),
       playOnAwake(other.playOnAwake) {}
 
 AudioSource::~AudioSource() {
@@ -23,14 +26,20 @@ void AudioSource::stop() {
     if (system_) system_->stopSource(*this);
 }
 
-bool AudioSource::isPlaying() const { return system_ && clip == playingClip_; }
+bool AudioSource::isPlaying() const {
+    return system_ && clip == playingClip_;
+}
 
-float AudioSource::time() const { return isPlaying() ? static_cast<float>(time_) : 0.f; }
+float AudioSource::time() const {
+    return isPlaying() ? static_cast<float>(time_) : 0.f;
+}
 
 void AudioSource::onEnable() {
     if (playOnAwake) play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
 }  // namespace engine

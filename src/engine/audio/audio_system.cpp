@@ -39,7 +39,9 @@ AudioSystem::~AudioSystem() {
     backend_.reset();
 }
 
-bool AudioSystem::audible() const { return backend_->audible(); }
+bool AudioSystem::audible() const {
+    return backend_->audible();
+}
 
 std::shared_ptr<AudioClip> AudioSystem::loadClip(std::string_view resourcePath) {
     if (auto it = clips_.find(resourcePath); it != clips_.end()) return it->second;
@@ -60,7 +62,8 @@ std::shared_ptr<AudioClip> AudioSystem::loadClip(std::string_view resourcePath) 
                 if (hasSamples)
                     clip->setSeconds(decoded);
                 else
-                    log("audio: length of " + shown + " unknown (" + length.reason + "); it counts as 0 s");
+                    log("audio: length of " + shown + " unknown (" + length.reason +
+                        "); it counts as 0 s");
             }
         }
     }
@@ -126,8 +129,8 @@ void AudioSystem::update(float dt) {
             finish(i, s.voiceLoops_);
             continue;
         }
-        s.time_ = length > 0.0 ? std::fmod(s.time_ + kEndTolerance, length) : 0.0;
-        if (s.time_ < kEndTolerance) s.time_ = 0.0;
+        s.time_ = length > 0.0 ? std::fmod(s.time_, length) : 0.0;
+        if (length - s.time_ <= kEndTolerance) s.time_ = 0.0;  // just short of the end: wrapped
         if (!s.voiceLoops_) {  // looping was switched on while it played: the sound starts over
             backend_->stop(s.voice_);
             s.voiceLoops_ = true;

@@ -12,13 +12,25 @@ namespace {
 
 using Status = ClipLength::Status;
 
-ClipLength known(double seconds) { return {Status::Known, seconds, {}}; }
-ClipLength unknown(std::string why) { return {Status::Unknown, 0.0, std::move(why)}; }
-ClipLength invalid(std::string why) { return {Status::Invalid, 0.0, std::move(why)}; }
+ClipLength known(double seconds) {
+    return {Status::Known, seconds, {}};
+}
+ClipLength unknown(std::string why) {
+    return {Status::Unknown, 0.0, std::move(why)};
+}
+ClipLength invalid(std::string why) {
+    return {Status::Invalid, 0.0, std::move(why)};
+}
 
-uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t le32(const unsigned char* p) { return le16(p) | static_cast<uint32_t>(le16(p + 2)) << 16; }
-uint64_t le64(const unsigned char* p) { return le32(p) | static_cast<uint64_t>(le32(p + 4)) << 32; }
+uint16_t le16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+uint32_t le32(const unsigned char* p) {
+    return le16(p) | static_cast<uint32_t>(le16(p + 2)) << 16;
+}
+uint64_t le64(const unsigned char* p) {
+    return le32(p) | static_cast<uint64_t>(le32(p + 4)) << 32;
+}
 
 /// Reads up to `n` bytes at `offset`; returns how many arrived.
 size_t readAt(std::istream& in, uint64_t offset, unsigned char* out, size_t n) {
@@ -52,7 +64,8 @@ ClipLength readWavLength(std::istream& in, uint64_t size) {
         const uint64_t present = std::min<uint64_t>(chunkSize, size - body);
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             unsigned char f[40] = {};
-            const size_t got = readAt(in, body, f, static_cast<size_t>(std::min<uint64_t>(present, sizeof f)));
+            const size_t got =
+                readAt(in, body, f, static_cast<size_t>(std::min<uint64_t>(present, sizeof f)));
             if (got < 16) return invalid("format chunk too short");
             format = le16(f);
             channels = le16(f + 2);
@@ -77,7 +90,8 @@ ClipLength readWavLength(std::istream& in, uint64_t size) {
     if (!haveData) return invalid("no data chunk");
     if (channels == 0 || rate == 0) return invalid("no channels or no sample rate");
 
-    const bool fixedSize = format == kPcm || format == kFloat || format == kALaw || format == kMuLaw;
+    const bool fixedSize =
+        format == kPcm || format == kFloat || format == kALaw || format == kMuLaw;
     if (fixedSize) {
         if (bits == 0) return invalid("no sample size");
         const uint64_t frameBytes = static_cast<uint64_t>(channels) * ((bits + 7u) / 8u);
@@ -93,7 +107,8 @@ ClipLength readOggLength(std::istream& in, uint64_t size) {
     constexpr size_t kHeader = 27;
     std::array<unsigned char, kHeader + 255 + 64> first{};
     const size_t got = readAt(in, 0, first.data(), first.size());
-    if (got < kHeader || std::memcmp(first.data(), "OggS", 4) != 0) return invalid("not an Ogg file");
+    if (got < kHeader || std::memcmp(first.data(), "OggS", 4) != 0)
+        return invalid("not an Ogg file");
     const uint32_t serial = le32(first.data() + 14);
     const size_t bodyAt = kHeader + first[26];
     if (got < bodyAt + 19) return invalid("first Ogg page too short");

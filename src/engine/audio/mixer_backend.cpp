@@ -65,7 +65,8 @@ bool MixerBackend::loadSamples(AudioClip& clip, double& seconds, std::string& wh
     seconds = frameBytes_ > 0 && frequency_ > 0
                   ? static_cast<double>(chunk->alen / static_cast<Uint32>(frameBytes_)) / frequency_
                   : 0.0;
-    clip.setSamples(std::shared_ptr<void>(chunk, [](void* p) { Mix_FreeChunk(static_cast<Mix_Chunk*>(p)); }));
+    clip.setSamples(
+        std::shared_ptr<void>(chunk, [](void* p) { Mix_FreeChunk(static_cast<Mix_Chunk*>(p)); }));
     return true;
 }
 
@@ -74,7 +75,9 @@ int MixerBackend::freeChannel() {
         if (!Mix_Playing(static_cast<int>(i))) return static_cast<int>(i);
     if (serials_.size() >= kMaxChannels) return -1;
     const size_t before = serials_.size();
-    serials_.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(std::min<size_t>(before * 2, kMaxChannels)))), 0);
+    serials_.resize(static_cast<size_t>(Mix_AllocateChannels(
+                        static_cast<int>(std::min<size_t>(before * 2, kMaxChannels)))),
+                    0);
     return serials_.size() > before ? static_cast<int>(before) : -1;
 }
 
@@ -104,6 +107,8 @@ void MixerBackend::setVolume(Voice voice, float volume) {
     if (owns(voice)) Mix_Volume(voice.channel, mixVolume(volume));
 }
 
-void MixerBackend::stopAll() { Mix_HaltChannel(-1); }
+void MixerBackend::stopAll() {
+    Mix_HaltChannel(-1);
+}
 
 }  // namespace engine

@@ -33,7 +33,7 @@ private:
 
     std::vector<uint32_t> serials_;  // per channel: which play() it is playing now
     uint32_t nextSerial_ = 1;
-    int formatInit_ = 0;             // decoder flags Mix_Init gave us
+    int formatInit_ = 0;  // decoder flags Mix_Init gave us
     int frequency_ = 0;
     int frameBytes_ = 0;
 };
