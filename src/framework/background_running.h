@@ -53,7 +53,7 @@ public:
     int32_t BGTypeId = 2;
 
     BackgroundRunning() = default;
-    /// Copies the configured values; the widget handles are taken again by Init.
+    /// Copies the configured values; the widget handles and the motion are set again by Init.
     BackgroundRunning(const BackgroundRunning& o);
 
     /// Takes the widgets and sets the picture up for `bGType` (a value outside Top..Reverse only

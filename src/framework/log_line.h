@@ -6,6 +6,6 @@
 
 /// `text` as one printable line: valid UTF-8 (Chinese included) stays as it is, a back-slash is
 /// doubled, "\n", "\r" and "\t" are written as those two characters, and every other control
-/// byte, DEL or byte that is not part of valid UTF-8 becomes \xNN. So a line never breaks and
-/// the original bytes can be read back from it.
+/// byte, DEL, byte that is not part of valid UTF-8, C1 control or U+2028/U+2029 becomes \xNN
+/// per byte. So a line never breaks and the original bytes can be read back from it.
 std::string OneLogLine(std::string_view text);

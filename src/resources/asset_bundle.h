@@ -4,6 +4,7 @@
 // The folder is given as a file-system path (opening it is the point); the resource paths in
 // the manifest are checked like any resource path, so a manifest cannot reach outside its folder.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>

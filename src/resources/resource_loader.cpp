@@ -13,6 +13,7 @@
 #include "engine/core/scene.h"
 #include "engine/platform/log.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "resources/template_library.h"
 
 namespace fs = std::filesystem;
@@ -166,10 +167,10 @@ AnyAsset ResourceLoader::loadABResourceOf(AssetBundle& ab, AssetType type, std::
             break;
         }
         case AssetType::Sprite:
-            result = engine::loadSpriteFile(*file);
+            result = engine::makeSprite(engine::Texture::fromFile(*file), 100.f, std::string(name));
             break;
         case AssetType::Texture:
-            result = engine::loadTextureFile(*file);
+            result = engine::Texture::fromFile(*file);
             break;
         case AssetType::Template:
             break;

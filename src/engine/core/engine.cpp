@@ -270,7 +270,13 @@ void Engine::activate(SceneLoad& load) {
         log("scene '" + load.name_ + "' failed to build: " + e.what());
     }
     scene->live_ = true;
-    for (size_t i = 0; i < scene->roots_.size(); ++i) wakeTree(*scene->roots_[i]);
+    // A root may leave the scene while the scene wakes (made persistent in its awake), so wake
+    // the roots as they were built, through handles.
+    std::vector<Ref<GameObject>> roots;
+    roots.reserve(scene->roots_.size());
+    for (const auto& r : scene->roots_) roots.emplace_back(r.get());
+    for (auto& r : roots)
+        if (GameObject* root = r.get()) wakeTree(*root);
     load.done_ = true;
 }
 

@@ -1,4 +1,170 @@
 #include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw.h"
+#include "engine/render/font_cache.h"
+#include "engine/render/particle_burst.h"
+#include "engine/render/sorting_layers.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/target_native.h"
+#include "engine/render/view.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_drawer.h"
+
 namespace engine {
-void RenderSystem::render() { (void)engine_; }
+
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::attachTarget(RenderTarget* target) { target_ = target; }
+
+detail::FontCache& RenderSystem::fonts() {
+    if (!fonts_) fonts_ = std::make_unique<detail::FontCache>();
+    return *fonts_;
+}
+
+const SpritePtr& RenderSystem::defaultParticleSprite() {
+    if (!particleSprite_) {
+        // A soft white disc of 12 pixels: 0.12 world units.
+        constexpr int n = 12;
+        uint8_t rgba[n * n * 4];
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float dx = (static_cast<float>(x) + 0.5f) / n * 2.f - 1.f, dy = (static_cast<float>(y) + 0.5f) / n * 2.f - 1.f;
+                float a = clampf((1.f - std::sqrt(dx * dx + dy * dy)) * 3.f, 0.f, 1.f);
+                uint8_t* p = rgba + (y * n + x) * 4;
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<uint8_t>(a * 255.f);
+            }
+        particleSprite_ = makeSprite(Texture::fromPixels(n, n, rgba), 100.f, "particle");
+    }
+    return particleSprite_;
+}
+
+// --- registration -----------------------------------------------------------------------------
+
+void RenderSystem::add(std::vector<Entry>& list, Component& c) {
+    list.push_back({&c, nextOrder_++});
+    orderDirty_ = true;
+}
+
+void RenderSystem::remove(std::vector<Entry>& list, Component& c) {
+    auto it = std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.component == &c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void RenderSystem::addSpriteRenderer(SpriteRenderer& r) { add(spriteRenderers_, r); }
+void RenderSystem::removeSpriteRenderer(SpriteRenderer& r) { remove(spriteRenderers_, r); }
+void RenderSystem::addParticleBurst(ParticleBurst& p) { add(particles_, p); }
+void RenderSystem::removeParticleBurst(ParticleBurst& p) { remove(particles_, p); }
+void RenderSystem::addCamera(Camera& c) { add(cameras_, c); }
+void RenderSystem::removeCamera(Camera& c) { remove(cameras_, c); }
+void RenderSystem::addCanvas(Canvas& c) { add(canvases_, c); }
+void RenderSystem::removeCanvas(Canvas& c) { remove(canvases_, c); }
+
+void RenderSystem::refreshSceneOrder() {
+    // Ties are broken by scene order (the hierarchy walked depth first, scenes in load order).
+    // It is worked out again only when a drawable comes or goes, not every frame; removing one
+    // leaves the others in order.
+    if (!orderDirty_) return;
+    orderDirty_ = false;
+    lookup_.clear();
+    for (auto* list : {&spriteRenderers_, &particles_, &cameras_, &canvases_})
+        for (Entry& e : *list) lookup_.emplace_back(e.component, &e.sceneOrder);
+    std::sort(lookup_.begin(), lookup_.end());
+    uint32_t counter = 0;
+    for (Scene* scene : engine_.loadedScenes())
+        for (const auto& root : scene->roots())
+            root->forEachInSubtree(
+                [&](GameObject& o) {
+                    for (const auto& c : o.components()) {
+                        ++counter;
+                        auto it = std::lower_bound(lookup_.begin(), lookup_.end(),
+                                                   std::pair<Component*, uint32_t*>(c.get(), nullptr));
+                        if (it != lookup_.end() && it->first == c.get()) *it->second = counter;
+                    }
+                },
+                false);
+    nextOrder_ = counter + 1;
+    std::sort(cameras_.begin(), cameras_.end(),
+              [](const Entry& a, const Entry& b) { return a.sceneOrder < b.sceneOrder; });
+}
+
+Camera* RenderSystem::mainCamera() {
+    refreshSceneOrder();
+    for (const Entry& e : cameras_)
+        if (e.component->gameObject().compareTag("MainCamera")) return static_cast<Camera*>(e.component);
+    return cameras_.empty() ? nullptr : static_cast<Camera*>(cameras_.front().component);
+}
+
+// --- frame ------------------------------------------------------------------------------------
+
+void RenderSystem::drawWorld(detail::DrawContext& ctx, Camera& camera) {
+    worldItems_.clear();
+    for (const Entry& e : spriteRenderers_) {
+        auto* r = static_cast<SpriteRenderer*>(e.component);
+        worldItems_.push_back({SortingLayers::order(r->sortingLayerID()), r->sortingOrder, e.sceneOrder, r, false});
+    }
+    for (const Entry& e : particles_) {
+        auto* p = static_cast<ParticleBurst*>(e.component);
+        if (p->isPlaying())
+            worldItems_.push_back({SortingLayers::order(p->sortingLayerID()), p->sortingOrder, e.sceneOrder, p, true});
+    }
+    std::sort(worldItems_.begin(), worldItems_.end(), [](const WorldItem& a, const WorldItem& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.sceneOrder < b.sceneOrder;
+    });
+
+    // World to target pixels: the camera's position at the centre, y down.
+    float k = ctx.height / (2.f * camera.orthographicSize);
+    Vec3 c = camera.transform().position();
+    detail::Affine2 view{k, 0.f, 0.f, -k, ctx.width * 0.5f - c.x * k, ctx.height * 0.5f + c.y * k};
+    for (const WorldItem& item : worldItems_) {
+        if (item.particles) {
+            stats_.sprites += static_cast<const ParticleBurst*>(item.component)->draw(ctx, view);
+        } else if (static_cast<const SpriteRenderer*>(item.component)->draw(ctx, view)) {
+            ++stats_.sprites;
+        }
+    }
+}
+
+void RenderSystem::render() {
+    stats_ = {};
+    if (!target_ || !target_->valid()) return;
+    refreshSceneOrder();
+    detail::TargetNative& native = target_->native();
+    SDL_Renderer* renderer = native.renderer;
+    detail::DrawContext ctx{&native, static_cast<float>(engine_.screenWidth()),
+                            static_cast<float>(engine_.screenHeight()), &stats_};
+    SDL_RenderSetScale(renderer, static_cast<float>(target_->width()) / ctx.width,
+                       static_cast<float>(target_->height()) / ctx.height);
+
+    Camera* camera = mainCamera();
+    Color bg = camera ? camera->backgroundColor : Color::clear();
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(clampf(v, 0.f, 1.f) * 255.f)); };
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, byte(bg.r), byte(bg.g), byte(bg.b), byte(bg.a));
+    SDL_RenderClear(renderer);
+
+    if (camera && camera->orthographicSize > 0.f) drawWorld(ctx, *camera);
+
+    canvasItems_.clear();
+    for (const Entry& e : canvases_) canvasItems_.push_back(e);
+    std::sort(canvasItems_.begin(), canvasItems_.end(), [](const Entry& a, const Entry& b) {
+        int oa = static_cast<const Canvas*>(a.component)->sortingOrder;
+        int ob = static_cast<const Canvas*>(b.component)->sortingOrder;
+        return oa != ob ? oa < ob : a.sceneOrder < b.sceneOrder;
+    });
+    for (const Entry& e : canvasItems_) detail::drawCanvas(ctx, *static_cast<Canvas*>(e.component));
+
+    target_->present();
+}
+
 }  // namespace engine

@@ -1,0 +1,114 @@
+#ifndef PEEPSTER_PEEPSTER_H
+#define PEEPSTER_PEEPSTER_H
+/*
+ * Peepster: the C interface a host application embeds the training module through.
+ *
+ * A host creates one module, feeds it input and host calls, advances it one frame at a time and
+ * lets it draw into an RGBA buffer of its own. The module keeps some state process-wide (the
+ * training run, the event table, singleton slots), so only one module lives per process at a
+ * time; destroy it and create another as often as needed.
+ *
+ * Threads: peepster_host_call and the input functions may be called from any thread (they only
+ * queue). Every other function, and every callback, runs on the thread that calls peepster_step,
+ * peepster_render and the rest: call them from one thread at a time.
+ */
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/// An opaque module; made by peepster_create, released by peepster_destroy.
+typedef struct peepster_module peepster_module;
+
+/// A message from the module to the host (the end of a training run sends
+/// "剩余时间为0，游戏结束"). `message` is UTF-8 of `length` bytes, NUL-terminated, valid only
+/// during the call. Called on the stepping thread, from inside peepster_step.
+typedef void (*peepster_message_fn)(void* user_data, const char* message, size_t length);
+
+/// One line of the module's log (UTF-8, no newline, NUL-terminated, valid only during the call).
+/// May be called on any thread that logs, the stepping thread in practice.
+typedef void (*peepster_log_fn)(void* user_data, const char* line, size_t length);
+
+/// Set-up of a module. Fill it with peepster_config_defaults first, then change what you need,
+/// so that fields added later keep sensible values.
+typedef struct peepster_config {
+    /// Folder of the assets (sprites, rasters, sounds); NULL or "" for the build's asset folder.
+    const char* asset_root;
+    /// File of the persistent settings (coins, upgrades, skins); NULL or "" keeps them in memory.
+    const char* settings_path;
+    /// View size in pixels (the size of the buffers passed to peepster_render). Default 1280x720.
+    int view_width;
+    int view_height;
+    /// Non-zero when the view fills the device screen (the floating tips rise less). Default 0.
+    int full_screen;
+    /// Seed of the module's random generator. Default 1.
+    uint64_t seed;
+    /// Non-zero to play sound through the audio device; 0 (default) runs the silent backend,
+    /// which keeps the same play state and timing.
+    int audio;
+    /// Non-zero (default) also writes every log line to stderr.
+    int log_to_stderr;
+    /// Receives messages to the host; may be NULL.
+    peepster_message_fn on_message;
+    /// Receives log lines; may be NULL.
+    peepster_log_fn on_log;
+    /// Passed back to both callbacks unchanged.
+    void* user_data;
+} peepster_config;
+
+/// Fills `config` with the defaults described at each field. NULL is ignored.
+void peepster_config_defaults(peepster_config* config);
+
+/// Creates the module and starts loading its idle scene "Main" (it is up after the first
+/// peepster_step). `config` NULL means the defaults. Returns NULL, with a log line saying why,
+/// when a module already lives in this process or the set-up fails.
+peepster_module* peepster_create(const peepster_config* config);
+
+/// Destroys the module: every scene object goes away with its calls, settings reach the disk,
+/// and the process-wide state is put back, so that the next peepster_create starts clean.
+/// NULL is ignored. The handle is invalid afterwards.
+void peepster_destroy(peepster_module* module);
+
+/// Calls `method` with the text `arg` on the scene object named `object` (NULL or "" means
+/// "GameRoot", which receives "ReceiveGameConfigMessage" with the JSON training configuration).
+/// Safe from any thread; the call is queued and delivered at the next frame, in arrival order.
+/// Calls made before the first scene is up are kept and delivered once it is. `arg` NULL is "".
+/// Returns 0, or -1 for a NULL module or method.
+int peepster_host_call(peepster_module* module, const char* object, const char* method, const char* arg);
+
+/// Pointer (touch or left mouse button) events, in view pixels with (0, 0) at the TOP-left
+/// corner, as hosts and windows count them. Safe from any thread; they apply at the next frame.
+/// A press and release queued for the same frame still count as a one-frame hold.
+void peepster_pointer_down(peepster_module* module, float x, float y);
+void peepster_pointer_up(peepster_module* module, float x, float y);
+void peepster_pointer_move(peepster_module* module, float x, float y);
+
+/// A digit key 0-9 went down (1 ends the training run, 2 starts a sample run: debug keys).
+/// Other values are ignored. Safe from any thread.
+void peepster_key_down(peepster_module* module, int digit);
+
+/// Advances one frame of `seconds` real time (a frame counts at most 1/3 s, so a host that was
+/// paused loses at most one countdown tick). Returns 0, or -1 for a NULL module.
+int peepster_step(peepster_module* module, double seconds);
+
+/// Draws the current frame into the host's buffer: `height` rows of `pitch` bytes (0 means
+/// width * 4), each pixel four bytes R, G, B, A. When the buffer's size differs from the view
+/// size, the view takes the buffer's size. Returns 0, or -1 for bad arguments.
+int peepster_render(peepster_module* module, uint8_t* rgba, int width, int height, int pitch);
+
+/// The view changed size (pixels) or went in or out of full screen. Sizes below 1 become 1.
+void peepster_set_screen(peepster_module* module, int width, int height, int full_screen);
+
+/// Writes the name of the active scene ("" before the first one is up) into `buf` of `len`
+/// bytes, truncated and NUL-terminated when `len` > 0. Returns the name's full length in bytes
+/// (like snprintf), or -1 for a NULL module.
+int peepster_active_scene(peepster_module* module, char* buf, size_t len);
+
+#ifdef __cplusplus
+}  /* extern "C" */
+#endif
+
+#endif /* PEEPSTER_PEEPSTER_H */

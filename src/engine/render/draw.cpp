@@ -1,0 +1,197 @@
+#include "engine/render/draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/log.h"
+#include "engine/render/target_native.h"
+#include "engine/render/texture.h"
+#include "engine/render/texture_native.h"
+
+namespace engine::detail {
+namespace {
+
+// Beyond this many tiles a tiled picture is refused: tiles that small are a scene error, and
+// drawing them would stall the frame.
+constexpr long kMaxTiles = 1L << 16;
+
+Uint8 byte(float v) { return static_cast<Uint8>(std::lround(clampf(v, 0.f, 1.f) * 255.f)); }
+
+SDL_Color sdlColor(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
+
+bool axisAligned(const Affine2& m) {
+    float scale = std::fabs(m.a) + std::fabs(m.b) + std::fabs(m.c) + std::fabs(m.d);
+    float eps = 1e-5f * scale;
+    return std::fabs(m.b) <= eps && std::fabs(m.c) <= eps;
+}
+
+bool offScreen(const DrawContext& ctx, float x0, float y0, float x1, float y1) {
+    return x1 <= 0.f || y1 <= 0.f || x0 >= ctx.width || y0 >= ctx.height;
+}
+
+// Corners of a local rectangle in the order of the two triangles (0 1 2) (0 2 3).
+void corners(const Rect& r, const Affine2& m, Vec2 out[4]) {
+    out[0] = m.apply({r.x, r.y});
+    out[1] = m.apply({r.xMax(), r.y});
+    out[2] = m.apply({r.xMax(), r.yMax()});
+    out[3] = m.apply({r.x, r.yMax()});
+}
+
+bool quadOffScreen(const DrawContext& ctx, const Vec2 p[4]) {
+    float x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+    float y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y}), y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+    return offScreen(ctx, x0, y0, x1, y1);
+}
+
+constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+constexpr int kFanIndices[12] = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
+
+}  // namespace
+
+Affine2 Affine2::inverse() const {
+    float inv = 1.f / det();
+    Affine2 r{d * inv, -b * inv, -c * inv, a * inv, 0.f, 0.f};
+    r.tx = -(r.a * tx + r.b * ty);
+    r.ty = -(r.c * tx + r.d * ty);
+    return r;
+}
+
+bool drawPiece(DrawContext& ctx, const Texture& texture, Rect src, Rect piece, const Affine2& m, Color color) {
+    if (color.a <= 0.f || piece.w <= 0.f || piece.h <= 0.f) return false;
+    SDL_Renderer* renderer = ctx.target->renderer;
+    TextureNative& native = texture.native();
+    const float texW = static_cast<float>(texture.width()), texH = static_cast<float>(texture.height());
+
+    if (axisAligned(m)) {
+        float x0 = m.a * piece.x + m.tx, x1 = m.a * piece.xMax() + m.tx;
+        float y0 = m.d * piece.y + m.ty, y1 = m.d * piece.yMax() + m.ty;
+        // Edges are snapped to whole pixels, so tiles that share an edge meet without a seam.
+        long left = std::lround(std::min(x0, x1)), right = std::lround(std::max(x0, x1));
+        long top = std::lround(std::min(y0, y1)), bottom = std::lround(std::max(y0, y1));
+        if (right <= left || bottom <= top) return false;
+        if (offScreen(ctx, static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
+                      static_cast<float>(bottom)))
+            return false;
+        // Local y runs up and texture y down, so a map with d < 0 shows the picture upright.
+        int flip = (m.a < 0.f ? kFlipX : 0) | (m.d > 0.f ? kFlipY : 0);
+        SDL_Texture* tex = native.gpu(texture, *ctx.target, flip);
+        if (!tex) return false;
+        float sx = (flip & kFlipX) ? texW - src.xMax() : src.x;
+        float sy = (flip & kFlipY) ? texH - src.yMax() : src.y;
+        long sx0 = std::lround(sx), sy0 = std::lround(sy);
+        long sx1 = std::max(sx0 + 1, std::lround(sx + src.w)), sy1 = std::max(sy0 + 1, std::lround(sy + src.h));
+        SDL_Rect s{static_cast<int>(sx0), static_cast<int>(sy0), static_cast<int>(sx1 - sx0),
+                   static_cast<int>(sy1 - sy0)};
+        SDL_Rect dst{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                     static_cast<int>(bottom - top)};
+        SDL_Color c = sdlColor(color);
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_SetTextureBlendMode(tex, native.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer, tex, &s, &dst);
+        return true;
+    }
+
+    Vec2 p[4];
+    corners(piece, m, p);
+    if (quadOffScreen(ctx, p)) return false;
+    SDL_Texture* tex = native.gpu(texture, *ctx.target, kFlipNone);
+    if (!tex) return false;
+    float u0 = src.x / texW, u1 = src.xMax() / texW;
+    float v0 = src.y / texH, v1 = src.yMax() / texH;  // v0 is the top of the picture
+    SDL_Color c = sdlColor(color);
+    SDL_Vertex v[5] = {{{p[0].x, p[0].y}, c, {u0, v1}},
+                       {{p[1].x, p[1].y}, c, {u1, v1}},
+                       {{p[2].x, p[2].y}, c, {u1, v0}},
+                       {{p[3].x, p[3].y}, c, {u0, v0}},
+                       {{(p[0].x + p[2].x) * 0.5f, (p[0].y + p[2].y) * 0.5f}, c, {(u0 + u1) * 0.5f, (v0 + v1) * 0.5f}}};
+    // The tint travels in the vertex colours; blending is also the software renderer's fast path
+    // for triangles.
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // SDL's software renderer copies a triangle pair that covers an upright rectangle as a plain
+    // rectangle, ignoring texture coordinates that are turned a quarter: such quads (and only
+    // those reach here upright) go as four triangles around the centre, which it leaves alone.
+    if (std::fabs(m.a) <= 1e-5f * std::fabs(m.b) && std::fabs(m.d) <= 1e-5f * std::fabs(m.c))
+        SDL_RenderGeometry(renderer, tex, v, 5, kFanIndices, 12);
+    else
+        SDL_RenderGeometry(renderer, tex, v, 4, kQuadIndices, 6);
+    return true;
+}
+
+void fillRect(DrawContext& ctx, Rect area, const Affine2& m, Color color) {
+    if (color.a <= 0.f || area.w <= 0.f || area.h <= 0.f) return;
+    SDL_Renderer* renderer = ctx.target->renderer;
+    SDL_Color c = sdlColor(color);
+    if (axisAligned(m)) {
+        float x0 = m.a * area.x + m.tx, x1 = m.a * area.xMax() + m.tx;
+        float y0 = m.d * area.y + m.ty, y1 = m.d * area.yMax() + m.ty;
+        long left = std::lround(std::min(x0, x1)), right = std::lround(std::max(x0, x1));
+        long top = std::lround(std::min(y0, y1)), bottom = std::lround(std::max(y0, y1));
+        if (right <= left || bottom <= top) return;
+        // Clipped here: the software renderer's fill works in ints, and a huge rectangle
+        // (a raster grown by many screens) must not overflow them.
+        left = std::max(left, -1L);
+        top = std::max(top, -1L);
+        right = std::min(right, static_cast<long>(ctx.width) + 1);
+        bottom = std::min(bottom, static_cast<long>(ctx.height) + 1);
+        if (right <= left || bottom <= top) return;
+        SDL_Rect r{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                   static_cast<int>(bottom - top)};
+        SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(renderer, &r);
+        return;
+    }
+    Vec2 p[4];
+    corners(area, m, p);
+    if (quadOffScreen(ctx, p)) return;
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {{p[i].x, p[i].y}, c, {0.f, 0.f}};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer, nullptr, v, 4, kQuadIndices, 6);
+}
+
+int drawTiled(DrawContext& ctx, const Texture& texture, Rect src, Rect area, Vec2 origin, Vec2 tile,
+              const Affine2& m, Color color) {
+    if (tile.x <= 0.f || tile.y <= 0.f || area.w <= 0.f || area.h <= 0.f || color.a <= 0.f) return 0;
+    if (std::fabs(m.det()) < 1e-12f) return 0;  // squashed flat: nothing to see
+    // The screen seen from the area's own space; its bounding box bounds the tiles to draw.
+    Affine2 inv = m.inverse();
+    Vec2 s[4] = {inv.apply({0.f, 0.f}), inv.apply({ctx.width, 0.f}), inv.apply({0.f, ctx.height}),
+                 inv.apply({ctx.width, ctx.height})};
+    float vx0 = std::max(area.x, std::min({s[0].x, s[1].x, s[2].x, s[3].x}));
+    float vx1 = std::min(area.xMax(), std::max({s[0].x, s[1].x, s[2].x, s[3].x}));
+    float vy0 = std::max(area.y, std::min({s[0].y, s[1].y, s[2].y, s[3].y}));
+    float vy1 = std::min(area.yMax(), std::max({s[0].y, s[1].y, s[2].y, s[3].y}));
+    if (vx1 <= vx0 || vy1 <= vy0) return 0;
+    long i0 = static_cast<long>(std::floor((vx0 - origin.x) / tile.x));
+    long i1 = static_cast<long>(std::ceil((vx1 - origin.x) / tile.x));
+    long j0 = static_cast<long>(std::floor((vy0 - origin.y) / tile.y));
+    long j1 = static_cast<long>(std::ceil((vy1 - origin.y) / tile.y));
+    if ((i1 - i0) * (j1 - j0) > kMaxTiles) {
+        static bool told = false;
+        if (!told) log("tiled picture skipped: its tiles are too small to draw");
+        told = true;
+        return 0;
+    }
+    int drawn = 0;
+    for (long j = j0; j < j1; ++j) {
+        float ty0 = origin.y + static_cast<float>(j) * tile.y, ty1 = origin.y + static_cast<float>(j + 1) * tile.y;
+        float py0 = std::max(ty0, area.y), py1 = std::min(ty1, area.yMax());
+        if (py1 <= py0) continue;
+        float fy0 = (py0 - ty0) / tile.y, fy1 = (py1 - ty0) / tile.y;
+        for (long i = i0; i < i1; ++i) {
+            float tx0 = origin.x + static_cast<float>(i) * tile.x, tx1 = origin.x + static_cast<float>(i + 1) * tile.x;
+            float px0 = std::max(tx0, area.x), px1 = std::min(tx1, area.xMax());
+            if (px1 <= px0) continue;
+            float fx0 = (px0 - tx0) / tile.x, fx1 = (px1 - tx0) / tile.x;
+            Rect part{src.x + fx0 * src.w, src.y + (1.f - fy1) * src.h, (fx1 - fx0) * src.w, (fy1 - fy0) * src.h};
+            if (drawPiece(ctx, texture, part, {px0, py0, px1 - px0, py1 - py0}, m, color)) ++drawn;
+        }
+    }
+    return drawn;
+}
+
+}  // namespace engine::detail

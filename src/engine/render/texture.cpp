@@ -1,0 +1,160 @@
+#include "engine/render/texture.h"
+
+#include <SDL_image.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/platform/log.h"
+#include "engine/render/image_header.h"
+#include "engine/render/native_runtime.h"
+#include "engine/render/target_native.h"
+#include "engine/render/texture_native.h"
+
+namespace engine {
+
+Texture::Texture() : native_(std::make_unique<detail::TextureNative>()) {}
+Texture::~Texture() = default;
+
+bool Texture::decoded() const { return native_->surface != nullptr; }
+
+TexturePtr Texture::fromFile(const std::filesystem::path& file) {
+    auto size = detail::pictureFileSize(file);
+    if (!size) return nullptr;
+    TexturePtr t(new Texture());
+    t->file_ = file;
+    t->rasterScale_ = file.extension() == ".png" ? 1.f : kSvgRasterScale;
+    t->width_ = static_cast<int>(size->width * t->rasterScale_ + 0.5f);
+    t->height_ = static_cast<int>(size->height * t->rasterScale_ + 0.5f);
+    if (t->width_ < 1 || t->height_ < 1) return nullptr;
+    return t;
+}
+
+TexturePtr Texture::fromPixels(int width, int height, const uint8_t* rgba) {
+    if (width < 1 || height < 1 || !rgba) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, rgba + static_cast<size_t>(y) * width * 4,
+                    static_cast<size_t>(width) * 4);
+    return detail::TextureNative::fromSurface(s);
+}
+
+namespace detail {
+namespace {
+
+bool allOpaque(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+
+SDL_Surface* toRgba(SDL_Surface* s) {
+    if (!s || s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    return c;
+}
+
+// A mirrored copy of an RGBA32 surface.
+SDL_Surface* flipped(const SDL_Surface* s, int flip) {
+    SDL_Surface* f = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!f) return nullptr;
+    for (int y = 0; y < s->h; ++y) {
+        int sy = (flip & kFlipY) ? s->h - 1 - y : y;
+        const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + sy * s->pitch);
+        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(f->pixels) + y * f->pitch);
+        if (flip & kFlipX) {
+            for (int x = 0; x < s->w; ++x) dst[x] = src[s->w - 1 - x];
+        } else {
+            std::memcpy(dst, src, static_cast<size_t>(s->w) * 4);
+        }
+    }
+    return f;
+}
+
+}  // namespace
+
+TextureNative::~TextureNative() {
+    // A target that is gone took its textures with its renderer.
+    for (auto& t : targets)
+        if (targetAlive(t.serial))
+            for (SDL_Texture* v : t.variants)
+                if (v) SDL_DestroyTexture(v);
+    if (surface) SDL_FreeSurface(surface);
+}
+
+TexturePtr TextureNative::fromSurface(SDL_Surface* s) {
+    s = toRgba(s);
+    if (!s) return nullptr;
+    TexturePtr t(new Texture());
+    t->width_ = s->w;
+    t->height_ = s->h;
+    t->native_->surface = s;
+    t->native_->decodeTried = true;
+    t->native_->opaque = allOpaque(s);
+    return t;
+}
+
+bool TextureNative::decode(const Texture& owner) {
+    if (decodeTried) return surface != nullptr;
+    decodeTried = true;
+    notePictureDecoded();
+    const std::string path = owner.file().string();
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    SDL_Surface* s = nullptr;
+    if (rw) {
+        if (owner.rasterScale() != 1.f) {
+            s = IMG_LoadSizedSVG_RW(rw, owner.width(), owner.height());
+            SDL_RWclose(rw);
+        } else {
+            s = IMG_Load_RW(rw, 1);
+        }
+    }
+    surface = toRgba(s);
+    if (!surface) {
+        log("picture could not be decoded: " + path + " (" + IMG_GetError() + ")");
+        return false;
+    }
+    opaque = allOpaque(surface);
+    return true;
+}
+
+SDL_Texture* TextureNative::gpu(const Texture& owner, const TargetNative& target, int flip) {
+    PerTarget* slot = nullptr;
+    for (size_t i = 0; i < targets.size();) {
+        if (targets[i].serial == target.serial) {
+            slot = &targets[i];
+            break;
+        }
+        // Entries of targets that are gone point at freed textures: forget them.
+        if (!targetAlive(targets[i].serial)) {
+            targets.erase(targets.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        ++i;
+    }
+    if (slot && slot->variants[static_cast<size_t>(flip)]) return slot->variants[static_cast<size_t>(flip)];
+    if (!decode(owner)) return nullptr;
+    if (!slot) {
+        targets.push_back({target.serial, {}});
+        slot = &targets.back();
+    }
+    SDL_Surface* source = flip ? flipped(surface, flip) : surface;
+    if (!source) return nullptr;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(target.renderer, source);
+    if (source != surface) SDL_FreeSurface(source);
+    if (!tex) {
+        log(std::string("texture could not be made: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    slot->variants[static_cast<size_t>(flip)] = tex;
+    return tex;
+}
+
+}  // namespace detail
+}  // namespace engine

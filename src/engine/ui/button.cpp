@@ -1,0 +1,89 @@
+#include "engine/ui/button.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+Button::Button(const Button& o) : Component(o), interactable(o.interactable), nextId_(o.nextId_) {
+    for (const Listener& l : o.listeners_)
+        if (l.setUp) listeners_.push_back(l);
+}
+
+bool Button::settingUp() const {
+    const GameObject& o = gameObject();
+    return o.isTemplate() || !o.scene() || !o.scene()->live();
+}
+
+bool Button::alive(const Listener& l) const { return l.fn || l.object || l.component.get(); }
+
+void Button::addEntry(Listener l) {
+    l.id = nextId_++;
+    l.setUp = settingUp();
+    listeners_.push_back(std::move(l));
+}
+
+ListenerId Button::addListener(std::function<void()> fn) {
+    if (!fn) return 0;
+    Listener l;
+    l.fn = std::move(fn);
+    addEntry(std::move(l));
+    return listeners_.back().id;
+}
+
+void Button::removeListener(ListenerId id) {
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [&](const Listener& l) { return l.id == id; }),
+                     listeners_.end());
+}
+
+void Button::removeMethod(const void* object, const Component* component, const std::type_info& type,
+                          const unsigned char* method) {
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+                                    [&](const Listener& l) {
+                                        if (!l.thunk || *l.type != type) return false;
+                                        if (std::memcmp(l.method, method, kMethodBytes) != 0) return false;
+                                        return component ? l.component.get() == component : l.object == object;
+                                    }),
+                     listeners_.end());
+}
+
+size_t Button::listenerCount() const {
+    return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(), [&](const Listener& l) { return alive(l); }));
+}
+
+void Button::click() {
+    // Listeners of components that are gone will never run again.
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [&](const Listener& l) { return !alive(l); }),
+                     listeners_.end());
+    const std::vector<Listener> calls = listeners_;
+    Engine& engine = Engine::current();
+    for (const Listener& l : calls) {
+        if (l.fn) {
+            engine.safeCall(this, "click listener", l.fn);
+        } else if (Component* c = l.component.get(); c || l.object) {
+            engine.safeCall(this, "click listener", [&] { l.thunk(l.object, c, l.method); });
+        }
+    }
+}
+
+void Button::update() {
+    if (!interactable) {
+        pressed_ = false;
+        return;
+    }
+    const Input& in = Engine::current().input();
+    if (!in.pointerDown() && !in.pointerUp()) return;
+    const RectTransform* rt = getComponent<RectTransform>();
+    bool over = rt && rt->containsScreenPoint(in.pointerPosition());
+    if (in.pointerDown()) pressed_ = over;
+    if (in.pointerUp()) {
+        bool clicked = pressed_ && over;
+        pressed_ = false;
+        if (clicked) click();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// Screen-space UI canvases and their scaling setting.
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+/// A screen-space overlay: it covers the whole screen (its own RectTransform, if any, is
+/// ignored) and draws the widgets of its subtree in hierarchy order, after the world. Canvases
+/// draw by sortingOrder (lower first). Canvas units: the canvas is screen size / scaleFactor()
+/// units wide and high, (0, 0) at the bottom-left. A canvas inside another draws on its own.
+class Canvas : public Component {
+public:
+    Canvas() = default;
+    Canvas(const Canvas& o) : Component(o), sortingOrder(o.sortingOrder) {}
+
+    int sortingOrder = 0;
+
+    /// Screen pixels per canvas unit: its CanvasScaler's, 1 without one.
+    float scaleFactor() const;
+    /// Size in canvas units.
+    Vec2 size() const;
+    /// Its CanvasScaler's referencePixelsPerUnit, 100 without one.
+    float referencePixelsPerUnit() const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    bool registered_ = false;
+};
+
+/// Scales a canvas with the screen size, on the canvas's object.
+class CanvasScaler : public Component {
+public:
+    /// The screen size the layout was made for, in pixels.
+    Vec2 referenceResolution{1024, 768};
+    /// Canvas units per sprite unit for tiled and native-size images: a picture of p pixels
+    /// with `ppu` pixels per unit is p x referencePixelsPerUnit / ppu canvas units.
+    float referencePixelsPerUnit = 100.f;
+    /// 0 follows the width, 1 the height, between them a geometric blend.
+    float matchWidthOrHeight = 0.5f;
+
+    /// Screen pixels per canvas unit: exp(lerp(log(w / refW), log(h / refH), match)).
+    float scaleFactor() const;
+};
+
+}  // namespace engine

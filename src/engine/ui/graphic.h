@@ -1,0 +1,21 @@
+#pragma once
+// The base of UI widgets that draw (Image, Text).
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+namespace detail {
+struct UiDrawContext;
+struct UiFrame;
+}
+
+/// A widget its canvas draws, in hierarchy order, when the widget is enabled and its object
+/// active. It needs a RectTransform on its object (one without is not drawn).
+class Graphic : public Component {
+public:
+    /// Engine internals: draws the widget placed by `frame` (its rectangle's frame).
+    virtual void draw(detail::UiDrawContext& ctx, const detail::UiFrame& frame) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// A UI picture: a sprite stretched over its rectangle or tiled across it, or a plain colour.
+
+#include "engine/core/math.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+/// Draws `sprite` in its object's RectTransform, tinted by `color`; without a sprite it fills
+/// the rectangle with `color`.
+class Image : public Graphic {
+public:
+    enum class Type {
+        /// The sprite stretched over the rectangle (or fitted, with preserveAspect).
+        Simple,
+        /// The sprite repeated from the rectangle's lower-left corner in its own space (so a
+        /// rectangle turned 180 degrees about z starts at its top right on screen, one mirrored
+        /// about y at its bottom right), in tiles of tileSize(); cut at the far edges. Only the
+        /// tiles on screen are drawn, so a rectangle many screens wide costs what a screen costs.
+        Tiled
+    };
+
+    SpritePtr sprite;
+    Color color;
+    Type type = Type::Simple;
+    /// Simple images: fit the sprite inside the rectangle keeping its proportions, centred.
+    bool preserveAspect = false;
+
+    /// Resizes the rectangle to the sprite's native size: sprite pixels x the canvas's
+    /// referencePixelsPerUnit / the sprite's pixelsPerUnit. Nothing without a sprite.
+    void setNativeSize();
+    /// The tile size in canvas units (the native size of the sprite); zero without a sprite.
+    Vec2 tileSize() const;
+
+    void draw(detail::UiDrawContext& ctx, const detail::UiFrame& frame) override;
+
+private:
+    Vec2 nativeSize(float referencePixelsPerUnit) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include "engine/ui/rect_transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_frame.h"
+
+namespace engine {
+
+namespace detail {
+
+UiFrame canvasFrame(const Canvas& canvas) { return {Affine{}, canvas.size(), {0.f, 0.f}}; }
+
+UiFrame screenFrame() {
+    const Engine& e = Engine::current();
+    return {Affine{}, {static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight())}, {0.f, 0.f}};
+}
+
+Rect layoutRect(const RectTransform& rt, Vec2 p) {
+    float x0 = p.x * rt.anchorMin.x + rt.offsetMin.x, y0 = p.y * rt.anchorMin.y + rt.offsetMin.y;
+    float x1 = p.x * rt.anchorMax.x + rt.offsetMax.x, y1 = p.y * rt.anchorMax.y + rt.offsetMax.y;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+UiFrame childFrame(const UiFrame& parent, const RectTransform& rt) {
+    Rect r = layoutRect(rt, parent.size);
+    Vec2 pivotAt{r.x + rt.pivot.x * r.w - parent.pivot.x * parent.size.x,
+                 r.y + rt.pivot.y * r.h - parent.pivot.y * parent.size.y};
+    const Transform& t = rt.transform();
+    Affine local = Affine::trs({pivotAt.x, pivotAt.y, 0.f}, t.localEulerAngles(), t.localScale());
+    return {parent.matrix * local, {r.w, r.h}, rt.pivot};
+}
+
+UiFrame containerFrame(const GameObject& object) {
+    for (const GameObject* p = object.parent(); p; p = p->parent()) {
+        if (const Canvas* c = p->getComponent<Canvas>()) return canvasFrame(*c);
+        if (const RectTransform* rt = p->getComponent<RectTransform>()) return frameOf(*rt);
+    }
+    return screenFrame();
+}
+
+UiFrame frameOf(const RectTransform& rt) {
+    if (const Canvas* c = rt.getComponent<Canvas>()) return canvasFrame(*c);
+    return childFrame(containerFrame(rt.gameObject()), rt);
+}
+
+float screenScale(const GameObject& object) {
+    const Canvas* c = object.getComponentInParent<Canvas>();
+    return c ? c->scaleFactor() : 1.f;
+}
+
+}  // namespace detail
+
+void RectTransform::setAnchors(Vec2 min, Vec2 max) {
+    anchorMin = min;
+    anchorMax = max;
+}
+
+void RectTransform::setSizeAndPosition(Vec2 size, Vec2 position) {
+    Vec2 parent = detail::containerFrame(gameObject()).size;
+    Vec2 delta{size.x - parent.x * (anchorMax.x - anchorMin.x), size.y - parent.y * (anchorMax.y - anchorMin.y)};
+    offsetMin = {position.x - delta.x * pivot.x, position.y - delta.y * pivot.y};
+    offsetMax = {position.x + delta.x * (1.f - pivot.x), position.y + delta.y * (1.f - pivot.y)};
+}
+
+void RectTransform::setAnchoredPosition(Vec2 position) {
+    Vec2 shift = position - anchoredPosition();
+    offsetMin += shift;
+    offsetMax += shift;
+}
+
+Vec2 RectTransform::anchoredPosition() const {
+    return {offsetMin.x * (1.f - pivot.x) + offsetMax.x * pivot.x, offsetMin.y * (1.f - pivot.y) + offsetMax.y * pivot.y};
+}
+
+Vec2 RectTransform::size() const {
+    Rect r = rect();
+    return {r.w, r.h};
+}
+
+Rect RectTransform::rect() const {
+    if (const Canvas* c = getComponent<Canvas>()) {
+        Vec2 s = c->size();
+        return {0.f, 0.f, s.x, s.y};
+    }
+    return detail::layoutRect(*this, detail::containerFrame(gameObject()).size);
+}
+
+Rect RectTransform::localRect() const { return detail::frameOf(*this).localRect(); }
+
+Affine RectTransform::canvasMatrix() const { return detail::frameOf(*this).matrix; }
+
+Rect RectTransform::screenRect() const {
+    detail::UiFrame f = detail::frameOf(*this);
+    float s = detail::screenScale(gameObject());
+    Rect r = f.localRect();
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (Vec2 c : {Vec2{r.x, r.y}, Vec2{r.xMax(), r.y}, Vec2{r.x, r.yMax()}, Vec2{r.xMax(), r.yMax()}}) {
+        Vec3 p = f.matrix.apply({c.x, c.y, 0.f});
+        x0 = std::min(x0, p.x * s);
+        x1 = std::max(x1, p.x * s);
+        y0 = std::min(y0, p.y * s);
+        y1 = std::max(y1, p.y * s);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool RectTransform::containsScreenPoint(Vec2 screen) const {
+    detail::UiFrame f = detail::frameOf(*this);
+    float s = detail::screenScale(gameObject());
+    // Only the x-y part: a point on screen is a line along z, which meets the plane of the
+    // rectangle where its x-y map says.
+    const auto& m = f.matrix.m;
+    float a = m[0][0], b = m[0][1], c = m[1][0], d = m[1][1];
+    float det = a * d - b * c;
+    if (std::fabs(det) < 1e-9f) return false;
+    float px = screen.x / s - f.matrix.t.x, py = screen.y / s - f.matrix.t.y;
+    Vec2 local{(d * px - b * py) / det, (-c * px + a * py) / det};
+    return f.localRect().contains(local);
+}
+
+Canvas* RectTransform::canvas() const { return gameObject().getComponentInParent<Canvas>(); }
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// The four sound effects of the platform game, each on its own source so that they can overlap.
+
+#include <memory>
+
+#include "engine/core/ref.h"
+#include "framework/singleton.h"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+}  // namespace engine
+
+/// Sound effects. Expects the direct children "Jump", "Deal", "Diamond" and "ButtonClick", each
+/// with an AudioSource.
+class Skyhop_SoundManager : public SceneSingleton<Skyhop_SoundManager> {
+public:
+    /// Clips (scene data).
+    std::shared_ptr<engine::AudioClip> JumpClip;
+    std::shared_ptr<engine::AudioClip> DealClip;
+    std::shared_ptr<engine::AudioClip> DiamondClip;
+    std::shared_ptr<engine::AudioClip> ButtonClickClip;
+
+    Skyhop_SoundManager() = default;
+    /// Copies the clips; the sources are found again on creation.
+    Skyhop_SoundManager(const Skyhop_SoundManager& o);
+
+    /// Each plays its clip from the start on its own source.
+    void JumpPlay();
+    void DealPlay();
+    void DiamondPlay();
+    void ButtonClickPlay();
+
+    /// Registers and takes the four children's sources.
+    void awake() override;
+
+private:
+    engine::Ref<engine::AudioSource> Jump;
+    engine::Ref<engine::AudioSource> Deal;
+    engine::Ref<engine::AudioSource> Diamond;
+    engine::Ref<engine::AudioSource> ButtonClick;
+};

@@ -1,0 +1,135 @@
+#include "host/bots/flapwing_bot.h"
+
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/platform/log.h"
+#include "engine/ui/rect_transform.h"
+#include "framework/pano_game_base.h"
+#include "games/bird/bird_game_manager.h"
+#include "games/bird/bird_pipe.h"
+#include "host/bot_registry.h"
+
+namespace peepster {
+namespace {
+
+// A pair still counts as ahead until the bird's body has cleared its pipes.
+constexpr float kClearance = 0.8f;
+// Frames to wait for a start press to take before pressing again.
+constexpr uint64_t kStartRetryFrames = 30;
+
+// Height of the centre of the next gap ahead of `x`, or none.
+bool nextGapCentre(const engine::Engine& engine, float x, float& centre) {
+    float bestX = std::numeric_limits<float>::max();
+    for (Bird_Pipe* pipe : engine.findObjectsOfType<Bird_Pipe>()) {
+        engine::Transform* up = pipe->pipe_up.get();
+        engine::Transform* down = pipe->pipe_down.get();
+        if (!up || !down) continue;
+        const float pipeX = pipe->transform().position().x;
+        if (pipeX + kClearance < x || pipeX >= bestX) continue;
+        bestX = pipeX;
+        centre = (up->position().y + down->position().y) * 0.5f;
+    }
+    return bestX != std::numeric_limits<float>::max();
+}
+
+}  // namespace
+
+engine::Vec2 FlapwingBot::playPoint(const engine::Engine& engine) {
+    return {static_cast<float>(engine.screenWidth()) * 0.5f, static_cast<float>(engine.screenHeight()) * 0.25f};
+}
+
+void FlapwingBot::press(engine::Input& input, engine::Vec2 at) {
+    input.queuePointerDown(at);
+    holding_ = true;
+    heldAt_ = at;
+}
+
+void FlapwingBot::release(engine::Input& input) {
+    input.queuePointerUp(heldAt_);
+    holding_ = false;
+}
+
+bool FlapwingBot::givesUp(int score) const {
+    if (quotas_.empty() || games_ == 0) return false;
+    return score >= quotas_[static_cast<size_t>(games_ - 1) % quotas_.size()];
+}
+
+void FlapwingBot::noteEnd(int score) {
+    if (overNoted_ || games_ == 0) return;
+    overNoted_ = true;
+    engine::log("flapwing bot: game " + std::to_string(games_) + " over, score " + std::to_string(score));
+}
+
+void FlapwingBot::feed(engine::Engine& engine, engine::Input& input) {
+    const uint64_t frame = engine.frameCount();
+    // Not fed for a while (another scene was up): let go of whatever was held then.
+    const bool resumed = lastFrame_ != 0 && frame > lastFrame_ + 1;
+    lastFrame_ = frame;
+    if (resumed && holding_) {
+        release(input);
+        pressingStart_ = false;
+        return;
+    }
+    if (pressingStart_) {
+        release(input);
+        pressingStart_ = false;
+        return;
+    }
+
+    Bird_GameManager* gm = Bird_GameManager::Instance().get();
+    if (engine.activeSceneName() != "Flapwing" || !gm) {
+        if (holding_) release(input);
+        return;
+    }
+
+    switch (gm->GameState()) {
+        case Bird_GameState::GAMESTATE_None: {
+            if (holding_) { release(input); return; }
+            // After a death the panel starts by itself; the bot only presses a waiting panel.
+            if (!Pano_GameBase::IsMain) return;
+            if (startPressFrame_ != 0 && frame < startPressFrame_ + kStartRetryFrames) return;
+            engine::GameObject* button = engine.findByName("Button_StartGame");
+            auto* rect = button ? button->getComponent<engine::RectTransform>() : nullptr;
+            if (!rect) return;
+            press(input, rect->screenRect().center());
+            engine::log("flapwing bot: pressing start");
+            pressingStart_ = true;
+            startPressFrame_ = frame;
+            ++startPresses_;
+            return;
+        }
+        case Bird_GameState::GAMESTATE_MENU:
+            startPressFrame_ = 0;
+            if (holding_) { release(input); return; }
+            press(input, playPoint(engine));
+            ++games_;
+            overNoted_ = false;
+            engine::log("flapwing bot: game " + std::to_string(games_) + " started");
+            return;
+        case Bird_GameState::GAMESTATE_PLAYING: {
+            engine::GameObject* bird = gm->Player.get();
+            if (!bird) return;
+            const engine::Vec3 p = bird->transform().position();
+            float centre = p.y;
+            const bool want =
+                !givesUp(gm->Score()) && nextGapCentre(engine, p.x, centre) && p.y < centre - kHoldMargin;
+            if (want && !holding_) press(input, playPoint(engine));
+            else if (!want && holding_) release(input);
+            return;
+        }
+        case Bird_GameState::GAMESTATE_END:
+            noteEnd(gm->Score());
+            if (holding_) release(input);
+            return;
+    }
+}
+
+void registerFlapwingBot() {
+    registerBot("Flapwing", [] { return std::make_unique<FlapwingBot>(std::vector<int>{8, 25, 12}); });
+}
+
+}  // namespace peepster

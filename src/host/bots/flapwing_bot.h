@@ -1,0 +1,63 @@
+#pragma once
+// The autopilot of the bird game: plays "Flapwing" through the input layer, as a player would.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/input/input.h"
+
+namespace peepster {
+
+/// Presses the start button when the start panel waits, taps to begin, then holds while the bird
+/// is below the next gap's centre (less a margin for the climb it keeps after letting go).
+/// Logs a line when it presses the start button ("flapwing bot: pressing start"), when it starts
+/// a game ("flapwing bot: game N started") and when the game ends ("flapwing bot: game N over,
+/// score S"), so that a run can be followed from its log.
+class FlapwingBot : public engine::InputSource {
+public:
+    /// Below the gap centre by this much the bot holds (a release at 3 units/s climbs ~0.46 more).
+    static constexpr float kHoldMargin = 0.3f;
+
+    /// A bot that plays every game as long as it can.
+    FlapwingBot() = default;
+    /// A bot that lets its bird fall once it has scored the next entry of `quotas` (cycled), so
+    /// that a run also shows deaths and restarts. An empty list never gives up.
+    explicit FlapwingBot(std::vector<int> quotas) : quotas_(std::move(quotas)) {}
+
+    void feed(engine::Engine& engine, engine::Input& input) override;
+
+    /// Start-button presses made so far.
+    int startPresses() const { return startPresses_; }
+    /// Taps that began a game so far.
+    int games() const { return games_; }
+
+private:
+    void press(engine::Input& input, engine::Vec2 at);
+    void release(engine::Input& input);
+    /// Where the bot taps to play: clear of every button, and of the start panel's centre, into
+    /// which the shrunken panel collapses.
+    static engine::Vec2 playPoint(const engine::Engine& engine);
+
+    void noteEnd(int score);
+
+    /// The score at which the current game is given up (none: never).
+    bool givesUp(int score) const;
+
+    std::vector<int> quotas_;
+    bool holding_ = false;
+    bool overNoted_ = false;
+    engine::Vec2 heldAt_;
+    bool pressingStart_ = false;
+    uint64_t lastFrame_ = 0;
+    uint64_t startPressFrame_ = 0;
+    int startPresses_ = 0;
+    int games_ = 0;
+};
+
+/// Registers the bot of "Flapwing": a FlapwingBot that gives up after 8, 25 and 12 points in
+/// turn, so that runs show restarts (a restart drops the HUD's part-second, so few of them keep
+/// a run's end close to its configured time).
+void registerFlapwingBot();
+
+}  // namespace peepster

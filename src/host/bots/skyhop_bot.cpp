@@ -1,0 +1,175 @@
+#include "host/bots/skyhop_bot.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/platform/log.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "host/bot_registry.h"
+
+namespace peepster {
+namespace {
+
+// The path as it looks: the next platform stands about 0.55 to the side and 0.65 up.
+constexpr float kStepMinX = 0.3f, kStepMaxX = 0.8f;
+constexpr float kStepMinY = 0.3f, kStepMaxY = 1.f;
+// Standing on a platform: right over its centre, less than this above it.
+constexpr float kOnPlatformX = 0.1f;
+constexpr float kOnPlatformY = 0.6f;
+// Still means moving less than this per frame.
+constexpr float kStill = 1e-4f;
+// A start press that did not take is repeated after this many frames.
+constexpr uint64_t kStartRetryFrames = 30;
+// Smallest on-screen size of a start button that a player would see, pixels.
+constexpr float kVisible = 8.f;
+
+bool hasHazard(const engine::GameObject& platform) {
+    for (size_t i = 0; i < platform.childCount(); ++i) {
+        const engine::GameObject* c = platform.child(i);
+        if (c && c->activeInHierarchy() && c->compareTag("Obstaslc")) return true;
+    }
+    return false;
+}
+
+// Every active platform of the loaded scenes; a walk of the tree, which allocates nothing.
+template <class F>
+void forEachPlatform(const engine::Engine& engine, F&& fn) {
+    const engine::Scene* scene = engine.activeScene();
+    if (!scene) return;
+    for (const auto& root : scene->roots())
+        root->forEachInSubtree(
+            [&](engine::GameObject& o) {
+                if (o.compareTag("PlatForm")) fn(o);
+            },
+            false);
+}
+
+template <class T>
+T* componentOf(const engine::Engine& engine, const char* name) {
+    engine::GameObject* o = engine.findByName(name);
+    return o ? o->getComponent<T>() : nullptr;
+}
+
+void copyIfChanged(const engine::Ref<engine::Text>& from, std::string& to) {
+    if (const engine::Text* t = from.get(); t && t->text() != to) to = t->text();
+}
+
+}  // namespace
+
+void SkyhopBot::press(engine::Input& input, engine::Vec2 at) {
+    input.queuePointerDown(at);
+    holding_ = true;
+    heldAt_ = at;
+}
+
+int SkyhopBot::nextHop(const engine::Engine& engine, engine::Vec3 player) {
+    const engine::GameObject* standing = nullptr;
+    float standingGap = kOnPlatformY;
+    forEachPlatform(engine, [&](const engine::GameObject& p) {
+        const engine::Vec3 q = p.transform().position();
+        const float gap = player.y - q.y;
+        if (std::fabs(player.x - q.x) < kOnPlatformX && gap > 0.f && gap < standingGap) {
+            standing = &p;
+            standingGap = gap;
+        }
+    });
+    if (!standing) return 0;
+    const engine::Vec3 here = standing->transform().position();
+
+    // Only one platform of the path stands a step up; a false branch never comes that close.
+    // Where there were a choice, one without spikes would win.
+    int side = 0;
+    bool sideHazard = true;
+    forEachPlatform(engine, [&](const engine::GameObject& p) {
+        const engine::Vec3 q = p.transform().position();
+        const float dx = q.x - here.x, dy = q.y - here.y;
+        if (std::fabs(dx) < kStepMinX || std::fabs(dx) > kStepMaxX || dy < kStepMinY || dy > kStepMaxY) return;
+        const bool hazard = hasHazard(p);
+        if (side != 0 && (hazard || !sideHazard)) return;
+        side = dx < 0.f ? -1 : 1;
+        sideHazard = hazard;
+    });
+    return side;
+}
+
+bool SkyhopBot::findScene(engine::Engine& engine) {
+    if (player_.get()) return true;
+    engine::GameObject* player = engine.findWithTag("Player");
+    if (!player) return false;
+    if (games_ > 0)
+        engine::log("Skyhop bot: game " + std::to_string(games_) + " over, score " + score_ + ", diamonds " + diamonds_);
+    ++games_;
+    player_ = player;
+    startButton_ = componentOf<engine::RectTransform>(engine, "Button_StartGame");
+    scoreText_ = componentOf<engine::Text>(engine, "Text_Score");
+    diamondText_ = componentOf<engine::Text>(engine, "Text_Level");
+    startSeenSince_ = -1.0;
+    stillFrames_ = 0;
+    lastPlayer_ = player->transform().position();
+    return true;
+}
+
+bool SkyhopBot::handleStartPanel(engine::Engine& engine, engine::Input& input) {
+    const engine::RectTransform* rect = startButton_.get();
+    const engine::Rect r = rect && rect->gameObject().activeInHierarchy() ? rect->screenRect() : engine::Rect{};
+    if (r.w < kVisible || r.h < kVisible) {
+        startSeenSince_ = -1.0;
+        return false;
+    }
+    if (startSeenSince_ < 0.0 || !(r == startRect_)) {
+        // Appearing, or shrinking away: wait for it to stand.
+        startRect_ = r;
+        startSeenSince_ = engine.time();
+        return true;
+    }
+    if (engine.time() - startSeenSince_ < kStartWait) return true;
+    if (startPressFrame_ != 0 && engine.frameCount() < startPressFrame_ + kStartRetryFrames) return true;
+    press(input, r.center());
+    startPressFrame_ = engine.frameCount();
+    ++startPresses_;
+    return true;
+}
+
+void SkyhopBot::feed(engine::Engine& engine, engine::Input& input) {
+    if (holding_) {
+        input.queuePointerUp(heldAt_);
+        holding_ = false;
+        return;
+    }
+    if (engine.activeSceneName() != "Skyhop" || !findScene(engine)) return;
+    copyIfChanged(scoreText_, score_);
+    copyIfChanged(diamondText_, diamonds_);
+
+    if (refreshWanted_) {
+        if (auto* refresh = componentOf<engine::RectTransform>(engine, "Button_Refresh")) {
+            press(input, refresh->screenRect().center());
+            refreshWanted_ = false;
+            return;
+        }
+    }
+    if (handleStartPanel(engine, input)) return;
+
+    const engine::Vec3 p = player_->transform().position();
+    const engine::Vec3 moved = p - lastPlayer_;
+    lastPlayer_ = p;
+    stillFrames_ = std::fabs(moved.x) < kStill && std::fabs(moved.y) < kStill ? stillFrames_ + 1 : 0;
+    if (stillFrames_ < kSettleFrames) return;
+
+    const int side = nextHop(engine, p);
+    if (side == 0) return;
+    const float w = static_cast<float>(engine.screenWidth());
+    const float h = static_cast<float>(engine.screenHeight());
+    press(input, {side < 0 ? w * 0.25f : w * 0.75f, h * kPressHeight});
+    stillFrames_ = 0;
+    ++hops_;
+}
+
+void registerSkyhopBot() {
+    registerBot("Skyhop", [] { return std::make_unique<SkyhopBot>(); });
+}
+
+}  // namespace peepster

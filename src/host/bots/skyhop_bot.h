@@ -1,0 +1,85 @@
+#pragma once
+// The autopilot of the platform game: plays "Skyhop" through the input layer, as a player would.
+// It sees what a player sees: where the platforms are (and whether spikes or an obstacle stand
+// on one), where the player is, the HUD's texts, and whether the start panel is up.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/input/input.h"
+
+namespace engine {
+class GameObject;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+namespace peepster {
+
+/// Presses the start button whenever the start panel waits; in a game, once the player stands
+/// still on a platform, presses the left or the right half of the screen towards the platform
+/// one step up on that side. Writes one log line per game that ends ("Skyhop bot: game 3 over,
+/// score 41, diamonds 7"), with the score and diamonds the HUD showed.
+class SkyhopBot : public engine::InputSource {
+public:
+    /// Seconds the start panel must have stood still before the bot presses start (the panel
+    /// presses itself after 0.5 s when the game restarts by itself).
+    static constexpr double kStartWait = 0.8;
+    /// Frames the player must stand still before the next hop.
+    static constexpr int kSettleFrames = 2;
+    /// Height of the bot's presses as a share of the screen height: below the HUD's buttons.
+    static constexpr float kPressHeight = 0.2f;
+
+    void feed(engine::Engine& engine, engine::Input& input) override;
+
+    /// Asks for one press of the HUD's refresh button at the next frame (the scene reloads and
+    /// from then on starts its games by itself).
+    void requestRefresh() { refreshWanted_ = true; }
+
+    /// Start-button presses made so far.
+    int startPresses() const { return startPresses_; }
+    /// Hops made so far (over all games).
+    int hops() const { return hops_; }
+    /// Games seen so far (a new player object is a new game).
+    int games() const { return games_; }
+    /// The score the HUD showed last.
+    const std::string& scoreShown() const { return score_; }
+
+private:
+    void press(engine::Input& input, engine::Vec2 at);
+    /// True while the start panel is up (the bot then only waits or presses start).
+    bool handleStartPanel(engine::Engine& engine, engine::Input& input);
+    /// Takes the handles of a freshly loaded scene; false while it has no player yet.
+    bool findScene(engine::Engine& engine);
+    /// The side of the next hop from where the player stands: -1 left, 1 right, 0 none seen.
+    static int nextHop(const engine::Engine& engine, engine::Vec3 player);
+
+    bool holding_ = false;
+    engine::Vec2 heldAt_;
+    bool refreshWanted_ = false;
+
+    engine::Ref<engine::GameObject> player_;
+    engine::Ref<engine::RectTransform> startButton_;
+    engine::Ref<engine::Text> scoreText_;
+    engine::Ref<engine::Text> diamondText_;
+
+    // The start button as last seen, and since when it has looked like that.
+    engine::Rect startRect_;
+    double startSeenSince_ = -1.0;
+    uint64_t startPressFrame_ = 0;
+
+    engine::Vec3 lastPlayer_;
+    int stillFrames_ = 0;
+    std::string score_, diamonds_;
+
+    int startPresses_ = 0;
+    int hops_ = 0;
+    int games_ = 0;
+};
+
+/// Registers SkyhopBot as the bot of "Skyhop".
+void registerSkyhopBot();
+
+}  // namespace peepster

@@ -1,0 +1,152 @@
+// The C interface: each function checks its arguments and forwards to peepster::Module.
+
+#include <cstring>
+#include <string>
+
+#include "engine/platform/log.h"
+#include "host/module.h"
+#include "peepster/peepster.h"
+
+struct peepster_module {
+    std::unique_ptr<peepster::Module> module;
+};
+
+namespace {
+
+// Hosts count pixels from the top-left corner; the engine from the bottom-left.
+engine::Vec2 toEngine(peepster_module* m, float x, float y) {
+    return {x, static_cast<float>(m->module->engine().screenHeight()) - y};
+}
+
+// A C++ exception must never cross into the host's C code.
+template <class F>
+auto guarded(const char* what, F&& fn, decltype(fn()) onError) -> decltype(fn()) {
+    try {
+        return fn();
+    } catch (const std::exception& e) {
+        engine::log(std::string("peepster: ") + what + " failed: " + e.what());
+    } catch (...) {
+        engine::log(std::string("peepster: ") + what + " failed");
+    }
+    return onError;
+}
+
+}  // namespace
+
+extern "C" {
+
+void peepster_config_defaults(peepster_config* config) {
+    if (!config) return;
+    std::memset(config, 0, sizeof *config);
+    config->view_width = 1280;
+    config->view_height = 720;
+    config->seed = 1;
+    config->log_to_stderr = 1;
+}
+
+peepster_module* peepster_create(const peepster_config* config) {
+    peepster_config defaults;
+    peepster_config_defaults(&defaults);
+    const peepster_config& c = config ? *config : defaults;
+    return guarded(
+        "create",
+        [&]() -> peepster_module* {
+            peepster::ModuleConfig mc;
+            if (c.asset_root && *c.asset_root) mc.assetRoot = c.asset_root;
+            if (c.settings_path && *c.settings_path) mc.settingsPath = c.settings_path;
+            mc.width = c.view_width > 0 ? c.view_width : 1280;
+            mc.height = c.view_height > 0 ? c.view_height : 720;
+            mc.fullScreen = c.full_screen != 0;
+            mc.seed = c.seed;
+            mc.audio = c.audio != 0;
+            mc.logToStderr = c.log_to_stderr != 0;
+            if (c.on_message) {
+                mc.onMessage = [fn = c.on_message, user = c.user_data](std::string_view message) {
+                    const std::string text(message);  // NUL-terminated for the host
+                    fn(user, text.c_str(), text.size());
+                };
+            }
+            if (c.on_log) {
+                mc.onLog = [fn = c.on_log, user = c.user_data](std::string_view line) {
+                    const std::string text(line);
+                    fn(user, text.c_str(), text.size());
+                };
+            }
+            auto module = peepster::Module::create(std::move(mc));
+            if (!module) return nullptr;
+            return new peepster_module{std::move(module)};
+        },
+        nullptr);
+}
+
+void peepster_destroy(peepster_module* module) {
+    if (!module) return;
+    guarded(
+        "destroy",
+        [&] {
+            delete module;
+            return 0;
+        },
+        0);
+}
+
+int peepster_host_call(peepster_module* module, const char* object, const char* method, const char* arg) {
+    if (!module || !method) return -1;
+    return guarded(
+        "host call",
+        [&] {
+            module->module->hostCall(object ? object : "", method, arg ? arg : "");
+            return 0;
+        },
+        -1);
+}
+
+void peepster_pointer_down(peepster_module* module, float x, float y) {
+    if (module) module->module->engine().input().queuePointerDown(toEngine(module, x, y));
+}
+
+void peepster_pointer_up(peepster_module* module, float x, float y) {
+    if (module) module->module->engine().input().queuePointerUp(toEngine(module, x, y));
+}
+
+void peepster_pointer_move(peepster_module* module, float x, float y) {
+    if (module) module->module->engine().input().queuePointerMove(toEngine(module, x, y));
+}
+
+void peepster_key_down(peepster_module* module, int digit) {
+    if (module && digit >= 0 && digit <= 9) module->module->engine().input().queueKeyDown(digit);
+}
+
+int peepster_step(peepster_module* module, double seconds) {
+    if (!module) return -1;
+    return guarded(
+        "step",
+        [&] {
+            module->module->step(seconds);
+            return 0;
+        },
+        -1);
+}
+
+int peepster_render(peepster_module* module, uint8_t* rgba, int width, int height, int pitch) {
+    if (!module) return -1;
+    return guarded(
+        "render", [&] { return module->module->renderInto(rgba, width, height, pitch) ? 0 : -1; }, -1);
+}
+
+void peepster_set_screen(peepster_module* module, int width, int height, int full_screen) {
+    if (module) module->module->setScreen(width, height, full_screen != 0);
+}
+
+int peepster_active_scene(peepster_module* module, char* buf, size_t len) {
+    if (!module) return -1;
+    const std::string name = module->module->activeScene();
+    if (buf && len > 0) {
+        const size_t n = name.size() < len - 1 ? name.size() : len - 1;
+        std::memcpy(buf, name.data(), n);
+        buf[n] = '\0';
+    }
+    return static_cast<int>(name.size());
+}
+
+}  // extern "C"

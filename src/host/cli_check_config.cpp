@@ -1,0 +1,153 @@
+// `peepster check-config`: what a configuration would do, without playing it. The record is
+// parsed exactly as the module parses it; the raster values come from a real raster background
+// started on it in a headless engine, so the table shows what the game scenes would show.
+
+#include <cstdio>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/platform/log.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "framework/background_running.h"
+#include "framework/log_line.h"
+#include "framework/receive_local_data.h"
+#include "framework/static_date.h"
+#include "host/cli_common.h"
+#include "host/module.h"
+#include "scenes/game_frame.h"
+#include "scenes/scene_catalog.h"
+
+namespace peepster {
+namespace {
+
+const char* typeName(BGType t) {
+    switch (t) {
+        case BGType::None: return "None (still)";
+        case BGType::Top: return "Top (slides up)";
+        case BGType::Down: return "Down (slides down)";
+        case BGType::Left: return "Left (slides left)";
+        case BGType::Right: return "Right (slides right)";
+        case BGType::Forward: return "Forward (spiral turns clockwise)";
+        case BGType::Reverse: return "Reverse (spiral turns counter-clockwise)";
+    }
+    return "?";
+}
+
+std::string colourText(engine::Color c) {
+    const char* name = nullptr;
+    if (c.r == 1 && c.g == 1 && c.b == 1) name = "white";
+    else if (c.r == 0 && c.g == 0 && c.b == 1) name = "blue";
+    else if (c.r == 0 && c.g == 1 && c.b == 0) name = "green";
+    else if (c.r == 0 && c.g == 0 && c.b == 0) name = "black";
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s(%g, %g, %g)", name ? (std::string(name) + " ").c_str() : "", c.r, c.g, c.b);
+    return buf;
+}
+
+void row(const char* key, const std::string& value) { std::printf("  %-16s %s\n", key, value.c_str()); }
+
+std::string quoted(const std::string& s) { return "\"" + OneLogLine(s) + "\""; }
+
+std::string number(double v) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+}  // namespace
+
+int checkConfigCommand(std::string_view fileOrJson) {
+    std::string error;
+    std::optional<std::string> text = readConfigArgument(fileOrJson, &error);
+    if (!text) {
+        std::printf("error: %s\n", error.c_str());
+        return 1;
+    }
+    std::optional<ReceiveLocalData> record = ReceiveLocalData::FromJson(*text, &error);
+    if (!record) {
+        std::printf("record: does not parse: %s\n", error.c_str());
+        std::printf("  the module would log \"配置解析失败: %s\", keep time at 60 and load no scene;\n",
+                    error.c_str());
+        std::printf("  game scenes loaded later would use the raster defaults\n");
+        return 1;
+    }
+
+    const ReceiveLocalData& r = *record;
+    engine::SceneRegistry catalog;
+    scenes::registerAllScenes(catalog);
+    std::printf("record\n");
+    row("SceneTime", std::to_string(r.SceneTime));
+    row("SceneName", quoted(r.SceneName));
+    row("RasterTypeID", std::to_string(r.RasterTypeID));
+    row("RasterName", quoted(r.RasterName));
+    row("RasterSpeed", number(r.RasterSpeed));
+    std::printf("training\n");
+    if (r.SceneTime <= 0) {
+        row("run", "none: SceneTime is not above 0 (log: 游戏场景时小于零:" + std::to_string(r.SceneTime) + ")");
+    } else if (!catalog.has(r.SceneName)) {
+        row("run", "none: this build has no scene " + quoted(r.SceneName) + " (log: 场景不存在: " +
+                       OneLogLine(r.SceneName) + ")");
+    } else {
+        StaticDate::time = r.SceneTime;
+        row("run", std::to_string(r.SceneTime) + " s of " + quoted(r.SceneName) + ", shown as " +
+                       StaticDate::GetSecondTrianTime());
+    }
+
+    // A raster background of its own, started on this record.
+    resetProcessState();
+    engine::Log::setStderr(false);
+    std::vector<std::string> lines;
+    {
+        engine::EngineConfig ec;
+        ec.seed = 1;
+        engine::Engine e(ec);
+        e.setRenderingEnabled(false);
+        e.sceneRegistry().add("CheckConfig", [](engine::Scene& s) { scenes::buildRasterBackground(s); });
+        StaticDate::receiveLocalData = r;
+        const float ppuBefore = 100.f;
+        engine::LogCapture capture;
+        e.loadSceneAsync("CheckConfig", false);
+        e.step(1.0 / 60.0);
+        e.step(1.0 / 60.0);
+        lines = capture.lines();
+
+        auto* bg = e.findObjectOfType<BackgroundRunning>();
+        if (!bg) {
+            std::printf("raster: the raster background did not start\n");
+            return 1;
+        }
+        const bool spiral = bg->gType == BGType::Forward || bg->gType == BGType::Reverse;
+        engine::Image* shown = spiral ? bg->img_Spiral.get() : bg->img_BG.get();
+        const auto* scaler = bg->gameObject().getComponentInParent<engine::CanvasScaler>();
+        const float ppu = scaler ? scaler->referencePixelsPerUnit : ppuBefore;
+
+        std::printf("raster in force\n");
+        row("type", std::string(typeName(bg->gType)) + ", RasterTypeID " + std::to_string(bg->BGTypeId));
+        row("picture", "BackgroundPicture/" + OneLogLine(bg->TextureName) +
+                           (shown && shown->sprite ? " (found)" : " (missing: nothing is drawn)"));
+        if (spiral) {
+            row("ground colour", colourText(bg->img_BG ? bg->img_BG->color : BackgroundRunning::GroundColor(bg->TextureName)));
+            row("spiral scale", number(bg->img_Spiral ? bg->img_Spiral->transform().localScale().x : 0.f) +
+                                    " (drawn from 1.2 to 1.7)");
+        } else {
+            row("ground colour", colourText(BackgroundRunning::GroundColor(bg->TextureName)) +
+                                     " (used by the spiral kinds only)");
+        }
+        row("pixels/unit", number(ppu) + (ppu != ppuBefore ? " (halved by the blockette_ prefix)" : ""));
+        row("speed", number(bg->BGSpeed) + (spiral ? " degrees/s" : " canvas units/s") + " (" +
+                         number(bg->BGSpeed - 200.f) + " + 200)");
+    }
+    resetProcessState();
+    std::printf("log\n");
+    int shown = 0;
+    for (const std::string& line : lines) {
+        std::printf("  %s\n", line.c_str());
+        ++shown;
+    }
+    if (!shown) std::printf("  (nothing: every raster value is valid)\n");
+    return 0;
+}
+
+}  // namespace peepster

@@ -1,0 +1,82 @@
+#include "host/cli_common.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/platform/log.h"
+#include "engine/render/view.h"
+#include "framework/static_date.h"
+#include "host/module.h"
+
+namespace peepster {
+
+std::optional<std::string> readConfigArgument(std::string_view fileOrJson, std::string* error) {
+    size_t first = fileOrJson.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos && fileOrJson[first] == '{') return std::string(fileOrJson);
+    std::ifstream in{std::filesystem::path(std::string(fileOrJson)), std::ios::binary};
+    if (!in) {
+        if (error) *error = "cannot read configuration file '" + std::string(fileOrJson) + "'";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string escapeLine(std::string_view message) {
+    std::string out;
+    out.reserve(message.size());
+    for (char c : message) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string statusLine(double simulatedSeconds, std::string_view scene) {
+    char head[48];
+    std::snprintf(head, sizeof head, "[t=%.1fs] scene=", simulatedSeconds);
+    return head + std::string(scene) + " time=" + StaticDate::GetSecondTrianTime();
+}
+
+bool displayAvailable() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER")) {
+        std::string_view d = driver;
+        if (d == "dummy" || d == "offscreen") return false;
+    }
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+ScreenshotWriter::ScreenshotWriter(std::filesystem::path dir) : dir_(std::move(dir)) {
+    if (dir_.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(dir_, ec);
+    if (ec) engine::log("screenshots: cannot create '" + dir_.string() + "': " + ec.message());
+}
+
+bool ScreenshotWriter::write(Module& module) {
+    if (dir_.empty()) return false;
+    engine::Engine& e = module.engine();
+    engine::BufferView view(e.screenWidth(), e.screenHeight());
+    module.renderTo(view);
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%04d.png", count_ + 1);
+    if (!view.writePng(dir_ / name)) {
+        engine::log("screenshots: cannot write '" + (dir_ / name).string() + "'");
+        return false;
+    }
+    ++count_;
+    return true;
+}
+
+}  // namespace peepster

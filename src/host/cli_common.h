@@ -1,0 +1,85 @@
+#pragma once
+// Pieces the `peepster` subcommands share: reading a configuration given as a file or as JSON
+// text, one-line framing of messages, the status line, screenshots, and display detection.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace peepster {
+
+class Module;
+
+/// The configuration argument of `run` and `check-config`: JSON text when it starts with '{'
+/// (after blanks), else the path of a file holding it. Nothing, with `error` set, when the file
+/// cannot be read.
+std::optional<std::string> readConfigArgument(std::string_view fileOrJson, std::string* error);
+
+/// `message` as one line: a back-slash becomes "\\", a newline "\n" and a carriage return
+/// "\r" (two characters each), so one message is one line and can be read back exactly.
+std::string escapeLine(std::string_view message);
+
+/// The per-second status line "[t=12.0s] scene=Flapwing time=00:48" (the countdown as the HUD
+/// shows it).
+std::string statusLine(double simulatedSeconds, std::string_view scene);
+
+/// True when a window can be opened: a display is named ($DISPLAY or $WAYLAND_DISPLAY) and SDL
+/// is not told to use its dummy or offscreen video driver.
+bool displayAvailable();
+
+/// Writes frame_0001.png, frame_0002.png, ... into one folder.
+class ScreenshotWriter {
+public:
+    /// Creates `dir` if needed; an empty path writes nothing.
+    explicit ScreenshotWriter(std::filesystem::path dir);
+    bool enabled() const { return !dir_.empty(); }
+    /// Renders the module's current frame at its screen size into the next file. False (and a
+    /// log line) when the file cannot be written.
+    bool write(Module& module);
+    int written() const { return count_; }
+
+private:
+    std::filesystem::path dir_;
+    int count_ = 0;
+};
+
+/// The options of `peepster run`.
+struct RunOptions {
+    std::string config;
+    bool headless = false;
+    int fps = 60;
+    /// Simulated seconds; below 0: 60 headless, without end in a window.
+    double seconds = -1;
+    uint64_t seed = 1;
+    std::string screenshots;
+    bool bot = false;
+    int width = 1280;
+    int height = 720;
+    bool keepGoing = false;
+    bool audio = true;
+};
+int runCommand(const RunOptions& options);
+
+/// The options of `peepster bridge`.
+struct BridgeOptions {
+    bool headless = false;
+    int fps = 60;
+    uint64_t seed = 1;
+    double seconds = 0;
+    std::string screenshots;
+    bool realtime = false;
+    bool log = false;
+    int width = 1280;
+    int height = 720;
+};
+int bridgeCommand(const BridgeOptions& options);
+
+/// `peepster check-config`: 0 for a record that parses, 1 otherwise.
+int checkConfigCommand(std::string_view fileOrJson);
+
+/// `peepster contact-sheet`: 0 when the picture was written.
+int contactSheetCommand(const std::filesystem::path& out, int columns, int cell);
+
+}  // namespace peepster

@@ -1,2 +1,0 @@
-// Replaced by the C ABI implementation.
-namespace peepster {}

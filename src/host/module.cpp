@@ -1,0 +1,137 @@
+#include "host/module.h"
+
+#include <stdexcept>
+
+#include "engine/platform/log.h"
+#include "engine/render/render_system.h"
+#include "engine/render/view.h"
+#include "framework/event_center.h"
+#include "framework/pano_game_base.h"
+#include "framework/singleton.h"
+#include "framework/static_date.h"
+#include "framework/tip_perfab_manager.h"
+#include "framework/vanta_or_move.h"
+#include "host/bot_registry.h"
+#include "resources/resource_manager.h"
+#include "resources/template_library.h"
+#include "scenes/scene_catalog.h"
+
+namespace peepster {
+namespace {
+
+// Main thread only, like everything but host calls and input.
+bool moduleAlive = false;
+
+}  // namespace
+
+void resetProcessState() {
+    StaticDate::ResetForTests();
+    Pano_GameBase::ResetForTests();
+    SceneSingleton<VantaOrMove>::ResetForTests();
+    SceneSingleton<TipPerfabManager>::ResetForTests();
+    // The games' own scene singletons keep handles that read none once their engine is gone;
+    // they are set again by the next scene that has one.
+    EventCenter::ResetForTests();
+    ResourceManager::ResetForTests();
+    TemplateLibrary::ResetForTests();
+    resetBots();
+}
+
+bool Module::alive() { return moduleAlive; }
+
+std::unique_ptr<Module> Module::create(ModuleConfig config) {
+    if (moduleAlive) {
+        engine::log("peepster: a module already lives in this process; destroy it before creating another");
+        return nullptr;
+    }
+    if (engine::Engine::currentOrNull()) {
+        engine::log("peepster: an engine already runs in this process; the module cannot start");
+        return nullptr;
+    }
+    try {
+        return std::unique_ptr<Module>(new Module(std::move(config)));
+    } catch (const std::exception& e) {
+        engine::log(std::string("peepster: the module did not start: ") + e.what());
+        return nullptr;
+    }
+}
+
+Module::Module(ModuleConfig config) : config_(std::move(config)) {
+    resetProcessState();
+    engine::Log::setStderr(config_.logToStderr);
+    engine::Log::setHostSink(config_.onLog ? engine::Log::Sink(config_.onLog) : engine::Log::Sink());
+
+    engine::EngineConfig ec;
+    if (!config_.assetRoot.empty()) ec.assetRoot = config_.assetRoot;
+    ec.settingsPath = config_.settingsPath;
+    ec.screenWidth = config_.width;
+    ec.screenHeight = config_.height;
+    ec.fullScreen = config_.fullScreen;
+    ec.seed = config_.seed;
+    ec.silentAudio = !config_.audio;
+    try {
+        engine_ = std::make_unique<engine::Engine>(ec);
+    } catch (...) {
+        engine::Log::setHostSink({});
+        engine::Log::setStderr(true);
+        throw;
+    }
+    moduleAlive = true;
+    // Drawing happens only into a view: the attached one each frame, or on request.
+    engine_->setRenderingEnabled(false);
+    if (config_.onMessage) engine_->host().setMessageSink(config_.onMessage);
+    scenes::registerAllScenes(engine_->sceneRegistry());
+    engine_->loadSceneAsync(VantaOrMove::kMainScene, false);
+}
+
+Module::~Module() {
+    engine_->input().setSource(nullptr);
+    engine_->render().attachTarget(nullptr);
+    // The caches hold pictures and clips of this engine: let them go while it still runs.
+    ResourceManager::ResetForTests();
+    hostBuffer_.reset();
+    engine_.reset();
+    resetProcessState();
+    engine::Log::setHostSink({});
+    engine::Log::setStderr(true);
+    moduleAlive = false;
+}
+
+void Module::hostCall(std::string_view object, std::string_view method, std::string_view arg) {
+    engine_->host().post({std::string(object.empty() ? kHostObject : object), std::string(method), std::string(arg)});
+}
+
+void Module::step(double seconds) { engine_->step(seconds); }
+
+void Module::attachView(engine::RenderTarget* target) {
+    view_ = target;
+    engine_->render().attachTarget(target);
+    engine_->setRenderingEnabled(target != nullptr);
+}
+
+void Module::renderTo(engine::RenderTarget& target) {
+    if (target.width() != engine_->screenWidth() || target.height() != engine_->screenHeight())
+        engine_->setScreen(target.width(), target.height(), engine_->fullScreen());
+    engine::RenderSystem& render = engine_->render();
+    engine::RenderTarget* previous = render.target();
+    render.attachTarget(&target);
+    render.render();
+    render.attachTarget(previous);
+}
+
+bool Module::renderInto(uint8_t* rgba, int width, int height, int pitch) {
+    if (!rgba || width < 1 || height < 1) return false;
+    if (pitch == 0) pitch = width * 4;
+    if (pitch < width * 4) return false;
+    if (!hostBuffer_ || hostPixels_ != rgba || hostPitch_ != pitch || hostBuffer_->width() != width ||
+        hostBuffer_->height() != height) {
+        hostBuffer_.reset();
+        hostBuffer_ = std::make_unique<engine::BufferView>(width, height, rgba, pitch);
+        hostPixels_ = rgba;
+        hostPitch_ = pitch;
+    }
+    renderTo(*hostBuffer_);
+    return true;
+}
+
+}  // namespace peepster

@@ -1,0 +1,98 @@
+#pragma once
+// The module a host embeds: one engine with every scene of the build, the idle scene "Main"
+// loading from the start, and the process-wide state put back between modules. The C interface
+// (include/peepster/peepster.h) and the `peepster` program are thin layers over this class.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/engine.h"
+
+namespace engine {
+class RenderTarget;
+class BufferView;
+}  // namespace engine
+
+namespace peepster {
+
+/// Set-up of a Module (the C ABI's peepster_config in C++ terms).
+struct ModuleConfig {
+    /// Asset folder; empty for the build's.
+    std::filesystem::path assetRoot;
+    /// Settings file; empty keeps settings in memory.
+    std::filesystem::path settingsPath;
+    int width = 1280;
+    int height = 720;
+    bool fullScreen = false;
+    uint64_t seed = 1;
+    /// Sound through the audio device; false runs the silent backend.
+    bool audio = false;
+    /// Log lines also go to stderr.
+    bool logToStderr = true;
+    /// Messages to the host (main thread, during step()).
+    std::function<void(std::string_view message)> onMessage;
+    /// Log lines (any logging thread).
+    std::function<void(std::string_view line)> onLog;
+};
+
+/// The scene object that receives the host's calls unless a call names another.
+inline constexpr std::string_view kHostObject = "GameRoot";
+/// The host's entry for a training configuration.
+inline constexpr std::string_view kConfigMethod = "ReceiveGameConfigMessage";
+
+/// One module. At most one lives per process (the design keeps run state process-wide).
+class Module {
+public:
+    /// Makes the module and requests "Main" (up after the first step). Null, with a log line,
+    /// when a module already lives or the engine cannot start.
+    static std::unique_ptr<Module> create(ModuleConfig config);
+    /// True while a Module lives in this process.
+    static bool alive();
+
+    ~Module();
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+
+    engine::Engine& engine() { return *engine_; }
+
+    /// Queues a host call for the next frame (any thread). An empty object means "GameRoot".
+    void hostCall(std::string_view object, std::string_view method, std::string_view arg);
+    /// Queues the training configuration: "GameRoot"."ReceiveGameConfigMessage"(json).
+    void sendConfig(std::string_view json) { hostCall(kHostObject, kConfigMethod, json); }
+
+    /// One frame of `seconds` real time.
+    void step(double seconds);
+    /// Makes `target` (not owned; null to detach) the view that every step draws into.
+    void attachView(engine::RenderTarget* target);
+    /// Draws the current frame into `target` now (its size becomes the screen size if it
+    /// differs), leaving the attached view as it was.
+    void renderTo(engine::RenderTarget& target);
+    /// Draws into a host RGBA buffer (`pitch` 0: width * 4). False for bad arguments.
+    bool renderInto(uint8_t* rgba, int width, int height, int pitch);
+
+    /// Name of the active scene, "" before the first one is up.
+    std::string activeScene() const { return engine_->activeSceneName(); }
+    void setScreen(int width, int height, bool fullScreen) { engine_->setScreen(width, height, fullScreen); }
+
+private:
+    explicit Module(ModuleConfig config);
+
+    ModuleConfig config_;
+    std::unique_ptr<engine::Engine> engine_;
+    engine::RenderTarget* view_ = nullptr;
+    // The host's buffer, wrapped once and kept while the host passes the same one.
+    std::unique_ptr<engine::BufferView> hostBuffer_;
+    uint8_t* hostPixels_ = nullptr;
+    int hostPitch_ = 0;
+};
+
+/// Puts every piece of process-wide state back to its first value: the training run, the HUD's
+/// IsMain flag, the scene singleton slots, the event table, the resource manager and the bots.
+/// Module does this around each life; tests that run engines of their own may call it too.
+void resetProcessState();
+
+}  // namespace peepster

@@ -1,0 +1,42 @@
+#pragma once
+// "Skyhop", the platform game: the shared frame, then the shared variables and their templates,
+// the sounds, the game manager, the pool, the path spawner and the camera.
+
+#include "engine/core/math.h"
+
+namespace engine {
+class Scene;
+class SceneRegistry;
+}  // namespace engine
+
+namespace scenes {
+
+/// Registers the scene "Skyhop".
+void registerSkyhopScene(engine::SceneRegistry& registry);
+/// The builder registered under "Skyhop": builds the scene into `scene` (which is being built).
+/// Tests and benchmarks build variants on it.
+void buildSkyhopScene(engine::Scene& scene);
+
+/// The layout of the scene (world units and physics layers), for the bot, tests and benchmarks.
+namespace skyhop {
+/// Physics layers: platforms, obstacles and spikes, the player, diamonds.
+inline constexpr int kPlatformLayer = 8;
+inline constexpr int kObstacleLayer = 9;
+inline constexpr int kPlayerLayer = 10;
+inline constexpr int kPickUpLayer = 11;
+/// The first platform, under the player's start point (0, -1.5).
+inline constexpr engine::Vec3 kStartSpawnPos{0.f, -2.4f, 0.f};
+/// Where the camera starts; with the follow's lag the player settles 1 unit below the middle.
+inline constexpr engine::Vec3 kCameraStart{0.f, 1.5f, -10.f};
+/// Half the view height: about fourteen steps of the path are in view.
+inline constexpr float kOrthographicSize = 4.5f;
+/// Height of a platform's walking surface above its origin.
+inline constexpr float kSurface = 0.12f;
+/// Half the width of a platform's landing trigger; also what the downward ray can find.
+inline constexpr float kLandingHalfWidth = 0.3f;
+/// Platform looks (index 2 is winter) and player skins.
+inline constexpr int kThemes = 4;
+inline constexpr int kSkins = 8;
+}  // namespace skyhop
+
+}  // namespace scenes

@@ -1,0 +1,127 @@
+#pragma once
+// A headless engine with the real scene catalog and "Flapwing" loaded, a fixed seed and a fixed
+// step, and the few moves a player makes: press the start button, tap, hold.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/box_collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/platform/log.h"
+#include "engine/platform/random.h"
+#include "engine/ui/rect_transform.h"
+#include "framework/pano_game_base.h"
+#include "framework/static_date.h"
+#include "games/bird/bird_bird.h"
+#include "games/bird/bird_game_manager.h"
+#include "games/bird/bird_pipe.h"
+#include "host/module.h"
+#include "scenes/flapwing_scene.h"
+#include "scenes/scene_catalog.h"
+
+namespace bird_test {
+
+inline constexpr double kStep = 1.0 / 60.0;
+
+class FlapwingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetState();
+        engine::Log::setStderr(false);
+        engine::EngineConfig config;
+        config.assetRoot = PEEPSTER_TEST_ASSET_DIR;
+        config.seed = 7;
+        engine_ = std::make_unique<engine::Engine>(config);
+        engine_->setRenderingEnabled(false);
+        engine::random().seed(7);
+        scenes::registerAllScenes(engine_->sceneRegistry());
+        scenes::registerFlapwingScene(engine_->sceneRegistry());
+        // Long enough that the training countdown never ends a test's run.
+        StaticDate::time = 100000;
+    }
+    void TearDown() override {
+        engine_.reset();
+        resetState();
+        engine::Log::setStderr(true);
+    }
+    static void resetState() {
+        peepster::resetProcessState();
+        SceneSingleton<Bird_GameManager>::ResetForTests();
+    }
+
+    engine::Engine& engine() { return *engine_; }
+    void step(int frames = 1, double dt = kStep) {
+        for (int i = 0; i < frames; ++i) engine_->step(dt);
+    }
+    /// Steps until `done` holds (checked after each frame); false if `seconds` pass first.
+    bool stepUntil(const std::function<bool()>& done, double seconds, double dt = kStep) {
+        for (double t = 0; t < seconds; t += dt) {
+            step(1, dt);
+            if (done()) return true;
+        }
+        return false;
+    }
+
+    /// Loads "Flapwing" and runs the frame that brings it up.
+    void load() {
+        engine_->loadSceneAsync("Flapwing", false);
+        step();
+        ASSERT_EQ(engine_->activeSceneName(), "Flapwing");
+        ASSERT_NE(Bird_GameManager::Instance().get(), nullptr);
+    }
+
+    Bird_GameManager& gm() { return *Bird_GameManager::Instance().get(); }
+    /// A handle that reads none once the scene loaded now has been replaced (a reload may put
+    /// the new scene's objects at the old addresses, so pointers cannot tell).
+    engine::Ref<engine::GameObject> sceneMarker() { return &gm().gameObject(); }
+    engine::GameObject& bird() { return *engine_->findWithTag("Player"); }
+    engine::Rigidbody2D& body() { return *bird().getComponent<engine::Rigidbody2D>(); }
+    std::vector<Bird_Pipe*> pipes() { return engine_->findObjectsOfType<Bird_Pipe>(); }
+
+    /// A point of the screen clear of every button.
+    engine::Vec2 playPoint() const {
+        return {static_cast<float>(engine_->screenWidth()) * 0.5f, static_cast<float>(engine_->screenHeight()) * 0.25f};
+    }
+    /// Presses and releases the start panel's button, as a finger would.
+    void pressStart() {
+        engine::GameObject* button = engine_->findByName("Button_StartGame");
+        ASSERT_NE(button, nullptr);
+        const engine::Vec2 at = button->getComponent<engine::RectTransform>()->screenRect().center();
+        engine_->input().queuePointerDown(at);
+        step();
+        engine_->input().queuePointerUp(at);
+        step();
+    }
+    /// Holds the pointer down for `frames` frames, then lets go (the release takes one more frame).
+    void hold(int frames, double dt = kStep) {
+        engine_->input().queuePointerDown(playPoint());
+        step(frames, dt);
+        engine_->input().queuePointerUp(playPoint());
+        step(1, dt);
+    }
+    /// Loads the scene, presses start and taps once: the bird is alive and falling.
+    void startPlaying() {
+        load();
+        pressStart();
+        ASSERT_EQ(gm().GameState(), Bird_GameState::GAMESTATE_MENU);
+        hold(1);
+        ASSERT_EQ(gm().GameState(), Bird_GameState::GAMESTATE_PLAYING);
+    }
+
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+/// Counts the solid contacts that begin on its object.
+class ContactCounter : public engine::Component {
+public:
+    int count = 0;
+    void onCollisionEnter(engine::Collision2D&) override { ++count; }
+};
+
+}  // namespace bird_test

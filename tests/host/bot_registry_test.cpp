@@ -1,0 +1,61 @@
+// The bots' registry and the switch that `run --bot` installs.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "host/bot_registry.h"
+#include "host/module.h"
+
+namespace {
+
+/// A bot that counts its frames and taps once on its first.
+class CountingBot : public engine::InputSource {
+public:
+    explicit CountingBot(int* made) { ++*made; }
+    void feed(engine::Engine& e, engine::Input& input) override {
+        if (frames++ == 0) input.queuePointerDown({1.f, 1.f});
+        lastScene = e.activeSceneName();
+    }
+    int frames = 0;
+    std::string lastScene;
+};
+
+TEST(BotRegistry, SwitchFeedsOnlyTheActiveScenesBot) {
+    int made = 0;
+    peepster::registerBot("RasterPreview", [&made] { return std::make_unique<CountingBot>(&made); });
+    auto module = peepster::Module::create({.logToStderr = false});
+    ASSERT_TRUE(module);
+    peepster::BotSwitch bots;
+    module->engine().input().setSource(&bots);
+
+    auto* bot = static_cast<CountingBot*>(peepster::botForScene("RasterPreview"));
+    ASSERT_NE(bot, nullptr);
+    EXPECT_EQ(peepster::botForScene("RasterPreview"), bot);  // one per scene, kept
+    EXPECT_EQ(peepster::botForScene("Main"), nullptr);
+
+    for (int i = 0; i < 10; ++i) module->step(0.05);
+    EXPECT_EQ(bot->frames, 0);  // "Main" has no bot
+    module->sendConfig(R"({"SceneTime":1,"SceneName":"RasterPreview"})");
+    for (int i = 0; i < 10; ++i) module->step(0.05);
+    EXPECT_EQ(bots.scene(), "RasterPreview");
+    const int fed = bot->frames;
+    EXPECT_GT(fed, 0);
+    EXPECT_EQ(bot->lastScene, "RasterPreview");
+    for (int i = 0; i < 40; ++i) module->step(0.05);  // the second runs out: back to "Main"
+    EXPECT_EQ(bots.scene(), "Main");
+    EXPECT_LT(bot->frames, fed + 40);
+    const int stopped = bot->frames;
+    module->step(0.05);
+    EXPECT_EQ(bot->frames, stopped);
+
+    module->engine().input().setSource(nullptr);
+    module.reset();  // drops the bots it made; the registration stays
+    EXPECT_EQ(made, 1);
+    EXPECT_NE(peepster::botForScene("RasterPreview"), nullptr);
+    EXPECT_EQ(made, 2);
+    peepster::registerBot("RasterPreview", nullptr);
+    EXPECT_EQ(peepster::botForScene("RasterPreview"), nullptr);
+    peepster::resetBots();
+}
+
+}  // namespace

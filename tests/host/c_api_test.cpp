@@ -1,0 +1,220 @@
+// The C interface as a host uses it: one module per process, host calls kept until the first
+// scene is up, the end message, the host's buffer, create-destroy-create.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/ref.h"
+#include "framework/pano_game_base.h"
+#include "framework/static_date.h"
+#include "host/module.h"
+#include "peepster/peepster.h"
+
+namespace {
+
+constexpr const char* kEnd = "剩余时间为0，游戏结束";
+constexpr double kStep = 1.0 / 50.0;
+
+/// What the host's callbacks received.
+struct HostSide {
+    std::vector<std::string> messages;
+    std::vector<std::string> log;
+
+    static void onMessage(void* user, const char* text, size_t length) {
+        EXPECT_EQ(std::strlen(text), length);
+        static_cast<HostSide*>(user)->messages.emplace_back(text, length);
+    }
+    static void onLog(void* user, const char* line, size_t length) {
+        static_cast<HostSide*>(user)->log.emplace_back(line, length);
+    }
+    /// Index of the first log line starting with `prefix`, or -1.
+    long logIndex(const std::string& prefix) const {
+        for (size_t i = 0; i < log.size(); ++i)
+            if (log[i].rfind(prefix, 0) == 0) return static_cast<long>(i);
+        return -1;
+    }
+};
+
+std::string config(int seconds, const char* scene = "RasterPreview") {
+    return R"({"SceneTime":)" + std::to_string(seconds) + R"(,"SceneName":")" + scene +
+           R"(","RasterTypeID":2,"RasterName":"thebigsquare_blackandred","RasterSpeed":180})";
+}
+
+std::string activeScene(peepster_module* m) {
+    char buf[64];
+    peepster_active_scene(m, buf, sizeof buf);
+    return buf;
+}
+
+class CApi : public ::testing::Test {
+protected:
+    void SetUp() override { module_ = create(); }
+    void TearDown() override { peepster_destroy(module_); }
+
+    peepster_module* create() {
+        peepster_config c;
+        peepster_config_defaults(&c);
+        c.view_width = 640;
+        c.view_height = 360;
+        c.log_to_stderr = 0;
+        c.on_message = &HostSide::onMessage;
+        c.on_log = &HostSide::onLog;
+        c.user_data = &host_;
+        return peepster_create(&c);
+    }
+    void step(int frames) {
+        for (int i = 0; i < frames; ++i) ASSERT_EQ(peepster_step(module_, kStep), 0);
+    }
+    /// Steps until the active scene is `scene`, at most `limit` frames; the frames taken.
+    int stepUntilScene(const std::string& scene, int limit) {
+        for (int i = 1; i <= limit; ++i) {
+            peepster_step(module_, kStep);
+            if (activeScene(module_) == scene) return i;
+        }
+        return -1;
+    }
+
+    HostSide host_;
+    peepster_module* module_ = nullptr;
+};
+
+TEST_F(CApi, MainIsUpAfterTheFirstStep) {
+    ASSERT_NE(module_, nullptr);
+    EXPECT_EQ(activeScene(module_), "");
+    step(1);
+    EXPECT_EQ(activeScene(module_), "Main");
+}
+
+TEST_F(CApi, SecondCreateFailsWithAClearLogLine) {
+    ASSERT_NE(module_, nullptr);
+    EXPECT_EQ(create(), nullptr);
+    ASSERT_FALSE(host_.log.empty());
+    EXPECT_NE(host_.log.back().find("already lives"), std::string::npos) << host_.log.back();
+    // The living module is untouched.
+    step(1);
+    EXPECT_EQ(activeScene(module_), "Main");
+}
+
+TEST_F(CApi, CallsBeforeTheFirstSceneAreKeptAndDeliveredInOrder) {
+    const std::string first = config(0);
+    const std::string second = config(7);
+    ASSERT_EQ(peepster_host_call(module_, "GameRoot", "ReceiveGameConfigMessage", first.c_str()), 0);
+    ASSERT_EQ(peepster_host_call(module_, nullptr, "ReceiveGameConfigMessage", second.c_str()), 0);
+    step(1);  // "Main" comes up after this frame's deliveries: nothing may be lost
+    EXPECT_EQ(host_.logIndex("原生传来配置参数:"), -1);
+    step(1);
+    const long a = host_.logIndex("原生传来配置参数:" + first);
+    const long b = host_.logIndex("原生传来配置参数:" + second);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    EXPECT_LT(a, b);
+    EXPECT_GT(host_.logIndex("游戏场景时小于零:0"), a);
+    EXPECT_EQ(StaticDate::time, 7);
+    EXPECT_GT(stepUntilScene("RasterPreview", 3), 0);
+}
+
+TEST_F(CApi, TrainingRunSendsTheEndMessageOnceAndReturnsToMain) {
+    const std::string c = config(2);
+    peepster_host_call(module_, "GameRoot", "ReceiveGameConfigMessage", c.c_str());
+    ASSERT_GT(stepUntilScene("RasterPreview", 5), 0);
+    ASSERT_GT(stepUntilScene("Main", 5 * 50), 0);
+    step(100);
+    EXPECT_EQ(host_.messages, std::vector<std::string>{kEnd});
+}
+
+TEST_F(CApi, ActiveSceneTruncatesLikeSnprintf) {
+    step(1);
+    struct Case {
+        size_t len;
+        const char* text;
+    };
+    for (const Case& c : {Case{64, "Main"}, Case{5, "Main"}, Case{3, "Ma"}, Case{1, ""}}) {
+        char buf[64];
+        std::memset(buf, 'x', sizeof buf);
+        EXPECT_EQ(peepster_active_scene(module_, buf, c.len), 4);
+        EXPECT_STREQ(buf, c.text);
+    }
+    EXPECT_EQ(peepster_active_scene(module_, nullptr, 0), 4);
+}
+
+TEST_F(CApi, RenderFillsTheHostBufferAndKeepsItsPadding) {
+    step(2);
+    constexpr int w = 320, h = 180, pitch = w * 4 + 16;
+    std::vector<uint8_t> buffer(static_cast<size_t>(pitch) * h, 0xAB);
+    ASSERT_EQ(peepster_render(module_, buffer.data(), w, h, pitch), 0);
+    // "Main" lies on a light sky colour: the top-left pixel is light and opaque.
+    const uint8_t* p = buffer.data();
+    EXPECT_GT(p[0], 150);
+    EXPECT_GT(p[2], 200);
+    EXPECT_EQ(p[3], 255);
+    for (int y = 0; y < h; ++y)
+        for (int i = w * 4; i < pitch; ++i) ASSERT_EQ(buffer[static_cast<size_t>(y * pitch + i)], 0xAB) << y;
+    // The view took the buffer's size.
+    EXPECT_EQ(engine::Engine::current().screenWidth(), w);
+    EXPECT_EQ(engine::Engine::current().screenHeight(), h);
+}
+
+TEST_F(CApi, PointerUsesTopLeftOrigin) {
+    step(1);
+    peepster_pointer_down(module_, 10.f, 20.f);
+    step(1);
+    const engine::Input& input = engine::Engine::current().input();
+    EXPECT_TRUE(input.pointerDown());
+    EXPECT_EQ(input.pointerPosition(), (engine::Vec2{10.f, 360.f - 20.f}));
+}
+
+TEST_F(CApi, BadArgumentsAreRefused) {
+    uint8_t pixel[4];
+    EXPECT_EQ(peepster_step(nullptr, kStep), -1);
+    EXPECT_EQ(peepster_host_call(nullptr, "GameRoot", "X", ""), -1);
+    EXPECT_EQ(peepster_host_call(module_, "GameRoot", nullptr, ""), -1);
+    EXPECT_EQ(peepster_render(nullptr, pixel, 1, 1, 0), -1);
+    EXPECT_EQ(peepster_render(module_, nullptr, 1, 1, 0), -1);
+    EXPECT_EQ(peepster_render(module_, pixel, 0, 1, 0), -1);
+    EXPECT_EQ(peepster_render(module_, pixel, 2, 1, 4), -1);  // pitch below width * 4
+    EXPECT_EQ(peepster_active_scene(nullptr, nullptr, 0), -1);
+    peepster_destroy(nullptr);
+    peepster_key_down(module_, 11);
+    step(1);
+}
+
+TEST(CApiLife, CreateDestroyCreateStartsClean) {
+    const size_t objectsBefore = engine::detail::ObjectTable::liveCount();
+    HostSide host;
+    peepster_config c;
+    peepster_config_defaults(&c);
+    c.log_to_stderr = 0;
+    c.on_message = &HostSide::onMessage;
+    c.user_data = &host;
+
+    for (int life = 0; life < 3; ++life) {
+        SCOPED_TRACE(life);
+        peepster_module* m = peepster_create(&c);
+        ASSERT_NE(m, nullptr);
+        ASSERT_TRUE(peepster::Module::alive());
+        // Every life starts from the first state, whatever the last one left behind.
+        EXPECT_EQ(StaticDate::time, 60);
+        EXPECT_FALSE(StaticDate::receiveLocalData);
+        EXPECT_TRUE(Pano_GameBase::IsMain);
+
+        const std::string json = config(1);
+        peepster_host_call(m, nullptr, "ReceiveGameConfigMessage", json.c_str());
+        for (int i = 0; i < 150; ++i) peepster_step(m, kStep);
+        // Dirty the process-wide state: countdown spent, a configuration kept, refresh pressed.
+        Pano_GameBase::IsMain = false;
+        EXPECT_EQ(activeScene(m), "Main");
+        EXPECT_LE(StaticDate::time, 0);
+        peepster_destroy(m);
+        EXPECT_FALSE(peepster::Module::alive());
+        EXPECT_EQ(engine::Engine::currentOrNull(), nullptr);
+        EXPECT_EQ(engine::detail::ObjectTable::liveCount(), objectsBefore);
+    }
+    EXPECT_EQ(host.messages, std::vector<std::string>(3, kEnd));
+}
+
+}  // namespace
