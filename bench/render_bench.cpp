@@ -2,10 +2,13 @@
 // background as a game scene has it, grown 20 screens to one side), 100 sprites and 10 text
 // widgets. Time and heap allocations per steady-state frame, for each way the raster is placed:
 // sliding (upright), slid up (half turn about z), slid right (mirrored about y) and the turning
-// spiral (drawn as triangles). Goal: under 4 ms per frame for the sliding kinds.
+// spiral. Goal: under 4 ms per frame. PEEPSTER_BENCH_SHOTS=<dir> writes each case's last frame
+// there.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,16 +36,19 @@ enum Raster { kSlideLeft, kSlideUp, kSlideRight, kSpiral };
 
 // The raster of the default configuration, or any picture the build has while the art is drawn.
 std::string rasterPath(const fs::path& root) {
-    if (fs::exists(root / "BackgroundPicture/thebigsquare_blackandred.svg")) return "BackgroundPicture/thebigsquare_blackandred";
+    if (fs::exists(root / "BackgroundPicture/thebigsquare_blackandred.svg"))
+        return "BackgroundPicture/thebigsquare_blackandred";
     for (const auto& e : fs::recursive_directory_iterator(root))
-        if (e.path().extension() == ".svg") return fs::relative(e.path(), root).replace_extension().generic_string();
+        if (e.path().extension() == ".svg")
+            return fs::relative(e.path(), root).replace_extension().generic_string();
     return {};
 }
 
 std::vector<std::string> spritePaths(const fs::path& root) {
     std::vector<std::string> out;
-    for (const char* p : {"Flapwing/bird_0", "Flapwing/pipe_0", "Skyhop/diamond", "Skyhop/player_0", "Skyhop/platform_0",
-                          "UI/round_button", "Flapwing/bird_2", "Skyhop/spikes"})
+    for (const char* p :
+         {"Flapwing/bird_0", "Flapwing/pipe_0", "Skyhop/diamond", "Skyhop/player_0",
+          "Skyhop/platform_0", "UI/round_button", "Flapwing/bird_2", "Skyhop/spikes"})
         if (fs::exists(root / (std::string(p) + ".svg"))) out.emplace_back(p);
     if (out.empty()) out.push_back(rasterPath(root));
     return out;
@@ -93,18 +99,19 @@ void buildScene(Scene& s, Raster raster, const fs::path& root) {
         }
     }
 
-    // 100 sprites over the view, a few turned and a few mirrored, as game scenes have them.
+    // 100 sprites over the view, as game scenes have them: each picture at its own size, a few
+    // turned and a few mirrored.
     std::vector<std::string> paths = spritePaths(root);
-    Random& rng = random();
+    Random& rng = engine::random();
     for (int i = 0; i < 100; ++i) {
+        size_t kind = static_cast<size_t>(i) % paths.size();
         GameObject& o = s.createObject("Sprite" + std::to_string(i));
         o.transform().setPosition({rng.range(-8.f, 8.f), rng.range(-4.5f, 4.5f), 0});
+        float scale = 0.3f + 0.07f * static_cast<float>(kind);
+        o.transform().setLocalScale({i % 10 == 7 ? -scale : scale, scale, 1});
         if (i % 10 == 3) o.transform().setLocalEulerAngles({0, 0, rng.range(-40.f, 40.f)});
-        if (i % 10 == 7) o.transform().setLocalScale({-1, 1, 1});
-        float scale = rng.range(0.3f, 0.8f);
-        o.transform().setLocalScale(o.transform().localScale() * scale);
         auto& r = o.addComponent<SpriteRenderer>();
-        r.sprite = loadSprite(paths[static_cast<size_t>(i) % paths.size()]);
+        r.sprite = loadSprite(paths[kind]);
         r.sortingOrder = i % 3;
     }
 
@@ -112,12 +119,14 @@ void buildScene(Scene& s, Raster raster, const fs::path& root) {
     GameObject& hud = s.createObject("HUD");
     hud.addComponent<Canvas>().sortingOrder = 1;
     hud.addComponent<CanvasScaler>();
-    const char* texts[] = {"剩余时间", "01:50", "分数", "1234", "关卡", "3", "过关分数", "2000", "下一关", "Peepster"};
+    const char* texts[] = {"剩余时间", "01:50",    "分数", "1234",   "关卡",
+                           "3",        "过关分数", "2000", "下一关", "Peepster"};
     for (int i = 0; i < 10; ++i) {
         auto& label = hud.createChild("Text" + std::to_string(i)).addComponent<RectTransform>();
         label.setAnchors({0, 1}, {0, 1});
         label.pivot = {0, 1};
-        label.setSizeAndPosition({220, 50}, {20.f + static_cast<float>(i % 2) * 230.f, -20.f - static_cast<float>(i / 2) * 60.f});
+        label.setSizeAndPosition({220, 50}, {20.f + static_cast<float>(i % 2) * 230.f,
+                                             -20.f - static_cast<float>(i / 2) * 60.f});
         auto& t = label.gameObject().addComponent<Text>();
         t.setText(texts[i]);
         t.fontSize = 36;
@@ -144,22 +153,27 @@ void BM_SoftwareFrame(benchmark::State& state) {
 
     uint64_t allocBefore = bench::allocationCount();
     uint64_t frames = 0;
+    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         e.step(1.0 / 60.0);
         ++frames;
     }
+    double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     uint64_t allocs = bench::allocationCount() - allocBefore;
     RenderSystem::Stats stats = e.render().lastFrameStats();
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
-    state.counters["ms_per_frame"] = benchmark::Counter(static_cast<double>(frames) * 1e-3,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ms_per_frame"] = ms / static_cast<double>(frames);
     state.counters["sprites"] = stats.sprites;
     state.counters["tiles"] = stats.tiles;
     state.counters["texts"] = stats.texts;
-    static const char* names[] = {"raster sliding left (upright)", "raster sliding up (half turn about z)",
-                                  "raster sliding right (mirrored)", "spiral (turned, triangles)"};
+    static const char* names[] = {"raster sliding left (upright)",
+                                  "raster sliding up (half turn about z)",
+                                  "raster sliding right (mirrored)", "spiral (turned)"};
     state.SetLabel(names[state.range(0)]);
-    if (raster == kSlideLeft) view.writePng("render_bench_frame.png");
+    // PEEPSTER_BENCH_SHOTS=dir keeps the last frame of each case for a look.
+    if (const char* dir = std::getenv("PEEPSTER_BENCH_SHOTS"))
+        view.writePng(fs::path(dir) / ("render_bench_" + std::to_string(state.range(0)) + ".png"));
 }
 
 }  // namespace

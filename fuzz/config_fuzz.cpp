@@ -30,7 +30,9 @@ engine::GameObject& stretched(engine::GameObject& parent, std::string name) {
     return o;
 }
 
-void buildMain(engine::Scene& scene) { scene.createObject("GameRoot").addComponent<VantaOrMove>(); }
+void buildMain(engine::Scene& scene) {
+    scene.createObject("GameRoot").addComponent<VantaOrMove>();
+}
 
 // The raster part of a game scene, as the frame lays it out.
 void buildRaster(engine::Scene& scene) {

@@ -27,11 +27,14 @@ if window_works; then
 fi
 
 echo "run: no display; $scene for 60 s headless with the bot, screenshots every 10 s in out/"
-rm -rf out/frames && mkdir -p out/frames out
-"$peepster" run --headless --bot --seconds 70 --config "$config" --screenshots out/frames 2>out/run.log
-# Keep a few of the per-second screenshots.
-for n in 0001 0010 0030 0059 0062; do
-    [ -f "out/frames/frame_$n.png" ] && cp "out/frames/frame_$n.png" "out/screenshot_$n.png"
+rm -rf out/frames && mkdir -p out
+rm -f out/screenshot_*.png
+# The run stops once the training has ended and "Main" is back; the log goes to out/run.log.
+"$peepster" run --headless --bot --config "$config" --screenshots out/frames 2>out/run.log
+# Keep a few of the per-second screenshots: the start, two during the run, and the last one.
+last="$(ls out/frames | tail -n 1)"
+for f in frame_0001.png frame_0010.png frame_0030.png "$last"; do
+    [ -f "out/frames/$f" ] && cp "out/frames/$f" "out/screenshot_${f#frame_}"
 done
 rm -rf out/frames
-ls out/screenshot_*.png
+echo "run: screenshots:" out/screenshot_*.png "(log: out/run.log)"

@@ -77,7 +77,8 @@ void peepster_destroy(peepster_module* module);
 /// Safe from any thread; the call is queued and delivered at the next frame, in arrival order.
 /// Calls made before the first scene is up are kept and delivered once it is. `arg` NULL is "".
 /// Returns 0, or -1 for a NULL module or method.
-int peepster_host_call(peepster_module* module, const char* object, const char* method, const char* arg);
+int peepster_host_call(peepster_module* module, const char* object, const char* method,
+                       const char* arg);
 
 /// Pointer (touch or left mouse button) events, in view pixels with (0, 0) at the TOP-left
 /// corner, as hosts and windows count them. Safe from any thread; they apply at the next frame.
@@ -108,7 +109,7 @@ void peepster_set_screen(peepster_module* module, int width, int height, int ful
 int peepster_active_scene(peepster_module* module, char* buf, size_t len);
 
 #ifdef __cplusplus
-}  /* extern "C" */
+} /* extern "C" */
 #endif
 
 #endif /* PEEPSTER_PEEPSTER_H */

@@ -1,23 +1,20 @@
 // Every bot of the build. A bot's file under src/host/bots/ defines a registration function that
-// calls registerBot(scene, factory); declare it and call it here. (Registration is explicit
-// because a static registrar in a static library is dropped by the linker when nothing refers
-// to its object file.)
+// calls registerBot(scene, factory); include its header and call it here. (Registration is
+// explicit because a static registrar in a static library is dropped by the linker when nothing
+// refers to its object file.)
 
 #include "host/bot_registry.h"
+#include "host/bots/flapwing_bot.h"
+#include "host/bots/skyhop_bot.h"
+#include "host/start_button_bot.h"
 
 namespace peepster {
 
-// Bot registration functions, one per game (defined under src/host/bots/):
-// void registerFlapwingBot();
-// void registerSkyhopBot();
-
 void registerAllBots() {
-    static const bool done = [] {
-        // registerFlapwingBot();
-        // registerSkyhopBot();
-        return true;
-    }();
-    (void)done;
+    // No game to play: only the start button to press.
+    registerBot("RasterPreview", [] { return std::make_unique<StartButtonBot>(); });
+    registerFlapwingBot();
+    registerSkyhopBot();
 }
 
 }  // namespace peepster

@@ -27,7 +27,8 @@ std::vector<std::string> botScenes();
 /// Drops every bot made so far (the registrations stay): the next request makes fresh ones.
 void resetBots();
 
-/// Registers every bot of the build (bot_catalog.cpp). Safe to call more than once.
+/// Registers every bot of the build (bot_catalog.cpp), replacing what was registered under
+/// those scenes (and the bots made from it). Safe to call more than once.
 void registerAllBots();
 
 /// The input source `run --bot` installs: each frame it feeds the bot of the active scene. When

@@ -15,7 +15,7 @@ namespace {
 
 // Hosts count pixels from the top-left corner; the engine from the bottom-left.
 engine::Vec2 toEngine(peepster_module* m, float x, float y) {
-    return {x, static_cast<float>(m->module->engine().screenHeight()) - y};
+    return {x, static_cast<float>(m->module->viewHeight()) - y};
 }
 
 // A C++ exception must never cross into the host's C code.
@@ -90,7 +90,8 @@ void peepster_destroy(peepster_module* module) {
         0);
 }
 
-int peepster_host_call(peepster_module* module, const char* object, const char* method, const char* arg) {
+int peepster_host_call(peepster_module* module, const char* object, const char* method,
+                       const char* arg) {
     if (!module || !method) return -1;
     return guarded(
         "host call",
@@ -131,7 +132,8 @@ int peepster_step(peepster_module* module, double seconds) {
 int peepster_render(peepster_module* module, uint8_t* rgba, int width, int height, int pitch) {
     if (!module) return -1;
     return guarded(
-        "render", [&] { return module->module->renderInto(rgba, width, height, pitch) ? 0 : -1; }, -1);
+        "render", [&] { return module->module->renderInto(rgba, width, height, pitch) ? 0 : -1; },
+        -1);
 }
 
 void peepster_set_screen(peepster_module* module, int width, int height, int full_screen) {

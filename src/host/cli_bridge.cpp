@@ -60,7 +60,8 @@ std::optional<ParsedCall> parseCall(const std::string& line, std::string* error)
     }
     ParsedCall call{std::string(kHostObject), {}, {}};
     auto method = j.find("method");
-    if (method == j.end() || !method->is_string() || method->get_ref<const std::string&>().empty()) {
+    if (method == j.end() || !method->is_string() ||
+        method->get_ref<const std::string&>().empty()) {
         *error = "\"method\" must be a non-empty string";
         return std::nullopt;
     }
@@ -70,7 +71,8 @@ std::optional<ParsedCall> parseCall(const std::string& line, std::string* error)
             *error = "\"object\" must be a string";
             return std::nullopt;
         }
-        if (!object->get_ref<const std::string&>().empty()) call.object = object->get<std::string>();
+        if (!object->get_ref<const std::string&>().empty())
+            call.object = object->get<std::string>();
     }
     if (auto arg = j.find("arg"); arg != j.end() && !arg->is_null())
         call.arg = arg->is_string() ? arg->get<std::string>() : arg->dump();
@@ -93,7 +95,8 @@ int bridgeCommand(const BridgeOptions& o) {
     mc.seed = o.seed;
     mc.audio = !headless;
     mc.logToStderr = false;
-    if (o.log) mc.onLog = [](std::string_view line) { writeLine(stderr, "log: " + std::string(line)); };
+    if (o.log)
+        mc.onLog = [](std::string_view line) { writeLine(stderr, "log: " + std::string(line)); };
     mc.onMessage = [](std::string_view message) { writeLine(stdout, escapeLine(message)); };
     auto module = Module::create(mc);
     if (!module) return 2;
@@ -151,7 +154,8 @@ int bridgeCommand(const BridgeOptions& o) {
         if (window) {
             if (!window->pollEvents(module->engine())) break;
             const auto now = Clock::now();
-            module->step(window->minimised() ? 0.0 : std::chrono::duration<double>(now - last).count());
+            module->step(window->minimised() ? 0.0
+                                             : std::chrono::duration<double>(now - last).count());
             last = now;
             simulated = module->engine().time();
         } else {

@@ -24,31 +24,47 @@ namespace {
 
 const char* typeName(BGType t) {
     switch (t) {
-        case BGType::None: return "None (still)";
-        case BGType::Top: return "Top (slides up)";
-        case BGType::Down: return "Down (slides down)";
-        case BGType::Left: return "Left (slides left)";
-        case BGType::Right: return "Right (slides right)";
-        case BGType::Forward: return "Forward (spiral turns clockwise)";
-        case BGType::Reverse: return "Reverse (spiral turns counter-clockwise)";
+        case BGType::None:
+            return "None (still)";
+        case BGType::Top:
+            return "Top (slides up)";
+        case BGType::Down:
+            return "Down (slides down)";
+        case BGType::Left:
+            return "Left (slides left)";
+        case BGType::Right:
+            return "Right (slides right)";
+        case BGType::Forward:
+            return "Forward (spiral turns clockwise)";
+        case BGType::Reverse:
+            return "Reverse (spiral turns counter-clockwise)";
     }
     return "?";
 }
 
 std::string colourText(engine::Color c) {
     const char* name = nullptr;
-    if (c.r == 1 && c.g == 1 && c.b == 1) name = "white";
-    else if (c.r == 0 && c.g == 0 && c.b == 1) name = "blue";
-    else if (c.r == 0 && c.g == 1 && c.b == 0) name = "green";
-    else if (c.r == 0 && c.g == 0 && c.b == 0) name = "black";
+    if (c.r == 1 && c.g == 1 && c.b == 1)
+        name = "white";
+    else if (c.r == 0 && c.g == 0 && c.b == 1)
+        name = "blue";
+    else if (c.r == 0 && c.g == 1 && c.b == 0)
+        name = "green";
+    else if (c.r == 0 && c.g == 0 && c.b == 0)
+        name = "black";
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%s(%g, %g, %g)", name ? (std::string(name) + " ").c_str() : "", c.r, c.g, c.b);
+    std::snprintf(buf, sizeof buf, "%s(%g, %g, %g)", name ? (std::string(name) + " ").c_str() : "",
+                  c.r, c.g, c.b);
     return buf;
 }
 
-void row(const char* key, const std::string& value) { std::printf("  %-16s %s\n", key, value.c_str()); }
+void row(const char* key, const std::string& value) {
+    std::printf("  %-16s %s\n", key, value.c_str());
+}
 
-std::string quoted(const std::string& s) { return "\"" + OneLogLine(s) + "\""; }
+std::string quoted(const std::string& s) {
+    return "\"" + OneLogLine(s) + "\"";
+}
 
 std::string number(double v) {
     char buf[48];
@@ -68,8 +84,9 @@ int checkConfigCommand(std::string_view fileOrJson) {
     std::optional<ReceiveLocalData> record = ReceiveLocalData::FromJson(*text, &error);
     if (!record) {
         std::printf("record: does not parse: %s\n", error.c_str());
-        std::printf("  the module would log \"配置解析失败: %s\", keep time at 60 and load no scene;\n",
-                    error.c_str());
+        std::printf(
+            "  the module would log \"配置解析失败: %s\", keep time at 60 and load no scene;\n",
+            error.c_str());
         std::printf("  game scenes loaded later would use the raster defaults\n");
         return 1;
     }
@@ -85,10 +102,11 @@ int checkConfigCommand(std::string_view fileOrJson) {
     row("RasterSpeed", number(r.RasterSpeed));
     std::printf("training\n");
     if (r.SceneTime <= 0) {
-        row("run", "none: SceneTime is not above 0 (log: 游戏场景时小于零:" + std::to_string(r.SceneTime) + ")");
+        row("run", "none: SceneTime is not above 0 (log: 游戏场景时小于零:" +
+                       std::to_string(r.SceneTime) + ")");
     } else if (!catalog.has(r.SceneName)) {
-        row("run", "none: this build has no scene " + quoted(r.SceneName) + " (log: 场景不存在: " +
-                       OneLogLine(r.SceneName) + ")");
+        row("run", "none: this build has no scene " + quoted(r.SceneName) +
+                       " (log: 场景不存在: " + OneLogLine(r.SceneName) + ")");
     } else {
         StaticDate::time = r.SceneTime;
         row("run", std::to_string(r.SceneTime) + " s of " + quoted(r.SceneName) + ", shown as " +
@@ -104,7 +122,8 @@ int checkConfigCommand(std::string_view fileOrJson) {
         ec.seed = 1;
         engine::Engine e(ec);
         e.setRenderingEnabled(false);
-        e.sceneRegistry().add("CheckConfig", [](engine::Scene& s) { scenes::buildRasterBackground(s); });
+        e.sceneRegistry().add("CheckConfig",
+                              [](engine::Scene& s) { scenes::buildRasterBackground(s); });
         StaticDate::receiveLocalData = r;
         const float ppuBefore = 100.f;
         engine::LogCapture capture;
@@ -124,18 +143,23 @@ int checkConfigCommand(std::string_view fileOrJson) {
         const float ppu = scaler ? scaler->referencePixelsPerUnit : ppuBefore;
 
         std::printf("raster in force\n");
-        row("type", std::string(typeName(bg->gType)) + ", RasterTypeID " + std::to_string(bg->BGTypeId));
+        row("type",
+            std::string(typeName(bg->gType)) + ", RasterTypeID " + std::to_string(bg->BGTypeId));
         row("picture", "BackgroundPicture/" + OneLogLine(bg->TextureName) +
                            (shown && shown->sprite ? " (found)" : " (missing: nothing is drawn)"));
         if (spiral) {
-            row("ground colour", colourText(bg->img_BG ? bg->img_BG->color : BackgroundRunning::GroundColor(bg->TextureName)));
-            row("spiral scale", number(bg->img_Spiral ? bg->img_Spiral->transform().localScale().x : 0.f) +
-                                    " (drawn from 1.2 to 1.7)");
+            row("ground colour",
+                colourText(bg->img_BG ? bg->img_BG->color
+                                      : BackgroundRunning::GroundColor(bg->TextureName)));
+            row("spiral scale",
+                number(bg->img_Spiral ? bg->img_Spiral->transform().localScale().x : 0.f) +
+                    " (drawn from 1.2 to 1.7)");
         } else {
             row("ground colour", colourText(BackgroundRunning::GroundColor(bg->TextureName)) +
                                      " (used by the spiral kinds only)");
         }
-        row("pixels/unit", number(ppu) + (ppu != ppuBefore ? " (halved by the blockette_ prefix)" : ""));
+        row("pixels/unit",
+            number(ppu) + (ppu != ppuBefore ? " (halved by the blockette_ prefix)" : ""));
         row("speed", number(bg->BGSpeed) + (spiral ? " degrees/s" : " canvas units/s") + " (" +
                          number(bg->BGSpeed - 200.f) + " + 200)");
     }

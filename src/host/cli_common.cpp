@@ -30,10 +30,17 @@ std::string escapeLine(std::string_view message) {
     out.reserve(message.size());
     for (char c : message) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -64,14 +71,17 @@ ScreenshotWriter::ScreenshotWriter(std::filesystem::path dir) : dir_(std::move(d
     if (ec) engine::log("screenshots: cannot create '" + dir_.string() + "': " + ec.message());
 }
 
+ScreenshotWriter::~ScreenshotWriter() = default;
+
 bool ScreenshotWriter::write(Module& module) {
     if (dir_.empty()) return false;
     engine::Engine& e = module.engine();
-    engine::BufferView view(e.screenWidth(), e.screenHeight());
-    module.renderTo(view);
+    if (!view_ || view_->width() != e.screenWidth() || view_->height() != e.screenHeight())
+        view_ = std::make_unique<engine::BufferView>(e.screenWidth(), e.screenHeight());
+    module.renderTo(*view_);
     char name[32];
     std::snprintf(name, sizeof name, "frame_%04d.png", count_ + 1);
-    if (!view.writePng(dir_ / name)) {
+    if (!view_->writePng(dir_ / name)) {
         engine::log("screenshots: cannot write '" + (dir_ / name).string() + "'");
         return false;
     }

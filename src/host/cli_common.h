@@ -4,9 +4,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace engine {
+class BufferView;
+}
 
 namespace peepster {
 
@@ -34,6 +39,7 @@ class ScreenshotWriter {
 public:
     /// Creates `dir` if needed; an empty path writes nothing.
     explicit ScreenshotWriter(std::filesystem::path dir);
+    ~ScreenshotWriter();
     bool enabled() const { return !dir_.empty(); }
     /// Renders the module's current frame at its screen size into the next file. False (and a
     /// log line) when the file cannot be written.
@@ -43,6 +49,8 @@ public:
 private:
     std::filesystem::path dir_;
     int count_ = 0;
+    // Kept between shots: every new target would upload every picture again.
+    std::unique_ptr<engine::BufferView> view_;
 };
 
 /// The options of `peepster run`.

@@ -22,7 +22,8 @@
 namespace peepster {
 namespace {
 
-constexpr float kLabelHeight = 34.f;
+// Room for a long name wrapped over two lines.
+constexpr float kLabelHeight = 42.f;
 constexpr float kGap = 12.f;
 
 std::vector<std::string> rasterNames(const std::filesystem::path& root) {
@@ -30,7 +31,8 @@ std::vector<std::string> rasterNames(const std::filesystem::path& root) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(root / "BackgroundPicture", ec)) {
         const auto ext = entry.path().extension();
-        if (entry.is_regular_file() && (ext == ".svg" || ext == ".png")) names.insert(entry.path().stem().string());
+        if (entry.is_regular_file() && (ext == ".svg" || ext == ".png"))
+            names.insert(entry.path().stem().string());
     }
     return {names.begin(), names.end()};
 }
@@ -38,15 +40,16 @@ std::vector<std::string> rasterNames(const std::filesystem::path& root) {
 }  // namespace
 
 int contactSheetCommand(const std::filesystem::path& out, int columns, int cell) {
-    engine::Log::setStderr(true);
     engine::EngineConfig ec;
     const std::vector<std::string> names = rasterNames(ec.assetRoot);
     if (names.empty()) {
-        std::fprintf(stderr, "contact-sheet: no pictures under %s/BackgroundPicture\n", ec.assetRoot.string().c_str());
+        std::fprintf(stderr, "contact-sheet: no pictures under %s/BackgroundPicture\n",
+                     ec.assetRoot.string().c_str());
         return 1;
     }
     columns = std::max(1, columns);
-    const int rows = static_cast<int>((names.size() + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns));
+    const int rows = static_cast<int>((names.size() + static_cast<size_t>(columns) - 1) /
+                                      static_cast<size_t>(columns));
     const float pitchX = static_cast<float>(cell) + kGap;
     const float pitchY = static_cast<float>(cell) + kLabelHeight + kGap;
     const int width = static_cast<int>(kGap + columns * pitchX);
@@ -55,14 +58,18 @@ int contactSheetCommand(const std::filesystem::path& out, int columns, int cell)
     ec.screenHeight = height;
 
     resetProcessState();
+    // Quiet start: the engine's note about running without sound says nothing useful here.
+    engine::Log::setStderr(false);
     engine::Engine e(ec);
+    engine::Log::setStderr(true);
     e.sceneRegistry().add("ContactSheet", [&](engine::Scene& scene) {
         engine::GameObject& canvas = scenes::makeCanvas(scene, "Canvas", 0);
         // One canvas unit per pixel, and tiles at half size so that every cell shows a few.
         auto* scaler = canvas.getComponent<engine::CanvasScaler>();
         scaler->referenceResolution = {static_cast<float>(width), static_cast<float>(height)};
         scaler->referencePixelsPerUnit = 50.f;
-        scenes::addImage(scenes::uiNode(canvas, "Paper", scenes::Anchor::stretch()), "", scenes::rgb(0x20242c));
+        scenes::addImage(scenes::uiNode(canvas, "Paper", scenes::Anchor::stretch()), "",
+                         scenes::rgb(0x20242c));
         const engine::Vec2 size{static_cast<float>(cell), static_cast<float>(cell)};
         for (size_t i = 0; i < names.size(); ++i) {
             const std::string& name = names[i];
@@ -79,10 +86,12 @@ int contactSheetCommand(const std::filesystem::path& out, int columns, int cell)
                                  "BackgroundPicture/" + name)
                     .preserveAspect = true;
             } else {
-                scenes::addImage(picture, "BackgroundPicture/" + name).type = engine::Image::Type::Tiled;
+                scenes::addImage(picture, "BackgroundPicture/" + name).type =
+                    engine::Image::Type::Tiled;
             }
-            scenes::addText(scenes::uiNode(slot, "Label", scenes::Anchor::bottom(), {size.x, kLabelHeight}),
-                            name, 15, scenes::rgb(0xe8ecf4));
+            scenes::addText(
+                scenes::uiNode(slot, "Label", scenes::Anchor::bottom(), {size.x, kLabelHeight}),
+                name, 14, scenes::rgb(0xe8ecf4), engine::Text::Align::UpperCenter);
         }
     });
     e.loadSceneAsync("ContactSheet", false);
@@ -97,7 +106,8 @@ int contactSheetCommand(const std::filesystem::path& out, int columns, int cell)
         std::fprintf(stderr, "contact-sheet: cannot write %s\n", out.string().c_str());
         return 1;
     }
-    std::printf("%s: %zu rasters, %dx%d pixels\n", out.string().c_str(), names.size(), width, height);
+    std::printf("%s: %zu rasters, %dx%d pixels\n", out.string().c_str(), names.size(), width,
+                height);
     return 0;
 }
 

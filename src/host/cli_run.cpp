@@ -8,6 +8,7 @@
 
 #include "engine/platform/log.h"
 #include "engine/render/view.h"
+#include "framework/receive_local_data.h"
 #include "framework/vanta_or_move.h"
 #include "host/bot_registry.h"
 #include "host/cli_common.h"
@@ -33,8 +34,18 @@ bool finished(const RunOptions& o, const RunState& s, Module& m) {
     return !o.keepGoing && s.ended && m.activeScene() == VantaOrMove::kMainScene;
 }
 
-int runHeadless(const RunOptions& o, Module& module, RunState& state, ScreenshotWriter& shots) {
-    const double seconds = o.seconds < 0 ? 60.0 : o.seconds;
+/// A headless run without --seconds lasts the configured training and a few seconds more (it
+/// stops at the end anyway), else 60 s.
+double headlessSeconds(const RunOptions& o, const std::optional<std::string>& config) {
+    if (o.seconds >= 0) return o.seconds;
+    if (config)
+        if (auto record = ReceiveLocalData::FromJson(*config); record && record->SceneTime > 0)
+            return record->SceneTime + 5.0;
+    return 60.0;
+}
+
+int runHeadless(const RunOptions& o, double seconds, Module& module, RunState& state,
+                ScreenshotWriter& shots) {
     const int fps = o.fps;
     const double dt = 1.0 / fps;
     const auto total = static_cast<uint64_t>(seconds * fps + 0.5);
@@ -133,7 +144,8 @@ int runCommand(const RunOptions& o) {
     if (config) module->sendConfig(*config);
 
     ScreenshotWriter shots(o.screenshots);
-    int rc = headless ? runHeadless(o, *module, state, shots) : runWindow(o, *module, *window, state, shots);
+    int rc = headless ? runHeadless(o, headlessSeconds(o, config), *module, state, shots)
+                      : runWindow(o, *module, *window, state, shots);
     module->engine().input().setSource(nullptr);
     module.reset();
     window.reset();

@@ -11,60 +11,86 @@ int main(int argc, char** argv) {
     int rc = 0;
 
     peepster::RunOptions run;
-    CLI::App* runCmd = app.add_subcommand(
-        "run",
-        "Play a training configuration: in a window (real time) when a display exists, else headless "
-        "(fixed steps). stdout gets one status line per simulated second, \"[t=12.0s] scene=Flapwing "
-        "time=00:48\", and one line per message to the host, \"[t=63.0s] message: <text>\"; the log goes "
-        "to stderr. A headless run stops after --seconds, or once the training has ended and \"Main\" is "
-        "back (unless --keep-going).");
+    CLI::App* runCmd = app.add_subcommand("run",
+                                          "Play a training configuration: in a window (real time) "
+                                          "when a display exists, else headless "
+                                          "(fixed steps). stdout gets one status line per "
+                                          "simulated second, \"[t=12.0s] scene=Flapwing "
+                                          "time=00:48\", and one line per message to the host, "
+                                          "\"[t=63.0s] message: <text>\"; the log goes "
+                                          "to stderr. A headless run stops after --seconds, or "
+                                          "once the training has ended and \"Main\" is "
+                                          "back (unless --keep-going).");
     runCmd->add_option("--config", run.config,
                        "Training configuration: a JSON object, or a file holding one; delivered as "
                        "GameRoot.ReceiveGameConfigMessage once \"Main\" is up");
     runCmd->add_flag("--headless", run.headless, "No window: fixed steps of 1/fps, no sound");
-    runCmd->add_option("--fps", run.fps, "Frames per simulated second headless; frame-rate cap in a window")
+    runCmd
+        ->add_option("--fps", run.fps,
+                     "Frames per simulated second headless; frame-rate cap in a window")
         ->default_val(60)
         ->check(CLI::Range(1, 1000));
     runCmd->add_option("--seconds", run.seconds,
-                       "Simulated seconds to run (default: 60 headless, until the window closes otherwise)");
+                       "Simulated seconds to run (default headless: the configured SceneTime + 5, "
+                       "or 60; in a window: until it closes)");
     runCmd->add_option("--seed", run.seed, "Seed of the module's random generator")->default_val(1);
     runCmd->add_option("--screenshots", run.screenshots,
                        "Folder for one PNG per simulated second (frame_0001.png, ...)");
-    runCmd->add_flag("--bot", run.bot, "Let the active game's autopilot play (through the input layer)");
-    runCmd->add_option("--width", run.width, "View width in pixels")->default_val(1280)->check(CLI::Range(16, 8192));
-    runCmd->add_option("--height", run.height, "View height in pixels")->default_val(720)->check(CLI::Range(16, 8192));
+    runCmd->add_flag("--bot", run.bot,
+                     "Let the active game's autopilot play (through the input layer)");
+    runCmd->add_option("--width", run.width, "View width in pixels")
+        ->default_val(1280)
+        ->check(CLI::Range(16, 8192));
+    runCmd->add_option("--height", run.height, "View height in pixels")
+        ->default_val(720)
+        ->check(CLI::Range(16, 8192));
     runCmd->add_flag("--keep-going", run.keepGoing, "Do not stop when the training has ended");
     runCmd->add_flag("!--mute", run.audio, "No sound in a window");
     runCmd->callback([&] { rc = peepster::runCommand(run); });
 
     peepster::BridgeOptions bridge;
-    CLI::App* bridgeCmd = app.add_subcommand(
-        "bridge",
-        "Talk to a host over pipes. stdin: one host call per line, {\"object\": \"GameRoot\", \"method\": "
-        "\"ReceiveGameConfigMessage\", \"arg\": \"<text>\"} (object defaults to GameRoot, arg to \"\"; a "
-        "non-string arg is passed as its JSON text). stdout: each message to the host on one line, with "
-        "\\\\, \\n and \\r standing for a back-slash, newline and carriage return inside it. stderr: "
-        "\"scene: <name>\" when the active scene changes, \"error: line N: <why>\" for a line that is not "
-        "a host call, and the log with --log. Ends once stdin has closed and --seconds simulated seconds "
-        "have passed since.");
-    bridgeCmd->add_flag("--headless", bridge.headless,
-                        "No window (also the case without a display): fixed steps of 1/fps, back to back");
-    bridgeCmd->add_option("--fps", bridge.fps, "Frames per simulated second")->default_val(60)->check(CLI::Range(1, 1000));
-    bridgeCmd->add_option("--seed", bridge.seed, "Seed of the module's random generator")->default_val(1);
-    bridgeCmd->add_option("--seconds", bridge.seconds,
-                          "Simulated seconds to go on after stdin closes (0: stop once the calls read are delivered)")
+    CLI::App* bridgeCmd = app.add_subcommand("bridge",
+                                             "Talk to a host over pipes. stdin: one host call per "
+                                             "line, {\"object\": \"GameRoot\", \"method\": "
+                                             "\"ReceiveGameConfigMessage\", \"arg\": \"<text>\"} "
+                                             "(object defaults to GameRoot, arg to \"\"; a "
+                                             "non-string arg is passed as its JSON text). stdout: "
+                                             "each message to the host on one line, with "
+                                             "\\\\, \\n and \\r standing for a back-slash, newline "
+                                             "and carriage return inside it. stderr: "
+                                             "\"scene: <name>\" when the active scene changes, "
+                                             "\"error: line N: <why>\" for a line that is not "
+                                             "a host call, and the log with --log. Ends once stdin "
+                                             "has closed and --seconds simulated seconds "
+                                             "have passed since.");
+    bridgeCmd->add_flag(
+        "--headless", bridge.headless,
+        "No window (also the case without a display): fixed steps of 1/fps, back to back");
+    bridgeCmd->add_option("--fps", bridge.fps, "Frames per simulated second")
+        ->default_val(60)
+        ->check(CLI::Range(1, 1000));
+    bridgeCmd->add_option("--seed", bridge.seed, "Seed of the module's random generator")
+        ->default_val(1);
+    bridgeCmd
+        ->add_option("--seconds", bridge.seconds,
+                     "Simulated seconds to go on after stdin closes (0: stop once the calls read "
+                     "are delivered)")
         ->default_val(0)
         ->check(CLI::NonNegativeNumber);
-    bridgeCmd->add_option("--screenshots", bridge.screenshots, "Folder for one PNG per simulated second");
-    bridgeCmd->add_flag("--realtime", bridge.realtime, "Pace the headless frames to the wall clock");
+    bridgeCmd->add_option("--screenshots", bridge.screenshots,
+                          "Folder for one PNG per simulated second");
+    bridgeCmd->add_flag("--realtime", bridge.realtime,
+                        "Pace the headless frames to the wall clock");
     bridgeCmd->add_flag("--log", bridge.log, "Copy the module's log to stderr as \"log: <line>\"");
     bridgeCmd->callback([&] { rc = peepster::bridgeCommand(bridge); });
 
     std::string config;
     CLI::App* checkCmd = app.add_subcommand(
         "check-config",
-        "Print a training configuration as the module parses it, and the raster values that would be in "
-        "force after validation (type, picture, ground colour, pixels per unit, speed) with the log lines "
+        "Print a training configuration as the module parses it, and the raster values that would "
+        "be in "
+        "force after validation (type, picture, ground colour, pixels per unit, speed) with the "
+        "log lines "
         "validation writes. Exit status 0 for a record that parses, 1 otherwise.");
     checkCmd->add_option("config", config, "A JSON object, or a file holding one")->required();
     checkCmd->callback([&] { rc = peepster::checkConfigCommand(config); });
@@ -73,10 +99,15 @@ int main(int argc, char** argv) {
     int columns = 6;
     int cell = 200;
     CLI::App* sheetCmd = app.add_subcommand(
-        "contact-sheet", "Render every raster under BackgroundPicture/ of the asset root as one labelled PNG grid.");
+        "contact-sheet",
+        "Render every raster under BackgroundPicture/ of the asset root as one labelled PNG grid.");
     sheetCmd->add_option("out", out, "The PNG to write")->required();
-    sheetCmd->add_option("--columns", columns, "Pictures per row")->default_val(6)->check(CLI::Range(1, 64));
-    sheetCmd->add_option("--cell", cell, "Cell size in pixels")->default_val(200)->check(CLI::Range(32, 1024));
+    sheetCmd->add_option("--columns", columns, "Pictures per row")
+        ->default_val(6)
+        ->check(CLI::Range(1, 64));
+    sheetCmd->add_option("--cell", cell, "Cell size in pixels")
+        ->default_val(200)
+        ->check(CLI::Range(32, 1024));
     sheetCmd->callback([&] { rc = peepster::contactSheetCommand(out, columns, cell); });
 
     CLI11_PARSE(app, argc, argv);

@@ -37,11 +37,14 @@ void resetProcessState() {
     resetBots();
 }
 
-bool Module::alive() { return moduleAlive; }
+bool Module::alive() {
+    return moduleAlive;
+}
 
 std::unique_ptr<Module> Module::create(ModuleConfig config) {
     if (moduleAlive) {
-        engine::log("peepster: a module already lives in this process; destroy it before creating another");
+        engine::log(
+            "peepster: a module already lives in this process; destroy it before creating another");
         return nullptr;
     }
     if (engine::Engine::currentOrNull()) {
@@ -59,7 +62,8 @@ std::unique_ptr<Module> Module::create(ModuleConfig config) {
 Module::Module(ModuleConfig config) : config_(std::move(config)) {
     resetProcessState();
     engine::Log::setStderr(config_.logToStderr);
-    engine::Log::setHostSink(config_.onLog ? engine::Log::Sink(config_.onLog) : engine::Log::Sink());
+    engine::Log::setHostSink(config_.onLog ? engine::Log::Sink(config_.onLog)
+                                           : engine::Log::Sink());
 
     engine::EngineConfig ec;
     if (!config_.assetRoot.empty()) ec.assetRoot = config_.assetRoot;
@@ -77,6 +81,7 @@ Module::Module(ModuleConfig config) : config_(std::move(config)) {
         throw;
     }
     moduleAlive = true;
+    viewHeight_ = engine_->screenHeight();
     // Drawing happens only into a view: the attached one each frame, or on request.
     engine_->setRenderingEnabled(false);
     if (config_.onMessage) engine_->host().setMessageSink(config_.onMessage);
@@ -98,10 +103,20 @@ Module::~Module() {
 }
 
 void Module::hostCall(std::string_view object, std::string_view method, std::string_view arg) {
-    engine_->host().post({std::string(object.empty() ? kHostObject : object), std::string(method), std::string(arg)});
+    engine_->host().post({std::string(object.empty() ? kHostObject : object), std::string(method),
+                          std::string(arg)});
 }
 
-void Module::step(double seconds) { engine_->step(seconds); }
+void Module::step(double seconds) {
+    engine_->step(seconds);
+    // A window may have changed the screen during the frame.
+    viewHeight_ = engine_->screenHeight();
+}
+
+void Module::setScreen(int width, int height, bool fullScreen) {
+    engine_->setScreen(width, height, fullScreen);
+    viewHeight_ = engine_->screenHeight();
+}
 
 void Module::attachView(engine::RenderTarget* target) {
     view_ = target;
@@ -111,7 +126,7 @@ void Module::attachView(engine::RenderTarget* target) {
 
 void Module::renderTo(engine::RenderTarget& target) {
     if (target.width() != engine_->screenWidth() || target.height() != engine_->screenHeight())
-        engine_->setScreen(target.width(), target.height(), engine_->fullScreen());
+        setScreen(target.width(), target.height(), engine_->fullScreen());
     engine::RenderSystem& render = engine_->render();
     engine::RenderTarget* previous = render.target();
     render.attachTarget(&target);
@@ -123,8 +138,8 @@ bool Module::renderInto(uint8_t* rgba, int width, int height, int pitch) {
     if (!rgba || width < 1 || height < 1) return false;
     if (pitch == 0) pitch = width * 4;
     if (pitch < width * 4) return false;
-    if (!hostBuffer_ || hostPixels_ != rgba || hostPitch_ != pitch || hostBuffer_->width() != width ||
-        hostBuffer_->height() != height) {
+    if (!hostBuffer_ || hostPixels_ != rgba || hostPitch_ != pitch ||
+        hostBuffer_->width() != width || hostBuffer_->height() != height) {
         hostBuffer_.reset();
         hostBuffer_ = std::make_unique<engine::BufferView>(width, height, rgba, pitch);
         hostPixels_ = rgba;

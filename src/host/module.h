@@ -3,6 +3,7 @@
 // loading from the start, and the process-wide state put back between modules. The C interface
 // (include/peepster/peepster.h) and the `peepster` program are thin layers over this class.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -76,7 +77,10 @@ public:
 
     /// Name of the active scene, "" before the first one is up.
     std::string activeScene() const { return engine_->activeSceneName(); }
-    void setScreen(int width, int height, bool fullScreen) { engine_->setScreen(width, height, fullScreen); }
+    void setScreen(int width, int height, bool fullScreen);
+    /// The view height in pixels as of the last frame or screen change; safe from any thread
+    /// (the C interface turns top-left pointer coordinates with it).
+    int viewHeight() const { return viewHeight_.load(std::memory_order_relaxed); }
 
 private:
     explicit Module(ModuleConfig config);
@@ -84,6 +88,7 @@ private:
     ModuleConfig config_;
     std::unique_ptr<engine::Engine> engine_;
     engine::RenderTarget* view_ = nullptr;
+    std::atomic<int> viewHeight_{0};
     // The host's buffer, wrapped once and kept while the host passes the same one.
     std::unique_ptr<engine::BufferView> hostBuffer_;
     uint8_t* hostPixels_ = nullptr;

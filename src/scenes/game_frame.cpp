@@ -56,9 +56,10 @@ constexpr std::array<Row, Pano_GameBase::kRows> kRows = {{
 }};
 
 /// A child filling `parent` inset by `left`/`right` canvas units.
-engine::GameObject& inset(engine::GameObject& parent, std::string name, Vec2 anchorMin, Vec2 anchorMax, float left,
-                          float right) {
-    engine::GameObject& node = uiNode(parent, std::move(name), {anchorMin, anchorMax, {0.5f, 0.5f}});
+engine::GameObject& inset(engine::GameObject& parent, std::string name, Vec2 anchorMin,
+                          Vec2 anchorMax, float left, float right) {
+    engine::GameObject& node =
+        uiNode(parent, std::move(name), {anchorMin, anchorMax, {0.5f, 0.5f}});
     auto* rect = node.getComponent<engine::RectTransform>();
     rect->offsetMin = {left, 0.f};
     rect->offsetMax = {-right, 0.f};
@@ -74,10 +75,10 @@ void buildLeftControl(engine::GameObject& hud) {
         engine::GameObject& row = uiNode(left, r.name, Anchor::topLeft(), kRowSize,
                                          {0.f, -static_cast<float>(i) * (kRowSize.y + kRowGap)});
         addImage(row, "UI/hud_row");
-        addText(inset(row, "Text_Title", {0.f, 0.f}, {0.5f, 1.f}, 16.f, 0.f), r.title, 22, kRowTitleColor,
-                Align::MiddleLeft);
-        addText(inset(row, r.value, {0.4f, 0.f}, {1.f, 1.f}, 0.f, 16.f), r.initial, 28, kRowValueColor,
-                Align::MiddleRight);
+        addText(inset(row, "Text_Title", {0.f, 0.f}, {0.5f, 1.f}, 16.f, 0.f), r.title, 22,
+                kRowTitleColor, Align::MiddleLeft);
+        addText(inset(row, r.value, {0.4f, 0.f}, {1.f, 1.f}, 0.f, 16.f), r.initial, 28,
+                kRowValueColor, Align::MiddleRight);
     }
 }
 
@@ -95,10 +96,11 @@ void buildRightControl(engine::GameObject& hud) {
     engine::GameObject& right =
         uiNode(hud, "RightControl", Anchor::topRight(), {width, kButtonSize}, {-kMargin, -kMargin});
     for (size_t i = 0; i < kButtons.size(); ++i) {
-        engine::Button& button = addButton(right, kButtons[i].name, "UI/round_button", Anchor::topLeft(),
-                                           {kButtonSize, kButtonSize},
-                                           {static_cast<float>(i) * (kButtonSize + kButtonGap), 0.f});
-        addImage(uiNode(button.gameObject(), "Icon", Anchor::center(), {kIconSize, kIconSize}), kButtons[i].icon);
+        engine::Button& button = addButton(
+            right, kButtons[i].name, "UI/round_button", Anchor::topLeft(),
+            {kButtonSize, kButtonSize}, {static_cast<float>(i) * (kButtonSize + kButtonGap), 0.f});
+        addImage(uiNode(button.gameObject(), "Icon", Anchor::center(), {kIconSize, kIconSize}),
+                 kButtons[i].icon);
     }
 }
 
@@ -112,7 +114,8 @@ Pano_GameBase& buildHud(engine::GameObject& canvas, const GameFrameOptions& opti
     music.setEnabled(options.music);
     auto& base = hud.addComponent<Pano_GameBase>();
     const size_t rows = std::min(options.rowTitles.size(), kRows.size());
-    base.GameingChooseList.assign(options.rowTitles.begin(), options.rowTitles.begin() + static_cast<long>(rows));
+    base.GameingChooseList.assign(options.rowTitles.begin(),
+                                  options.rowTitles.begin() + static_cast<long>(rows));
     return base;
 }
 
@@ -123,11 +126,12 @@ Pano_MainBase& buildStartPanel(engine::Scene& scene, const GameFrameOptions& opt
     addImage(panel, "", kBackdropColor);
     engine::GameObject& set = uiNode(panel, "MainPanelSet", Anchor::center(), kPanelSize);
     addImage(set, "UI/panel");
-    addText(uiNode(set, "Image_Title", Anchor::top(), {kPanelSize.x - 40.f, 110.f}, {0.f, -40.f}), options.title,
-            52, kPanelTitleColor);
-    engine::Button& start = addButton(set, "Button_StartGame", "UI/button", Anchor::bottom(), kStartButtonSize,
-                                      {0.f, 56.f});
-    addText(uiNode(start.gameObject(), "Text", Anchor::stretch()), options.startLabel, 36, rgb(0xffffff));
+    addText(uiNode(set, "Image_Title", Anchor::top(), {kPanelSize.x - 40.f, 110.f}, {0.f, -40.f}),
+            options.title, 52, kPanelTitleColor);
+    engine::Button& start = addButton(set, "Button_StartGame", "UI/button", Anchor::bottom(),
+                                      kStartButtonSize, {0.f, 56.f});
+    addText(uiNode(start.gameObject(), "Text", Anchor::stretch()), options.startLabel, 36,
+            rgb(0xffffff));
     // Nothing of the system looks inside; the panel hides it when enabled.
     uiNode(set, "ChooseManager", Anchor::stretch());
     auto& base = panel.addComponent<Pano_MainBase>();
@@ -146,7 +150,8 @@ void buildTips(engine::Scene& scene, GameFrame& frame) {
 
     engine::GameObject& canvas = makeCanvas(scene, "Canvas_Tip", kTipCanvasOrder);
     // Tips rise from a little below the middle, clear of the start button.
-    engine::GameObject& manager = uiNode(canvas, "TipPerfabManager", Anchor::center(), kTipSize, {0.f, -40.f});
+    engine::GameObject& manager =
+        uiNode(canvas, "TipPerfabManager", Anchor::center(), kTipSize, {0.f, -40.f});
     auto& tips = manager.addComponent<TipPerfabManager>();
     tips.TipPerfab = &tip;
     frame.tips = &tips;

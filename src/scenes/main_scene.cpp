@@ -20,28 +20,27 @@ constexpr engine::Color kInk = rgb(0x1d3c78);
 void buildMain(engine::Scene& scene) {
     engine::GameObject& backdrop = makeCanvas(scene, "Canvas_MainBG", kBackgroundCanvasOrder);
     addImage(uiNode(backdrop, "Sky", Anchor::stretch()), "", kSky);
-    // A faint spiral swaying slowly behind the logo.
-    engine::GameObject& spiral = uiNode(backdrop, "Spiral", Anchor::center(), {1100.f, 1100.f});
-    addImage(spiral, "BackgroundPicture/spiral_blue", {1.f, 1.f, 1.f, 0.10f}).preserveAspect = true;
-    auto& sway = spiral.addComponent<engine::LoopAnimation>();
-    sway.clip = engine::LoopAnimation::Clip::Sway;
-    sway.amplitude = 2.f;
-    sway.period = 40.f;
-    sway.playOnEnable = true;
+    // No raster here: a turning 2048-pixel picture would cost a software-rendering host 15 ms
+    // per frame while the module merely waits.
+    addImage(uiNode(backdrop, "Haze", {{0.f, 0.f}, {1.f, 0.22f}, {0.5f, 0.f}}), "",
+             {1.f, 1.f, 1.f, 0.3f});
 
     engine::GameObject& canvas = makeCanvas(scene, "Canvas_Main", kHudCanvasOrder);
-    engine::GameObject& logo = uiNode(canvas, "Logo", Anchor::center(), {512.f, 160.f}, {0.f, 110.f});
+    engine::GameObject& logo =
+        uiNode(canvas, "Logo", Anchor::center(), {512.f, 160.f}, {0.f, 110.f});
     addImage(logo, "UI/logo").preserveAspect = true;
     auto& pulse = logo.addComponent<engine::LoopAnimation>();
     pulse.clip = engine::LoopAnimation::Clip::Pulse;
     pulse.amplitude = 0.03f;
     pulse.period = 3.f;
     pulse.playOnEnable = true;
-    addText(uiNode(canvas, "Title", Anchor::center(), {700.f, 90.f}, {0.f, -20.f}), "Peepster", 72, kInk);
-    addText(uiNode(canvas, "Subtitle", Anchor::center(), {700.f, 50.f}, {0.f, -85.f}), "视觉训练", 32,
-            rgb(0x4a6aa8));
-    engine::Text& loading = addText(uiNode(canvas, "LoadText", Anchor::bottom(), {600.f, 60.f}, {0.f, 70.f}),
-                                    "Loading", 30, rgb(0x4a6aa8));
+    addText(uiNode(canvas, "Title", Anchor::center(), {700.f, 90.f}, {0.f, -20.f}), "Peepster", 72,
+            kInk);
+    addText(uiNode(canvas, "Subtitle", Anchor::center(), {700.f, 50.f}, {0.f, -85.f}), "视觉训练",
+            32, rgb(0x4a6aa8));
+    engine::Text& loading =
+        addText(uiNode(canvas, "LoadText", Anchor::bottom(), {600.f, 60.f}, {0.f, 70.f}), "Loading",
+                30, rgb(0x4a6aa8));
 
     // The receiver's root turns persistent, so it carries nothing that shows: its loading text
     // lives in this scene's canvas and goes when the scene goes. It comes last, so that its
@@ -52,6 +51,8 @@ void buildMain(engine::Scene& scene) {
 
 }  // namespace
 
-void registerMainScene(engine::SceneRegistry& registry) { registry.add("Main", buildMain); }
+void registerMainScene(engine::SceneRegistry& registry) {
+    registry.add("Main", buildMain);
+}
 
 }  // namespace scenes

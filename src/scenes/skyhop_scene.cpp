@@ -5,12 +5,14 @@
 //  - a solid slab, 0.36 wide, whose top is the walking surface kSurface above the origin. The
 //    player always lands on a platform's centre, and a narrow slab keeps the rising player's box
 //    clear of the next platform's side;
-//  - a landing trigger, 0.6 wide and only 0.12 high around the surface. Neighbouring triggers
-//    meet, so the downward ray finds a platform all along a hop (the player's body gathers
-//    downward speed from gravity while the hop tween carries it up). Being thin, the trigger of
-//    the platform two steps up never reaches the player's head on its way to a corner.
+//  - a landing trigger, 0.6 wide, from the surface to 0.5 above it. Neighbouring triggers
+//    overlap, so the downward ray finds a platform all along a hop (the player's body gathers
+//    downward speed from gravity while the hop tween carries it up), and a player rising into it
+//    from the side enters it before its feet are as high as the hazards below. Reaching no lower
+//    than the surface, the trigger of the platform two steps up (over the one a hop leaves, when
+//    the path turns at the one it reaches) stays clear of the head of the player's short box.
 // Spikes and obstacles stand at a platform's outer edge, their colliders (triggers, touching
-// nothing: the sideways rays are all they are for) between 0.31 and 0.39 from the centre, just
+// nothing: the sideways rays are all they are for) between 0.31 and 0.35 from the centre, just
 // out of the rays' 0.3 reach of a player at the centre. Spikes reach 0.3 above the surface: a hop
 // towards them meets them one frame after the press. Obstacles end 0.2 above it, below where a
 // hop's feet are by then, so they are scenery whichever side the pool's mirroring puts them on.
@@ -57,30 +59,32 @@ using engine::Vec2;
 using engine::Vec3;
 using namespace skyhop;
 
-// Pixels per unit of the pictures: platforms 96 px -> 0.8, the player 48 x 64 px -> 0.27 x 0.36,
-// obstacles 40 x 48 px -> 0.2 x 0.24, spikes 48 px -> 0.24, the diamond 32 px -> 0.16.
+// Pixels per unit of the pictures: platforms 96 px -> 0.8, the player 48 x 64 px -> 0.32 x 0.43,
+// obstacles 40 x 48 px -> 0.16 x 0.19, spikes 48 px -> 0.19, the diamond 32 px -> 0.23.
 constexpr float kPlatformPpu = 120.f;
-constexpr float kPlayerPpu = 180.f;
-constexpr float kObstaclePpu = 200.f;
-constexpr float kSpikePpu = 200.f;
-constexpr float kDiamondPpu = 200.f;
+constexpr float kPlayerPpu = 150.f;
+constexpr float kObstaclePpu = 250.f;
+constexpr float kSpikePpu = 250.f;
+constexpr float kDiamondPpu = 140.f;
 
 constexpr Vec2 kSlabSize{0.36f, 0.12f};
-constexpr Vec2 kLandingSize{2.f * kLandingHalfWidth, 0.12f};
-// The trigger reaches 0.02 below the surface and 0.1 above it.
-constexpr float kLandingCentre = kSurface + 0.04f;
+// The trigger spans from the surface to 0.5 above it: tall enough that a player rising past it
+// between two physics steps still overlaps it at one of them.
+constexpr Vec2 kLandingSize{2.f * kLandingHalfWidth, 0.5f};
+constexpr float kLandingCentre = kSurface + kLandingSize.y * 0.5f;
 
-// Obstacles and spikes: centre 0.35 from the platform's centre, collider 0.08 wide.
-constexpr float kHazardX = 0.35f;
-constexpr float kHazardWidth = 0.08f;
+// Obstacles and spikes: centre 0.33 from the platform's centre, collider 0.04 wide. The picture
+// and the collider share the centre, so that mirroring the obstacle moves both alike.
+constexpr float kHazardX = 0.33f;
+constexpr float kHazardWidth = 0.04f;
 constexpr float kHazardBottom = 0.05f;
 constexpr float kObstacleTop = 0.2f;
 constexpr float kSpikeTop = 0.3f;
 // Spikes are drawn taller than the picture, to match what they reach.
-constexpr float kSpikeStretch = 1.6f;
+constexpr float kSpikeStretch = 2.f;
 
-// The player's box: narrow, its bottom at the picture's feet.
-constexpr Vec2 kPlayerBox{0.16f, 0.30f};
+// The player's box: narrow and short, its bottom at the picture's feet.
+constexpr Vec2 kPlayerBox{0.16f, 0.24f};
 constexpr float kPlayerFeet = -32.f / kPlayerPpu;
 
 constexpr Vec2 kDiamondBox{0.14f, 0.14f};

@@ -26,10 +26,11 @@ inline constexpr int kPlayerLayer = 10;
 inline constexpr int kPickUpLayer = 11;
 /// The first platform, under the player's start point (0, -1.5).
 inline constexpr engine::Vec3 kStartSpawnPos{0.f, -2.4f, 0.f};
-/// Where the camera starts; with the follow's lag the player settles 1 unit below the middle.
-inline constexpr engine::Vec3 kCameraStart{0.f, 1.5f, -10.f};
-/// Half the view height: about fourteen steps of the path are in view.
-inline constexpr float kOrthographicSize = 4.5f;
+/// Where the camera starts; with the follow's lag the climbing player settles 0.7 below the
+/// middle of the view.
+inline constexpr engine::Vec3 kCameraStart{0.f, 1.2f, -10.f};
+/// Half the view height: about twelve steps of the path are in view.
+inline constexpr float kOrthographicSize = 4.f;
 /// Height of a platform's walking surface above its origin.
 inline constexpr float kSurface = 0.12f;
 /// Half the width of a platform's landing trigger; also what the downward ray can find.

@@ -20,8 +20,8 @@ engine::GameObject& makeCanvas(engine::Scene& scene, std::string name, int sorti
     return canvas;
 }
 
-engine::GameObject& uiNode(engine::GameObject& parent, std::string name, Anchor anchor, engine::Vec2 size,
-                           engine::Vec2 position) {
+engine::GameObject& uiNode(engine::GameObject& parent, std::string name, Anchor anchor,
+                           engine::Vec2 size, engine::Vec2 position) {
     engine::GameObject& node = parent.createChild(std::move(name));
     auto& rect = node.addComponent<engine::RectTransform>();
     rect.pivot = anchor.pivot;
@@ -31,8 +31,8 @@ engine::GameObject& uiNode(engine::GameObject& parent, std::string name, Anchor 
     return node;
 }
 
-engine::Text& addText(engine::GameObject& object, std::string text, int fontSize, engine::Color color,
-                      engine::Text::Align alignment) {
+engine::Text& addText(engine::GameObject& object, std::string text, int fontSize,
+                      engine::Color color, engine::Text::Align alignment) {
     auto& t = object.addComponent<engine::Text>();
     t.setText(std::move(text));
     t.fontSize = fontSize;
@@ -41,15 +41,16 @@ engine::Text& addText(engine::GameObject& object, std::string text, int fontSize
     return t;
 }
 
-engine::Image& addImage(engine::GameObject& object, std::string_view resourcePath, engine::Color color) {
+engine::Image& addImage(engine::GameObject& object, std::string_view resourcePath,
+                        engine::Color color) {
     auto& image = object.addComponent<engine::Image>();
     if (!resourcePath.empty()) image.sprite = engine::loadSprite(resourcePath);
     image.color = color;
     return image;
 }
 
-engine::Button& addButton(engine::GameObject& parent, std::string name, std::string_view background, Anchor anchor,
-                          engine::Vec2 size, engine::Vec2 position) {
+engine::Button& addButton(engine::GameObject& parent, std::string name, std::string_view background,
+                          Anchor anchor, engine::Vec2 size, engine::Vec2 position) {
     engine::GameObject& node = uiNode(parent, std::move(name), anchor, size, position);
     addImage(node, background);
     return node.addComponent<engine::Button>();

@@ -43,7 +43,8 @@ engine::GameObject& uiNode(engine::GameObject& parent, std::string name, Anchor 
                            engine::Vec2 size = {}, engine::Vec2 position = {});
 
 /// Puts a Text on `object`.
-engine::Text& addText(engine::GameObject& object, std::string text, int fontSize, engine::Color color,
+engine::Text& addText(engine::GameObject& object, std::string text, int fontSize,
+                      engine::Color color,
                       engine::Text::Align alignment = engine::Text::Align::MiddleCenter);
 
 /// Puts an Image of the sprite at `resourcePath` (none for "") on `object`, tinted `color`.
@@ -51,13 +52,14 @@ engine::Image& addImage(engine::GameObject& object, std::string_view resourcePat
                         engine::Color color = engine::Color::white());
 
 /// A button: a child of `parent` with an Image of `background` and a Button.
-engine::Button& addButton(engine::GameObject& parent, std::string name, std::string_view background, Anchor anchor,
-                          engine::Vec2 size, engine::Vec2 position);
+engine::Button& addButton(engine::GameObject& parent, std::string name, std::string_view background,
+                          Anchor anchor, engine::Vec2 size, engine::Vec2 position);
 
 /// A colour from 0xRRGGBB and an alpha fraction.
 constexpr engine::Color rgb(unsigned hex, float alpha = 1.f) {
-    return {static_cast<float>((hex >> 16) & 0xff) / 255.f, static_cast<float>((hex >> 8) & 0xff) / 255.f,
-            static_cast<float>(hex & 0xff) / 255.f, alpha};
+    return {static_cast<float>((hex >> 16) & 0xff) / 255.f,
+            static_cast<float>((hex >> 8) & 0xff) / 255.f, static_cast<float>(hex & 0xff) / 255.f,
+            alpha};
 }
 
 }  // namespace scenes

@@ -2,6 +2,7 @@
 // sync both ways, body type switches, copies of templates, and what stays out of Box2D.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -47,8 +48,10 @@ public:
     explicit Remover(bool destroy = false) : destroy(destroy) {}
     bool destroy;
     void onTriggerEnter(Collider2D& other) override {
-        if (destroy) Engine::current().destroy(other.gameObject());
-        else other.gameObject().setActive(false);
+        if (destroy)
+            Engine::current().destroy(other.gameObject());
+        else
+            other.gameObject().setActive(false);
     }
 };
 
@@ -104,7 +107,9 @@ public:
         for (int i = 0; i < frames; ++i) engine.step(kStep);
     }
     static Vec2 at(const GameObject& o) { return o.transform().position().xy(); }
-    static void moveBy(GameObject& o, Vec2 d) { o.transform().setPosition(o.transform().position() + Vec3(d)); }
+    static void moveBy(GameObject& o, Vec2 d) {
+        o.transform().setPosition(o.transform().position() + Vec3(d));
+    }
 };
 
 struct PhysicsTest : ::testing::Test, PhysicsFixture {};
@@ -138,35 +143,50 @@ ContactCase layersApart(ContactCase c, const char* name) {
     return c;
 }
 
-const ContactCase kFallThroughTrigger{"DynamicBodyFallsThroughTriggerWithoutBody", kFaller, kGapTrigger, {}, {}, kTriggerInAndOut};
-const ContactCase kLandOnGround{"DynamicBodyLandsOnSolidWithoutBody", kFaller, kGround, {}, {}, kCollision};
+const ContactCase kFallThroughTrigger{
+    "DynamicBodyFallsThroughTriggerWithoutBody", kFaller, kGapTrigger, {}, {}, kTriggerInAndOut};
+const ContactCase kLandOnGround{
+    "DynamicBodyLandsOnSolidWithoutBody", kFaller, kGround, {}, {}, kCollision};
 
+// clang-format off
 const ContactCase kContactCases[] = {
     kFallThroughTrigger,
-    {"DynamicBodyFallsThroughStaticBodyTrigger", kFaller, {"B", BodyType::Static, true, {0.f, 0.f}, {1.f, 0.5f}}, {}, {}, kTriggerInAndOut},
-    {"KinematicTriggersBothMovedByCode", {"A", BodyType::Kinematic, true, {-2.f, 0.f}, {0.5f, 0.5f}},
+    {"DynamicBodyFallsThroughStaticBodyTrigger", kFaller,
+     {"B", BodyType::Static, true, {0.f, 0.f}, {1.f, 0.5f}}, {}, {}, kTriggerInAndOut},
+    {"KinematicTriggersBothMovedByCode",
+     {"A", BodyType::Kinematic, true, {-2.f, 0.f}, {0.5f, 0.5f}},
      {"B", BodyType::Kinematic, true, {2.f, 0.f}, {0.5f, 0.5f}}, {0.1f, 0.f}, {-0.1f, 0.f}, kTriggerInAndOut},
-    {"StaticBodyTriggerMovedOverKinematicSolid", {"A", BodyType::Static, true, {-2.f, 0.f}, {0.5f, 0.5f}},
+    {"StaticBodyTriggerMovedOverKinematicSolid",
+     {"A", BodyType::Static, true, {-2.f, 0.f}, {0.5f, 0.5f}},
      {"B", BodyType::Kinematic, false, {0.f, 0.f}, {0.5f, 0.5f}}, {0.1f, 0.f}, {}, kTriggerInAndOut},
-    {"TriggerWithoutBodyMovedOverKinematicSolid", {"A", std::nullopt, true, {-2.f, 0.f}, {0.5f, 0.5f}},
+    {"TriggerWithoutBodyMovedOverKinematicSolid",
+     {"A", std::nullopt, true, {-2.f, 0.f}, {0.5f, 0.5f}},
      {"B", BodyType::Kinematic, false, {0.f, 0.f}, {0.5f, 0.5f}}, {0.1f, 0.f}, {}, kTriggerInAndOut},
-    {"TriggersWithoutBodiesReportNothing", {"A", std::nullopt, true, {-2.f, 0.f}, {0.5f, 0.5f}},
+    {"TriggersWithoutBodiesReportNothing",
+     {"A", std::nullopt, true, {-2.f, 0.f}, {0.5f, 0.5f}},
      {"B", std::nullopt, true, {0.f, 0.f}, {0.5f, 0.5f}}, {0.1f, 0.f}, {}, {}},
-    {"TriggerAndSolidWithoutBodiesReportNothing", {"A", std::nullopt, true, {-2.f, 0.f}, {0.5f, 0.5f}},
+    {"TriggerAndSolidWithoutBodiesReportNothing",
+     {"A", std::nullopt, true, {-2.f, 0.f}, {0.5f, 0.5f}},
      {"B", std::nullopt, false, {0.f, 0.f}, {0.5f, 0.5f}}, {0.1f, 0.f}, {}, {}},
     kLandOnGround,
-    {"DynamicBodyLandsOnMirroredGround", kFaller, {"B", std::nullopt, false, {0.f, 0.f}, {4.f, 0.2f}, {-1.f, 1.f}}, {}, {}, kCollision},
-    {"KinematicSolidThroughSolidReportsNothing", {"A", BodyType::Kinematic, false, {-2.f, 0.f}, {0.5f, 0.5f}},
+    {"DynamicBodyLandsOnMirroredGround", kFaller,
+     {"B", std::nullopt, false, {0.f, 0.f}, {4.f, 0.2f}, {-1.f, 1.f}}, {}, {}, kCollision},
+    {"KinematicSolidThroughSolidReportsNothing",
+     {"A", BodyType::Kinematic, false, {-2.f, 0.f}, {0.5f, 0.5f}},
      {"B", std::nullopt, false, {0.f, 0.f}, {0.5f, 0.5f}}, {0.1f, 0.f}, {}, {}},
     // Turned 45 degrees, the trigger's bounds reach (0.71, 0.71) but its shape does not.
-    {"TurnedTriggerMissesBoxInsideItsBounds", {"A", BodyType::Kinematic, true, {0.f, 0.f}, {1.f, 1.f}, {1.f, 1.f}, 0, 45.f},
+    {"TurnedTriggerMissesBoxInsideItsBounds",
+     {"A", BodyType::Kinematic, true, {0.f, 0.f}, {1.f, 1.f}, {1.f, 1.f}, 0, 45.f},
      {"B", BodyType::Kinematic, false, {0.6f, 0.6f}}, {}, {}, {}},
-    {"TurnedTriggerMeetsBoxInsideItsShape", {"A", BodyType::Kinematic, true, {0.f, 0.f}, {1.f, 1.f}, {1.f, 1.f}, 0, 45.f},
+    {"TurnedTriggerMeetsBoxInsideItsShape",
+     {"A", BodyType::Kinematic, true, {0.f, 0.f}, {1.f, 1.f}, {1.f, 1.f}, 0, 45.f},
      {"B", BodyType::Kinematic, false, {0.3f, 0.3f}}, {}, {}, {"A.enter:B", "B.enter:A"}},
-    {"TriggerOnDynamicBodyFallsThroughSolid", {"A", BodyType::Dynamic, true, {0.f, 1.f}}, kGround, {}, {}, kTriggerInAndOut},
+    {"TriggerOnDynamicBodyFallsThroughSolid",
+     {"A", BodyType::Dynamic, true, {0.f, 1.f}}, kGround, {}, {}, kTriggerInAndOut},
     layersApart(kFallThroughTrigger, "LayersApartReportNoTrigger"),
     layersApart(kLandOnGround, "LayersApartReportNoCollision"),
 };
+// clang-format on
 
 TEST_P(ContactTable, ReportsExactlyTheseCalls) {
     const ContactCase& c = GetParam();
@@ -187,6 +207,41 @@ TEST_P(ContactTable, ReportsExactlyTheseCalls) {
 INSTANTIATE_TEST_SUITE_P(Physics, ContactTable, ::testing::ValuesIn(kContactCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct CrowdCase {
+    const char* name;
+    int rows;
+};
+
+struct Crowd : ::testing::TestWithParam<CrowdCase>, PhysicsFixture {};
+
+// Few bodies are each tested against every collider, many go through the sweep: both must find
+// exactly the pairs that touch, bodies on both sides included.
+TEST_P(Crowd, EveryMoverMeetsOnlyThePostInItsRow) {
+    Calls expected;
+    std::vector<GameObject*> movers;
+    for (int i = 0; i < GetParam().rows; ++i) {
+        std::string m = "M" + std::to_string(i), p = "P" + std::to_string(i);
+        float y = 2.f * static_cast<float>(i);
+        auto post = i % 2 ? std::optional<BodyType>(BodyType::Static) : std::nullopt;
+        movers.push_back(&make({"M", BodyType::Kinematic, true, {-2.f, y}, {0.5f, 0.5f}}));
+        movers.back()->setName(m);
+        make({"P", post, false, {0.f, y}, {0.5f, 0.5f}}).setName(p);
+        expected.insert(expected.end(),
+                        {m + ".enter:" + p, p + ".enter:" + m, m + ".exit:" + p, p + ".exit:" + m});
+    }
+    for (int f = 0; f < 60; ++f) {
+        for (GameObject* m : movers) moveBy(*m, {0.1f, 0.f});
+        engine.step(kStep);
+    }
+    std::sort(calls.begin(), calls.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(calls, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, Crowd,
+                         ::testing::Values(CrowdCase{"FewBodies", 3}, CrowdCase{"ManyBodies", 12}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsTest, CollisionTellsEachSideTheOtherThePointAndTheRelativeVelocity) {
     GameObject& a = make(kFaller);
     GameObject& b = make(kGround);
@@ -195,7 +250,7 @@ TEST_F(PhysicsTest, CollisionTellsEachSideTheOtherThePointAndTheRelativeVelocity
     ASSERT_TRUE(lastCollision);
     EXPECT_EQ(lastCollision->gameObject, &b);
     EXPECT_EQ(lastCollision->collider, b.getComponent<BoxCollider2D>());
-    EXPECT_NEAR(lastCollision->point.y, 0.1f, 0.02f);  // the ground's top
+    EXPECT_NEAR(lastCollision->point.y, 0.1f, 0.02f);   // the ground's top
     EXPECT_GT(lastCollision->relativeVelocity.y, 3.f);  // the ground comes up at the falling box
     EXPECT_NEAR(at(a).y, 0.2f, 0.02f);                  // resting on it
 }
@@ -337,7 +392,8 @@ TEST_P(CallbackRemoval, OtherObjectGetsNoFurtherCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, CallbackRemoval,
-                         ::testing::Values(RemovalCase{"Deactivates", false}, RemovalCase{"Destroys", true}),
+                         ::testing::Values(RemovalCase{"Deactivates", false},
+                                           RemovalCase{"Destroys", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, ExceptionInContactCallIsLoggedAndTheOtherCallsStillRun) {
@@ -370,8 +426,10 @@ TEST_F(PhysicsTest, RaycastFindsTheFirstColliderAlongTheRay) {
     make({"Wall", std::nullopt, false, {5.f, 0.f}, {1.f, 4.f}, {1.f, 1.f}, 0});
     make({"Far", BodyType::Kinematic, false, {10.f, 0.f}, {1.f, 1.f}, {1.f, 1.f}, 2});
     make({"Big", std::nullopt, false, {0.f, 5.f}, {2.f, 2.f}, {1.f, 1.f}, 3});
-    GameObject& turned = make({"Turned", std::nullopt, false, {0.f, -5.f}, {1.f, 1.f}, {1.f, 1.f}, 4});
+    GameObject& turned =
+        make({"Turned", std::nullopt, false, {0.f, -5.f}, {1.f, 1.f}, {1.f, 1.f}, 4});
     turned.transform().setLocalEulerAngles({0.f, 0.f, 45.f});
+    // clang-format off
     const RayCase cases[] = {
         {"nearest first, trigger included", {0, 0}, {1, 0}, 20.f, LayerMask::all(), "Sensor", 1.75f},
         {"a mask skips the trigger's layer", {0, 0}, {1, 0}, 20.f, ~LayerMask::only(1), "Wall", 4.5f},
@@ -385,6 +443,7 @@ TEST_F(PhysicsTest, RaycastFindsTheFirstColliderAlongTheRay) {
         {"a turned box", {-5, -5}, {1, 0}, 20.f, LayerMask::all(), "Turned", 5.f - 0.70710678f},
         {"from below the wall", {5, -10}, {0, 1}, 20.f, LayerMask::all(), "Wall", 8.f},
     };
+    // clang-format on
     for (const RayCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto hit = physics().raycast(c.origin, c.direction, c.length, c.mask);
@@ -444,7 +503,9 @@ TEST_P(Gravity, DynamicBodyFallsAndWritesItsTransform) {
     EXPECT_NEAR(o.getComponent<BoxCollider2D>()->bounds().center().y, at(o).y, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, Gravity, ::testing::Values(GravityCase{1.f}, GravityCase{0.f}, GravityCase{2.f}, GravityCase{-0.5f}));
+INSTANTIATE_TEST_SUITE_P(Physics, Gravity,
+                         ::testing::Values(GravityCase{1.f}, GravityCase{0.f}, GravityCase{2.f},
+                                           GravityCase{-0.5f}));
 
 struct ConstraintCase {
     const char* name;
@@ -514,13 +575,15 @@ TEST_P(RotationTable, BoxOverALedgeTipsUnlessRotationIsFrozen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, RotationTable,
-                         ::testing::Values(RotationCase{"Free", Constraints::None, false, false},
-                                           RotationCase{"FreezeRotation", Constraints::FreezeRotation, true, false},
-                                           RotationCase{"FreezeRotationLater", Constraints::FreezeRotation, true, true},
-                                           RotationCase{"FreezeXAndRotationLater",
-                                                        Constraints::FreezePositionX | Constraints::FreezeRotation, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Physics, RotationTable,
+    ::testing::Values(RotationCase{"Free", Constraints::None, false, false},
+                      RotationCase{"FreezeRotation", Constraints::FreezeRotation, true, false},
+                      RotationCase{"FreezeRotationLater", Constraints::FreezeRotation, true, true},
+                      RotationCase{"FreezeXAndRotationLater",
+                                   Constraints::FreezePositionX | Constraints::FreezeRotation, true,
+                                   true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, FrozenAxisHoldsAtTheNewPlaceAfterACodeMove) {
     GameObject& o = make({"A", BodyType::Dynamic, false, {0.f, 0.f}});
@@ -552,7 +615,9 @@ TEST_P(MassTable, HeadOnHitSharesMomentumByMass) {
     EXPECT_NEAR(a.getComponent<Rigidbody2D>()->velocity().x, shared, 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, MassTable, ::testing::Values(MassCase{1.f, 1.f}, MassCase{3.f, 1.f}, MassCase{1.f, 4.f}));
+INSTANTIATE_TEST_SUITE_P(Physics, MassTable,
+                         ::testing::Values(MassCase{1.f, 1.f}, MassCase{3.f, 1.f},
+                                           MassCase{1.f, 4.f}));
 
 struct SwitchCase {
     const char* name;
@@ -580,11 +645,13 @@ TEST_P(BodyTypeSwitch, TypeSetAtRunTimeDecidesWhetherItFalls) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, BodyTypeSwitch,
-                         ::testing::Values(SwitchCase{"StaticToDynamic", BodyType::Static, BodyType::Dynamic, true},
-                                           SwitchCase{"KinematicToDynamic", BodyType::Kinematic, BodyType::Dynamic, true},
-                                           SwitchCase{"DynamicToStatic", BodyType::Dynamic, BodyType::Static, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Physics, BodyTypeSwitch,
+    ::testing::Values(SwitchCase{"StaticToDynamic", BodyType::Static, BodyType::Dynamic, true},
+                      SwitchCase{"KinematicToDynamic", BodyType::Kinematic, BodyType::Dynamic,
+                                 true},
+                      SwitchCase{"DynamicToStatic", BodyType::Dynamic, BodyType::Static, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, MovingAStaticColliderByCodeMovesIt) {
     GameObject& ground = make(kGround);
@@ -597,8 +664,8 @@ TEST_F(PhysicsTest, MovingAStaticColliderByCodeMovesIt) {
     EXPECT_EQ(hit->collider->gameObject().name(), "B");
     EXPECT_NEAR(hit->distance, 4.9f, 1e-4f);
     run(60);
-    EXPECT_NEAR(at(there).y, 0.2f, 0.02f);  // landed at the new place
-    EXPECT_LT(at(here).y, -1.f);            // nothing left at the old one
+    EXPECT_NEAR(at(there).y, 0.2f, 0.02f);                    // landed at the new place
+    EXPECT_LT(at(here).y, -1.f);                              // nothing left at the old one
     EXPECT_EQ(calls, (Calls{"B.collide:A", "A.collide:B"}));  // the ground registered first
 }
 
@@ -672,7 +739,8 @@ TEST_F(PhysicsTest, CopiesOfATemplateSimulateIndependently) {
     EXPECT_NEAR(at(*two).y, 0.f, 1e-6f);
     EXPECT_EQ(prefab.transform().position(), Vec3());
     EXPECT_EQ(prefab.getComponent<Rigidbody2D>()->gravityScale(), 1.f);
-    EXPECT_EQ(one->getComponent<BoxCollider2D>()->attachedRigidbody(), one->getComponent<Rigidbody2D>());
+    EXPECT_EQ(one->getComponent<BoxCollider2D>()->attachedRigidbody(),
+              one->getComponent<Rigidbody2D>());
 
     // A copy of a live object takes its velocity and gets a body of its own.
     GameObject* three = engine.instantiate(*one);
@@ -715,7 +783,7 @@ TEST_F(PhysicsTest, TriggersMovedByCodeStayOutOfBox2D) {
 struct BoundsCase {
     const char* name;
     Vec3 scale;
-    float turn;        // degrees
+    float turn;  // degrees
     Vec3 parentScale;
     Rect expected;
 };

@@ -2,7 +2,6 @@
 // target, particles, loop animations, the sprite cache, and that rendering-off runs leave SDL
 // alone.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -33,16 +32,17 @@ namespace fs = std::filesystem;
 namespace {
 
 using Rgba = BufferView::Rgba;
-constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
+constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kWhite{255, 255, 255, 255};
 
 std::string svg(int w, int h, const std::string& body) {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "px\" height=\"" +
-           std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) + "\">" + body +
-           "</svg>";
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) +
+           "px\" height=\"" + std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " +
+           std::to_string(h) + "\">" + body + "</svg>";
 }
 std::string rect(int x, int y, int w, int h, const char* fill) {
-    return "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(w) +
-           "\" height=\"" + std::to_string(h) + "\" fill=\"" + fill + "\"/>";
+    return "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+           std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" fill=\"" + fill + "\"/>";
 }
 
 /// A temporary asset root with a few tiny pictures.
@@ -50,20 +50,26 @@ struct Fixtures {
     fs::path dir;
     Fixtures() {
         static int n = 0;
-        dir = fs::temp_directory_path() / ("peepster_render_test_" + std::to_string(getpid()) + "_" + std::to_string(n++));
+        dir = fs::temp_directory_path() /
+              ("peepster_render_test_" + std::to_string(getpid()) + "_" + std::to_string(n++));
         fs::create_directories(dir / "pics");
         write("pics/white", svg(100, 100, rect(0, 0, 100, 100, "#ffffff")));
         // Left half red, right half blue: 2 x 1 world units.
-        write("pics/halves", svg(200, 100, rect(0, 0, 100, 100, "#ff0000") + rect(100, 0, 100, 100, "#0000ff")));
+        write("pics/halves",
+              svg(200, 100, rect(0, 0, 100, 100, "#ff0000") + rect(100, 0, 100, 100, "#0000ff")));
         // Three cells of a strip: red, green, blue.
         write("pics/strip",
-              svg(300, 100, rect(0, 0, 100, 100, "#ff0000") + rect(100, 0, 100, 100, "#00ff00") + rect(200, 0, 100, 100, "#0000ff")));
+              svg(300, 100,
+                  rect(0, 0, 100, 100, "#ff0000") + rect(100, 0, 100, 100, "#00ff00") +
+                      rect(200, 0, 100, 100, "#0000ff")));
     }
     ~Fixtures() {
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
-    void write(const std::string& name, const std::string& text) const { std::ofstream(dir / (name + ".svg")) << text; }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir / (name + ".svg")) << text;
+    }
 };
 
 bool near(Rgba a, Rgba b) {
@@ -71,7 +77,8 @@ bool near(Rgba a, Rgba b) {
     return d(a.r, b.r) && d(a.g, b.g) && d(a.b, b.b) && d(a.a, b.a);
 }
 std::string str(Rgba c) {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a) + ")";
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+           std::to_string(c.a) + ")";
 }
 
 /// Keeps the engine's log lines off stderr for its lifetime.
@@ -87,7 +94,12 @@ struct World {
     Fixtures fixtures;
     Engine engine;
     BufferView view;
-    World(int w, int h) : engine(config(fixtures, w, h)), view(w, h) { engine.render().attachTarget(&view); }
+    /// A screen of `w` x `h` drawn into a buffer `zoom` times as big.
+    World(int w, int h, int zoom = 1)
+        : engine(config(fixtures, w, h)), view(w * zoom, h * zoom), zoom(zoom) {
+        engine.render().attachTarget(&view);
+    }
+    int zoom;
     static EngineConfig config(const Fixtures& f, int w, int h) {
         EngineConfig c;
         c.assetRoot = f.dir;
@@ -100,7 +112,8 @@ struct World {
         engine.loadSceneAsync("S", false);
         engine.step(0.02);
     }
-    GameObject& camera(Scene& s, Vec3 at = {0, 0, -10}, float size = 5.f, Color bg = Color::black()) {
+    GameObject& camera(Scene& s, Vec3 at = {0, 0, -10}, float size = 5.f,
+                       Color bg = Color::black()) {
         GameObject& o = s.createObject("Camera");
         o.setTag("MainCamera");
         o.transform().setPosition(at);
@@ -109,8 +122,10 @@ struct World {
         c.backgroundColor = bg;
         return o;
     }
-    /// The pixel `dx`, `dy` pixels from the screen centre.
-    Rgba atCentre(int dx = 0, int dy = 0) const { return view.pixel(view.width() / 2 + dx, view.height() / 2 + dy); }
+    /// The pixel `dx`, `dy` screen pixels from the screen centre.
+    Rgba atCentre(int dx = 0, int dy = 0) const {
+        return view.pixel(view.width() / 2 + dx * zoom, view.height() / 2 + dy * zoom);
+    }
 };
 
 struct SortingLayersReset : ::testing::Test {
@@ -128,14 +143,14 @@ TEST(CameraTest, MapsScreenAndWorldBothWaysAtTwoScreenSizes) {
         Vec2 screen, world;
     };
     const Case cases[] = {
-        {1280, 720, {640, 360}, {2, 1}},         {1280, 720, {0, 0}, {-6.88889f, -4}},
+        {1280, 720, {640, 360}, {2, 1}},          {1280, 720, {0, 0}, {-6.88889f, -4}},
         {1280, 720, {1280, 720}, {10.88889f, 6}}, {1280, 720, {960, 540}, {6.44444f, 3.5f}},
-        {800, 600, {400, 300}, {2, 1}},          {800, 600, {0, 0}, {-4.66667f, -4}},
-        {800, 600, {800, 600}, {8.66667f, 6}},   {800, 600, {600, 450}, {5.33333f, 3.5f}},
+        {800, 600, {400, 300}, {2, 1}},           {800, 600, {0, 0}, {-4.66667f, -4}},
+        {800, 600, {800, 600}, {8.66667f, 6}},    {800, 600, {600, 450}, {5.33333f, 3.5f}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " screen (" + std::to_string(c.screen.x) + ", " +
-                     std::to_string(c.screen.y) + ")");
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " screen (" +
+                     std::to_string(c.screen.x) + ", " + std::to_string(c.screen.y) + ")");
         World w(c.w, c.h);
         w.load([&](Scene& s) { w.camera(s, {2, 1, -10}); });
         Camera* cam = Camera::main();
@@ -182,7 +197,12 @@ TEST(SpriteRendererTest, BoundsFollowPositionScaleAndARotatedParent) {
         {"placed", {}, {1, 2, 0}, {}, {1, 1, 1}, {0, 1.5f, 2, 1}},
         {"scaled and mirrored", {}, {1, 2, 0}, {}, {2, -3, 1}, {-1, 0.5f, 4, 3}},
         {"under a parent turned 90", {0, 0, 90}, {1, 0, 0}, {}, {1, 1, 1}, {-0.5f, 0, 1, 2}},
-        {"turned 45 itself", {}, {0, 0, 0}, {0, 0, 45}, {1, 1, 1}, {-1.06066f, -1.06066f, 2.12132f, 2.12132f}},
+        {"turned 45 itself",
+         {},
+         {0, 0, 0},
+         {0, 0, 45},
+         {1, 1, 1},
+         {-1.06066f, -1.06066f, 2.12132f, 2.12132f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,7 +216,10 @@ TEST(SpriteRendererTest, BoundsFollowPositionScaleAndARotatedParent) {
             child.transform().setLocalScale(c.childScale);
             child.addComponent<SpriteRenderer>().sprite = loadSprite("pics/halves");
         });
-        Rect b = w.engine.findByName("Parent")->findChild("Child")->getComponent<SpriteRenderer>()->bounds();
+        Rect b = w.engine.findByName("Parent")
+                     ->findChild("Child")
+                     ->getComponent<SpriteRenderer>()
+                     ->bounds();
         EXPECT_NEAR(b.x, c.bounds.x, 1e-4);
         EXPECT_NEAR(b.y, c.bounds.y, 1e-4);
         EXPECT_NEAR(b.w, c.bounds.w, 1e-4);
@@ -205,12 +228,15 @@ TEST(SpriteRendererTest, BoundsFollowPositionScaleAndARotatedParent) {
 }
 
 TEST(SpriteRendererTest, MirroredAndTurnedSpritesShowTheRightSideWhereExpected) {
-    // The 2 x 1 sprite (red left, blue right) at 20 px per unit: 40 x 20 px at the centre.
+    // The 2 x 1 sprite (red left, blue right) at 20 px per unit: 40 x 20 px at the centre. Each
+    // case is drawn into a buffer of the screen's size (turned pictures go straight into its
+    // pixels) and into one twice as big (the frame is scaled; they go through SDL's triangles).
     struct Case {
         const char* name;
         Vec3 euler, scale;
         bool flipX;
-        Rgba left, right, up, down;  // samples 12 px left, right, up, down of the centre
+        Rgba left, right, up,
+            down;  // samples 12 px left and right, 13 px up and down of the centre
     };
     const Rgba none{0, 0, 0, 255};
     const Case cases[] = {
@@ -223,25 +249,28 @@ TEST(SpriteRendererTest, MirroredAndTurnedSpritesShowTheRightSideWhereExpected) 
         {"upside down (negative y scale)", {}, {1, -1, 1}, false, kRed, kBlue, none, none},
         {"quarter turn", {0, 0, 90}, {1, 1, 1}, false, none, none, kBlue, kRed},
         {"quarter turn the other way", {0, 0, -90}, {1, 1, 1}, false, none, none, kRed, kBlue},
+        {"turned 30 degrees", {0, 0, 30}, {1, 1, 1}, false, kRed, kBlue, none, none},
+        {"turned 150 degrees", {0, 0, 150}, {1, 1, 1}, false, kBlue, kRed, none, none},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        World w(200, 200);
-        w.load([&](Scene& s) {
-            w.camera(s);
-            GameObject& o = s.createObject("Sprite");
-            o.transform().setLocalEulerAngles(c.euler);
-            o.transform().setLocalScale(c.scale);
-            auto& r = o.addComponent<SpriteRenderer>();
-            r.sprite = loadSprite("pics/halves");
-            r.flipX = c.flipX;
-        });
-        EXPECT_PRED2(near, w.atCentre(-12, 0), c.left) << str(w.atCentre(-12, 0));
-        EXPECT_PRED2(near, w.atCentre(12, 0), c.right) << str(w.atCentre(12, 0));
-        EXPECT_PRED2(near, w.atCentre(0, 12), c.up) << str(w.atCentre(0, 12));
-        EXPECT_PRED2(near, w.atCentre(0, -12), c.down) << str(w.atCentre(0, -12));
-        EXPECT_EQ(w.engine.render().lastFrameStats().sprites, 1);
-    }
+    for (const Case& c : cases)
+        for (int zoom : {1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + (zoom == 1 ? "" : ", zoomed"));
+            World w(200, 200, zoom);
+            w.load([&](Scene& s) {
+                w.camera(s);
+                GameObject& o = s.createObject("Sprite");
+                o.transform().setLocalEulerAngles(c.euler);
+                o.transform().setLocalScale(c.scale);
+                auto& r = o.addComponent<SpriteRenderer>();
+                r.sprite = loadSprite("pics/halves");
+                r.flipX = c.flipX;
+            });
+            EXPECT_PRED2(near, w.atCentre(-12, 0), c.left) << str(w.atCentre(-12, 0));
+            EXPECT_PRED2(near, w.atCentre(12, 0), c.right) << str(w.atCentre(12, 0));
+            EXPECT_PRED2(near, w.atCentre(0, 13), c.up) << str(w.atCentre(0, 13));
+            EXPECT_PRED2(near, w.atCentre(0, -13), c.down) << str(w.atCentre(0, -13));
+            EXPECT_EQ(w.engine.render().lastFrameStats().sprites, 1);
+        }
 }
 
 TEST_F(SortingLayersReset, SpritesDrawByLayerThenOrderThenSceneOrder) {
@@ -295,7 +324,8 @@ TEST(MaterialTest, OffsetSelectsTheCellOfAStrip) {
         float offset;
         Rgba colour;
     };
-    const Case cases[] = {{0.f, kRed}, {1.f / 3, kGreen}, {2.f / 3, kBlue}, {1.f, kRed}, {-1.f / 3, kBlue}};
+    const Case cases[] = {
+        {0.f, kRed}, {1.f / 3, kGreen}, {2.f / 3, kBlue}, {1.f, kRed}, {-1.f / 3, kBlue}};
     for (const Case& c : cases) {
         SCOPED_TRACE("offset " + std::to_string(c.offset));
         World w(200, 200);
@@ -364,7 +394,8 @@ TEST(BufferViewTest, DrawsIntoTheHostBufferInRgbaByteOrderAndRespectsItsPitch) {
         EXPECT_NEAR(row[1], 128, 1);
         EXPECT_EQ(row[2], 0);
         EXPECT_EQ(row[3], 255);
-        for (int i = w * 4; i < pitch; ++i) EXPECT_EQ(row[i], 0xEE) << "padding byte " << i << " of row " << y;
+        for (int i = w * 4; i < pitch; ++i)
+            EXPECT_EQ(row[i], 0xEE) << "padding byte " << i << " of row " << y;
     }
     EXPECT_EQ(view.pixels(), host.data());
 
@@ -411,8 +442,8 @@ TEST(RenderNativeDeathTest, RenderingOffNeverStartsSdlNorDecodesPictures) {
             engine.loadSceneAsync("S", false);
             for (int i = 0; i < 10; ++i) engine.step(0.02);
             detail::NativeUse use = RenderSystem::nativeUse();
-            bool clean = sprite && sprite->texture->width() == 400 && !sprite->texture->decoded() && !use.video &&
-                         !use.ttf && !use.pictures && !use.targets;
+            bool clean = sprite && sprite->texture->width() == 400 && !sprite->texture->decoded() &&
+                         !use.video && !use.ttf && !use.pictures && !use.targets;
             std::exit(clean ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
@@ -476,9 +507,12 @@ TEST(LoopAnimationTest, EachClipSwingsItsChannelAroundRestAndStopRestores) {
         Transform& t = w.engine.findByName("Animated")->transform();
         auto channel = [&] {
             switch (c.clip) {
-                case LoopAnimation::Clip::Bob: return t.localPosition().y;
-                case LoopAnimation::Clip::Sway: return t.localEulerAngles().z;
-                case LoopAnimation::Clip::Pulse: return t.localScale().x;
+                case LoopAnimation::Clip::Bob:
+                    return t.localPosition().y;
+                case LoopAnimation::Clip::Sway:
+                    return t.localEulerAngles().z;
+                case LoopAnimation::Clip::Pulse:
+                    return t.localScale().x;
             }
             return 0.f;
         };
@@ -533,7 +567,8 @@ TEST(PictureHeaderTest, ReadsTheDeclaredSvgSize) {
     };
     const Case cases[] = {
         {"<svg width=\"256px\" height=\"128px\">", 256, 128},
-        {"<?xml version=\"1.0\"?>\n<!-- a comment -->\n<svg xmlns=\"x\" height='20' width='30'>", 30, 20},
+        {"<?xml version=\"1.0\"?>\n<!-- a comment -->\n<svg xmlns=\"x\" height='20' width='30'>",
+         30, 20},
         {"<svg stroke-width=\"3\" viewBox=\"0 0 64 32\">", 64, 32},
         {"<svg width=\"100%\" height=\"100%\" viewBox=\"0,0,10,5\">", 10, 5},
         {"<svg width=\"10cm\" height=\"5cm\">", 0, 0},

@@ -1,6 +1,5 @@
 // UI: canvas scaling, rect transform layout, tiled and plain images, text, buttons, canvas order.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/view.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -29,11 +29,12 @@ namespace fs = std::filesystem;
 namespace {
 
 using Rgba = BufferView::Rgba;
-constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kYellow{255, 255, 0, 255};
+constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kYellow{255, 255, 0, 255};
 
 std::string rect(int x, int y, int w, int h, const char* fill) {
-    return "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(w) +
-           "\" height=\"" + std::to_string(h) + "\" fill=\"" + fill + "\"/>";
+    return "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+           std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" fill=\"" + fill + "\"/>";
 }
 
 struct QuietLog {
@@ -46,13 +47,14 @@ struct Fixtures {
     fs::path dir;
     Fixtures() {
         static int n = 0;
-        dir = fs::temp_directory_path() / ("peepster_ui_test_" + std::to_string(getpid()) + "_" + std::to_string(n++));
+        dir = fs::temp_directory_path() /
+              ("peepster_ui_test_" + std::to_string(getpid()) + "_" + std::to_string(n++));
         fs::create_directories(dir / "ui");
         // Quadrants as seen upright: lower-left red, lower-right green, upper-left blue,
         // upper-right yellow (SVG y runs down).
         write("ui/quad", 100, 100,
-              rect(0, 50, 50, 50, "#ff0000") + rect(50, 50, 50, 50, "#00ff00") + rect(0, 0, 50, 50, "#0000ff") +
-                  rect(50, 0, 50, 50, "#ffff00"));
+              rect(0, 50, 50, 50, "#ff0000") + rect(50, 50, 50, 50, "#00ff00") +
+                  rect(0, 0, 50, 50, "#0000ff") + rect(50, 0, 50, 50, "#ffff00"));
         write("ui/tile128", 128, 128, rect(0, 0, 128, 128, "#808080"));
         write("ui/wide", 200, 100, rect(0, 0, 200, 100, "#ffffff"));
     }
@@ -61,8 +63,9 @@ struct Fixtures {
         fs::remove_all(dir, ec);
     }
     void write(const std::string& name, int w, int h, const std::string& body) const {
-        std::ofstream(dir / (name + ".svg")) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\""
-                                             << h << "\">" << body << "</svg>";
+        std::ofstream(dir / (name + ".svg"))
+            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
+            << "\">" << body << "</svg>";
     }
 };
 
@@ -71,7 +74,8 @@ bool near(Rgba a, Rgba b) {
     return d(a.r, b.r) && d(a.g, b.g) && d(a.b, b.b) && d(a.a, b.a);
 }
 std::string str(Rgba c) {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a) + ")";
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+           std::to_string(c.a) + ")";
 }
 
 /// An engine with a canvas (scaler: reference 1024 x 768, match 0.5) drawn into a buffer.
@@ -81,7 +85,9 @@ struct Ui {
     Engine engine;
     BufferView view;
     GameObject* canvas = nullptr;
-    Ui(int w, int h) : engine(config(fixtures, w, h)), view(w, h) { engine.render().attachTarget(&view); }
+    Ui(int w, int h) : engine(config(fixtures, w, h)), view(w, h) {
+        engine.render().attachTarget(&view);
+    }
     static EngineConfig config(const Fixtures& f, int w, int h) {
         EngineConfig c;
         c.assetRoot = f.dir;
@@ -101,7 +107,9 @@ struct Ui {
         engine.step(0.02);
         canvas = engine.findByName("Canvas");
     }
-    RenderSystem::Stats stats() const { return const_cast<Engine&>(engine).render().lastFrameStats(); }
+    RenderSystem::Stats stats() const {
+        return const_cast<Engine&>(engine).render().lastFrameStats();
+    }
 };
 
 /// A child of `parent` with a rect transform: point anchors at the centre, `size` at `position`.
@@ -121,7 +129,7 @@ TEST(RectTransformTest, LaysOutByAnchorsPivotAndOffsetsAtTwoScreenSizes) {
     struct Case {
         const char* name;
         std::function<void(RectTransform&)> set;
-        Rect rectSmall, rectWide;    // in the parent, canvas units
+        Rect rectSmall, rectWide;      // in the parent, canvas units
         Rect screenSmall, screenWide;  // screen pixels
     };
     const Case cases[] = {
@@ -130,21 +138,30 @@ TEST(RectTransformTest, LaysOutByAnchorsPivotAndOffsetsAtTwoScreenSizes) {
              r.offsetMin = {-50, -25};
              r.offsetMax = {50, 25};
          },
-         {462, 359, 100, 50}, {974, 167, 100, 50}, {462, 359, 100, 50}, {1948, 334, 200, 100}},
+         {462, 359, 100, 50},
+         {974, 167, 100, 50},
+         {462, 359, 100, 50},
+         {1948, 334, 200, 100}},
         {"stretched with insets",
          [](RectTransform& r) {
              r.setAnchors({0, 0}, {1, 1});
              r.offsetMin = {10, 20};
              r.offsetMax = {-30, -40};
          },
-         {10, 20, 984, 708}, {10, 20, 2008, 324}, {10, 20, 984, 708}, {20, 40, 4016, 648}},
+         {10, 20, 984, 708},
+         {10, 20, 2008, 324},
+         {10, 20, 984, 708},
+         {20, 40, 4016, 648}},
         {"top-left anchor and pivot, sized and placed",
          [](RectTransform& r) {
              r.setAnchors({0, 1}, {0, 1});
              r.pivot = {0, 1};
              r.setSizeAndPosition({200, 100}, {15, -5});
          },
-         {15, 663, 200, 100}, {15, 279, 200, 100}, {15, 663, 200, 100}, {30, 558, 400, 200}},
+         {15, 663, 200, 100},
+         {15, 279, 200, 100},
+         {15, 663, 200, 100},
+         {30, 558, 400, 200}},
         {"bottom strip stretched across",
          [](RectTransform& r) {
              r.setAnchors({0, 0}, {1, 0});
@@ -152,19 +169,27 @@ TEST(RectTransformTest, LaysOutByAnchorsPivotAndOffsetsAtTwoScreenSizes) {
              r.offsetMin = {0, 0};
              r.offsetMax = {0, 80};
          },
-         {0, 0, 1024, 80}, {0, 0, 2048, 80}, {0, 0, 1024, 80}, {0, 0, 4096, 160}},
+         {0, 0, 1024, 80},
+         {0, 0, 2048, 80},
+         {0, 0, 1024, 80},
+         {0, 0, 4096, 160}},
         {"right anchors, pivot on the right edge",
          [](RectTransform& r) {
              r.setAnchors({1, 0.5f}, {1, 0.5f});
              r.pivot = {1, 0.5f};
              r.setSizeAndPosition({120, 60}, {-8, 0});
          },
-         {896, 354, 120, 60}, {1920, 162, 120, 60}, {896, 354, 120, 60}, {3840, 324, 240, 120}},
+         {896, 354, 120, 60},
+         {1920, 162, 120, 60},
+         {896, 354, 120, 60},
+         {3840, 324, 240, 120}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Ui ui(1024, 768);
-        ui.load([&](GameObject& canvas) { c.set(canvas.createChild("R").addComponent<RectTransform>()); });
+        ui.load([&](GameObject& canvas) {
+            c.set(canvas.createChild("R").addComponent<RectTransform>());
+        });
         RectTransform* rt = ui.canvas->findChild("R")->getComponent<RectTransform>();
         auto expectRect = [](Rect got, Rect want) {
             EXPECT_NEAR(got.x, want.x, 1e-2);
@@ -224,7 +249,12 @@ TEST(RectTransformTest, TurnsAndScalesAboutThePivotAndMirrorsWhenTurnedAboutY) {
         {"half turn about z", {0.5f, 0.5f}, {0, 0, 180}, {1, 1, 1}, {50, 0}, {462, 384}},
         {"half turn about y mirrors", {0.5f, 0.5f}, {0, 180, 0}, {1, 1, 1}, {50, 0}, {462, 384}},
         {"scaled about the centre", {0.5f, 0.5f}, {}, {2, 1, 1}, {50, 0}, {612, 384}},
-        {"quarter turn about the lower-left corner", {0, 0}, {0, 0, 90}, {1, 1, 1}, {100, 0}, {462, 459}},
+        {"quarter turn about the lower-left corner",
+         {0, 0},
+         {0, 0, 90},
+         {1, 1, 1},
+         {100, 0},
+         {462, 459}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,9 +282,12 @@ TEST(CanvasScalerTest, ScaleFactorBlendsWidthAndHeightGeometrically) {
     const Case cases[] = {{1024, 768, 0.5f, 1}, {2048, 1536, 0.5f, 2}, {4096, 768, 0.5f, 2},
                           {4096, 768, 0.f, 4},  {4096, 768, 1.f, 1},   {512, 768, 0.5f, 0.70711f}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " match " + std::to_string(c.match));
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " match " +
+                     std::to_string(c.match));
         Ui ui(c.w, c.h);
-        ui.load([&](GameObject& canvas) { canvas.getComponent<CanvasScaler>()->matchWidthOrHeight = c.match; });
+        ui.load([&](GameObject& canvas) {
+            canvas.getComponent<CanvasScaler>()->matchWidthOrHeight = c.match;
+        });
         Canvas* canvas = ui.canvas->getComponent<Canvas>();
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4);
         EXPECT_NEAR(canvas->size().x, c.w / c.scale, 1e-2);
@@ -278,10 +311,19 @@ TEST(ImageTest, TiledImageStartsAtTheRectanglesOwnLowerLeftCorner) {
     const Case cases[] = {
         {"upright: from the lower-left",
          {},
-         {{392, 314, kRed}, {442, 314, kGreen}, {392, 364, kBlue}, {442, 364, kYellow}, {492, 314, kRed}, {632, 454, kRed}}},
+         {{392, 314, kRed},
+          {442, 314, kGreen},
+          {392, 364, kBlue},
+          {442, 364, kYellow},
+          {492, 314, kRed},
+          {632, 454, kRed}}},
         {"half turn about z: from the top right",
          {0, 0, 180},
-         {{632, 454, kRed}, {582, 454, kGreen}, {632, 404, kBlue}, {532, 454, kRed}, {392, 314, kRed}}},
+         {{632, 454, kRed},
+          {582, 454, kGreen},
+          {632, 404, kBlue},
+          {532, 454, kRed},
+          {392, 314, kRed}}},
         {"half turn about y: from the bottom right",
          {0, 180, 0},
          {{632, 314, kRed}, {582, 314, kGreen}, {632, 364, kBlue}, {532, 314, kRed}}},
@@ -342,8 +384,10 @@ TEST(ImageTest, TiledImageManyScreensWideDrawsOnlyTheTilesOnScreen) {
 TEST(ImageTest, PlainImagesFillTheirRectangleAndNativeSizeFollowsPixelsPerUnit) {
     Ui ui(1024, 768);
     ui.load([](GameObject& canvas) {
-        placed(canvas, "Colour", {100, 100}, {-200, 0}).gameObject().addComponent<Image>().color = {0, 1, 0, 1};
-        auto& fitted = placed(canvas, "Fitted", {300, 100}, {200, 0}).gameObject().addComponent<Image>();
+        placed(canvas, "Colour", {100, 100}, {-200, 0}).gameObject().addComponent<Image>().color = {
+            0, 1, 0, 1};
+        auto& fitted =
+            placed(canvas, "Fitted", {300, 100}, {200, 0}).gameObject().addComponent<Image>();
         fitted.sprite = loadSprite("ui/quad");
         fitted.preserveAspect = true;
     });
@@ -405,7 +449,8 @@ TEST(CanvasTest, CanvasesDrawBySortingOrderOverTheWorld) {
                 // Left half only: the right half shows the world.
                 auto& rt = canvas.createChild("Left").addComponent<RectTransform>();
                 rt.setAnchors({0, 0}, {0.5f, 1});
-                rt.gameObject().addComponent<Image>().color = i == 0 ? Color{1, 0, 0, 1} : Color{0, 0, 1, 1};
+                rt.gameObject().addComponent<Image>().color =
+                    i == 0 ? Color{1, 0, 0, 1} : Color{0, 0, 1, 1};
             }
         });
         engine.loadSceneAsync("S", false);
@@ -413,6 +458,35 @@ TEST(CanvasTest, CanvasesDrawBySortingOrderOverTheWorld) {
         EXPECT_PRED2(near, view.pixel(10, 32), c.top) << str(view.pixel(10, 32));
         EXPECT_PRED2(near, view.pixel(50, 32), kGreen);
     }
+}
+
+TEST(CanvasTest, NegativeOrderCanvasesAreBackdropsBehindTheWorld) {
+    QuietLog quiet;
+    Fixtures f;
+    Engine engine(Ui::config(f, 200, 100));
+    BufferView view(200, 100);
+    engine.render().attachTarget(&view);
+    engine.sceneRegistry().add("S", [&](Scene& s) {
+        auto& cam = s.createObject("Camera").addComponent<Camera>();
+        cam.backgroundColor = {0, 1, 0, 1};
+        auto& sprite = s.createObject("Sprite").addComponent<SpriteRenderer>();
+        sprite.sprite = loadSprite("ui/wide");  // 2 x 1 units: 40 x 20 px at the centre
+        sprite.color = {0, 0, 1, 1};
+        auto canvasWith = [&](const char* name, int order, Vec2 anchorMax, Color colour) {
+            GameObject& canvas = s.createObject(name);
+            canvas.addComponent<Canvas>().sortingOrder = order;
+            auto& rt = canvas.createChild("Image").addComponent<RectTransform>();
+            rt.setAnchors({0, 0}, anchorMax);
+            rt.gameObject().addComponent<Image>().color = colour;
+        };
+        canvasWith("HUD", 10, {0.25f, 1}, {1, 1, 0, 1});
+        canvasWith("Backdrop", -100, {1, 1}, {1, 0, 0, 1});
+    });
+    engine.loadSceneAsync("S", false);
+    engine.step(0.02);
+    EXPECT_PRED2(near, view.pixel(100, 50), kBlue);   // the world over the backdrop
+    EXPECT_PRED2(near, view.pixel(150, 10), kRed);    // the backdrop over the camera's colour
+    EXPECT_PRED2(near, view.pixel(10, 50), kYellow);  // the HUD over everything
 }
 
 TEST(CanvasTest, InactiveWidgetsAndDisabledImagesAreNotDrawn) {
@@ -466,7 +540,7 @@ TEST(TextTest, ChineseTextRendersRealGlyphsIntoABuffer) {
     EXPECT_NE(a, c);
 }
 
-TEST(TextTest, ThePictureIsMadeOnlyWhenTextSizeOrWrapWidthChange) {
+TEST(TextTest, ThePictureIsMadeOnlyWhenTextColourSizeOrWrapWidthChange) {
     Ui ui(400, 200);
     ui.load([](GameObject& canvas) {
         auto& t = placed(canvas, "Label", {300, 80}).gameObject().addComponent<Text>();
@@ -481,12 +555,25 @@ TEST(TextTest, ThePictureIsMadeOnlyWhenTextSizeOrWrapWidthChange) {
     };
     const Step steps[] = {
         {"nothing changed", [] {}, 0},
-        {"colour", [&] { text->color = {1, 0, 0, 1}; }, 0},
+        {"colour",
+         [&] {
+             text->color = {1, 0, 0, 1};
+         },
+         1},
+        {"the same colour again",
+         [&] {
+             text->color = {1, 0, 0, 1};
+         },
+         0},
         {"the same text again", [&] { text->setText("00:59"); }, 0},
         {"new text", [&] { text->setText("00:58"); }, 1},
         {"font size", [&] { text->fontSize = 20; }, 1},
         {"screen size (scale)", [&] { ui.engine.setScreen(800, 400, false); }, 1},
-        {"wrap width", [&] { text->getComponent<RectTransform>()->setSizeAndPosition({200, 80}, {}); }, 1},
+        {"wrap width",
+         [&] {
+             text->getComponent<RectTransform>()->setSizeAndPosition({200, 80}, {});
+         },
+         1},
         {"nothing again", [] {}, 0},
     };
     for (const Step& s : steps) {
@@ -542,7 +629,8 @@ namespace {
 struct PointerProbe : Component {
     std::vector<uint64_t> downFrames;
     void update() override {
-        if (Engine::current().input().pointerDown()) downFrames.push_back(Engine::current().frameCount());
+        if (Engine::current().input().pointerDown())
+            downFrames.push_back(Engine::current().frameCount());
     }
 };
 
@@ -635,7 +723,8 @@ TEST(ButtonTest, ListenersRunInOrderAndCanBeRemovedEvenWhileClicking) {
 
     LogCapture log;
     button->click();
-    EXPECT_EQ(calls, (std::vector<std::string>{"once", "last"}));  // a throwing listener stops only itself
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"once", "last"}));  // a throwing listener stops only itself
     EXPECT_EQ(counter->clicks, 2);
     EXPECT_TRUE(log.contains("listener failed"));
     EXPECT_EQ(button->listenerCount(), 5u);
@@ -654,7 +743,8 @@ TEST(ButtonTest, ListenersOfDestroyedComponentsAreSkipped) {
         canvas.createChild("Listener").addComponent<ClickCounter>();
     });
     Button* button = ui.canvas->findChild("Button")->getComponent<Button>();
-    button->addListener(ui.canvas->findChild("Listener")->getComponent<ClickCounter>(), &ClickCounter::onClick);
+    button->addListener(ui.canvas->findChild("Listener")->getComponent<ClickCounter>(),
+                        &ClickCounter::onClick);
     ui.engine.destroy(*ui.canvas->findChild("Listener"));
     ui.engine.step(0.02);
     EXPECT_EQ(button->listenerCount(), 0u);

@@ -1,9 +1,13 @@
-// The bots' registry and the switch that `run --bot` installs.
+// The bots' registry, the switch that `run --bot` installs, and the start-button bot.
+
+#include "host/bot_registry.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
-#include "host/bot_registry.h"
+#include "engine/core/game_object.h"
+#include "framework/pano_game_base.h"
+#include "framework/pano_main_base.h"
 #include "host/module.h"
 
 namespace {
@@ -22,7 +26,8 @@ public:
 
 TEST(BotRegistry, SwitchFeedsOnlyTheActiveScenesBot) {
     int made = 0;
-    peepster::registerBot("RasterPreview", [&made] { return std::make_unique<CountingBot>(&made); });
+    peepster::registerBot("RasterPreview",
+                          [&made] { return std::make_unique<CountingBot>(&made); });
     auto module = peepster::Module::create({.logToStderr = false});
     ASSERT_TRUE(module);
     peepster::BotSwitch bots;
@@ -56,6 +61,34 @@ TEST(BotRegistry, SwitchFeedsOnlyTheActiveScenesBot) {
     peepster::registerBot("RasterPreview", nullptr);
     EXPECT_EQ(peepster::botForScene("RasterPreview"), nullptr);
     peepster::resetBots();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartButtonBot, PressesStartOncePerLoadLikeAPlayer) {
+    peepster::registerAllBots();
+    auto module = peepster::Module::create({.logToStderr = false});
+    ASSERT_TRUE(module);
+    peepster::BotSwitch bots;
+    module->engine().input().setSource(&bots);
+    module->sendConfig(R"({"SceneTime":30,"SceneName":"RasterPreview"})");
+    auto panelScale = [&] {
+        auto* panel = module->engine().findObjectOfType<Pano_MainBase>();
+        return panel ? panel->transform().localScale().x : -1.f;
+    };
+    for (int i = 0; i < 20; ++i) module->step(0.02);
+    EXPECT_EQ(panelScale(), 1.f);  // not before its delay
+    for (int i = 0; i < 100; ++i) module->step(0.02);
+    EXPECT_EQ(panelScale(), 0.f);
+    // Back to the start panel (IsMain true): the reloaded scene waits, and the bot presses again.
+    module->engine().findObjectOfType<Pano_GameBase>()->Button_SetMainOnClick();
+    for (int i = 0; i < 20; ++i) module->step(0.02);
+    EXPECT_EQ(panelScale(), 1.f);
+    for (int i = 0; i < 100; ++i) module->step(0.02);
+    EXPECT_EQ(panelScale(), 0.f);
+    module->engine().input().setSource(nullptr);
 }
 
 }  // namespace

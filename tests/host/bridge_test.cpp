@@ -23,10 +23,12 @@ std::string configCall(const std::string& json) {
         if (c == '"' || c == '\\') escaped += '\\';
         escaped += c;
     }
-    return R"({"object":"GameRoot","method":"ReceiveGameConfigMessage","arg":")" + escaped + "\"}\n";
+    return R"({"object":"GameRoot","method":"ReceiveGameConfigMessage","arg":")" + escaped +
+           "\"}\n";
 }
 
-std::vector<std::string> withPrefix(const std::vector<std::string>& lines, const std::string& prefix) {
+std::vector<std::string> withPrefix(const std::vector<std::string>& lines,
+                                    const std::string& prefix) {
     std::vector<std::string> out;
     for (const auto& l : lines)
         if (l.rfind(prefix, 0) == 0) out.push_back(l);
@@ -42,13 +44,16 @@ TEST(Bridge, TrainingRunEndsWithOneMessageAndReturnsToMain) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.outLines(), std::vector<std::string>{kEnd});
     const auto scenes = withPrefix(r.errLines(), "scene: ");
-    EXPECT_EQ(scenes, (std::vector<std::string>{"scene: Main", "scene: RasterPreview", "scene: Main"})) << r.err;
+    EXPECT_EQ(scenes,
+              (std::vector<std::string>{"scene: Main", "scene: RasterPreview", "scene: Main"}))
+        << r.err;
     EXPECT_TRUE(withPrefix(r.errLines(), "error: ").empty()) << r.err;
 }
 
 TEST(Bridge, ConfigurationAsJsonObjectArgument) {
     // A host may send the record itself instead of its text; object defaults to GameRoot.
-    const ChildResult r = bridge(R"({"method":"ReceiveGameConfigMessage","arg":)" + kConfig + "}\n", "5");
+    const ChildResult r =
+        bridge(R"({"method":"ReceiveGameConfigMessage","arg":)" + kConfig + "}\n", "5");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.outLines(), std::vector<std::string>{kEnd});
 }
@@ -85,11 +90,13 @@ TEST(Bridge, EachMalformedLineGetsOneErrorLineAndChangesNothing) {
     ASSERT_EQ(errors.size(), std::size(cases)) << r.err;
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].line);
-        EXPECT_EQ(errors[i].rfind("error: line " + std::to_string(i + 1) + ": ", 0), 0u) << errors[i];
+        EXPECT_EQ(errors[i].rfind("error: line " + std::to_string(i + 1) + ": ", 0), 0u)
+            << errors[i];
         EXPECT_NE(errors[i].find(cases[i].why), std::string::npos) << errors[i];
     }
     // Only error lines and scene lines: the bad lines did nothing else, and the good one ran.
-    EXPECT_EQ(errors.size() + withPrefix(r.errLines(), "scene: ").size(), r.errLines().size()) << r.err;
+    EXPECT_EQ(errors.size() + withPrefix(r.errLines(), "scene: ").size(), r.errLines().size())
+        << r.err;
     EXPECT_EQ(r.outLines(), std::vector<std::string>{kEnd});
 }
 
@@ -110,8 +117,9 @@ TEST_P(CheckConfig, PrintsTheValuesInForce) {
     EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
     for (const std::string& fragment : c.expected) {
         const auto lines = r.outLines();
-        const bool found = std::any_of(lines.begin(), lines.end(),
-                                       [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
+        const bool found = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(fragment) != std::string::npos;
+        });
         EXPECT_TRUE(found) << "missing \"" << fragment << "\" in:\n" << r.out;
     }
 }
@@ -119,25 +127,36 @@ TEST_P(CheckConfig, PrintsTheValuesInForce) {
 INSTANTIATE_TEST_SUITE_P(
     Table, CheckConfig,
     ::testing::Values(
-        CheckCase{"valid", kConfig, 0,
-                  {"SceneTime        3", "SceneName        \"RasterPreview\"", "RasterSpeed      180",
-                   "3 s of \"RasterPreview\", shown as 00:03", "Left (slides left), RasterTypeID 2",
-                   "BackgroundPicture/thebigsquare_blackandred (found)", "pixels/unit      100",
-                   "speed            380 canvas units/s (180 + 200)", "(nothing: every raster value is valid)"}},
-        CheckCase{"typeOutOfRange",
-                  R"({"SceneTime":5,"SceneName":"RasterPreview","RasterTypeID":6,"RasterName":"checker_blue","RasterSpeed":400.5})",
+        CheckCase{
+            "valid",
+            kConfig,
+            0,
+            {"SceneTime        3", "SceneName        \"RasterPreview\"", "RasterSpeed      180",
+             "3 s of \"RasterPreview\", shown as 00:03", "Left (slides left), RasterTypeID 2",
+             "BackgroundPicture/thebigsquare_blackandred (found)", "pixels/unit      100",
+             "speed            380 canvas units/s (180 + 200)",
+             "(nothing: every raster value is valid)"}},
+        CheckCase{
+            "typeOutOfRange",
+            R"({"SceneTime":5,"SceneName":"RasterPreview","RasterTypeID":6,"RasterName":"checker_blue","RasterSpeed":400.5})",
+            0,
+            {"Top (slides up), RasterTypeID 0", "speed            350",
+             "游戏背景光栅数据出错，请检查！", "游戏背景光栅速度出错，请检查！"}},
+        CheckCase{
+            "blocketteSpiral",
+            R"({"SceneTime":5,"SceneName":"RasterPreview","RasterTypeID":4,"RasterName":"blockette_stripes_blue","RasterSpeed":400})",
+            0,
+            {"Forward (spiral turns clockwise)", "BackgroundPicture/stripes_blue (found)",
+             "ground colour    blue (0, 0, 1)", "pixels/unit      50 (halved",
+             "speed            600 degrees/s"}},
+        CheckCase{
+            "missingPictureNoRun",
+            R"({"SceneTime":0,"SceneName":"Nowhere","RasterName":"no_such_raster","RasterSpeed":0})",
+            0,
+            {"游戏场景时小于零:0", "(missing: nothing is drawn)", "speed            200"}},
+        CheckCase{"unknownScene",
+                  R"({"SceneTime":9,"SceneName":"Nowhere"})",
                   0,
-                  {"Top (slides up), RasterTypeID 0", "speed            350", "游戏背景光栅数据出错，请检查！",
-                   "游戏背景光栅速度出错，请检查！"}},
-        CheckCase{"blocketteSpiral",
-                  R"({"SceneTime":5,"SceneName":"RasterPreview","RasterTypeID":4,"RasterName":"blockette_stripes_blue","RasterSpeed":400})",
-                  0,
-                  {"Forward (spiral turns clockwise)", "BackgroundPicture/stripes_blue (found)",
-                   "ground colour    blue (0, 0, 1)", "pixels/unit      50 (halved", "speed            600 degrees/s"}},
-        CheckCase{"missingPictureNoRun",
-                  R"({"SceneTime":0,"SceneName":"Nowhere","RasterName":"no_such_raster","RasterSpeed":0})", 0,
-                  {"游戏场景时小于零:0", "(missing: nothing is drawn)", "speed            200"}},
-        CheckCase{"unknownScene", R"({"SceneTime":9,"SceneName":"Nowhere"})", 0,
                   {"this build has no scene \"Nowhere\""}},
         CheckCase{"floatForInt", R"({"SceneTime":30.0})", 1, {"does not parse", "配置解析失败"}},
         CheckCase{"notJson", "{nope", 1, {"does not parse"}},

@@ -103,7 +103,8 @@ TEST_F(CApi, SecondCreateFailsWithAClearLogLine) {
 TEST_F(CApi, CallsBeforeTheFirstSceneAreKeptAndDeliveredInOrder) {
     const std::string first = config(0);
     const std::string second = config(7);
-    ASSERT_EQ(peepster_host_call(module_, "GameRoot", "ReceiveGameConfigMessage", first.c_str()), 0);
+    ASSERT_EQ(peepster_host_call(module_, "GameRoot", "ReceiveGameConfigMessage", first.c_str()),
+              0);
     ASSERT_EQ(peepster_host_call(module_, nullptr, "ReceiveGameConfigMessage", second.c_str()), 0);
     step(1);  // "Main" comes up after this frame's deliveries: nothing may be lost
     EXPECT_EQ(host_.logIndex("原生传来配置参数:"), -1);
@@ -153,7 +154,8 @@ TEST_F(CApi, RenderFillsTheHostBufferAndKeepsItsPadding) {
     EXPECT_GT(p[2], 200);
     EXPECT_EQ(p[3], 255);
     for (int y = 0; y < h; ++y)
-        for (int i = w * 4; i < pitch; ++i) ASSERT_EQ(buffer[static_cast<size_t>(y * pitch + i)], 0xAB) << y;
+        for (int i = w * 4; i < pitch; ++i)
+            ASSERT_EQ(buffer[static_cast<size_t>(y * pitch + i)], 0xAB) << y;
     // The view took the buffer's size.
     EXPECT_EQ(engine::Engine::current().screenWidth(), w);
     EXPECT_EQ(engine::Engine::current().screenHeight(), h);

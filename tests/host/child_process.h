@@ -17,7 +17,9 @@
 
 namespace host_test {
 
-inline const char* peepsterPath() { return PEEPSTER_BINARY_DIR "/src/peepster"; }
+inline const char* peepsterPath() {
+    return PEEPSTER_BINARY_DIR "/src/peepster";
+}
 
 struct ChildResult {
     int exitCode = -1;  // -1 when it did not exit normally
@@ -84,8 +86,10 @@ inline ChildResult runPeepster(const std::vector<std::string>& args, const std::
             bool& open = i == 0 ? outOpen : errOpen;
             if (!open || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
             const ssize_t n = read(fds[i].fd, buf, sizeof buf);
-            if (n <= 0) open = false;
-            else (i == 0 ? result.out : result.err).append(buf, static_cast<size_t>(n));
+            if (n <= 0)
+                open = false;
+            else
+                (i == 0 ? result.out : result.err).append(buf, static_cast<size_t>(n));
         }
         if (inFd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
             const ssize_t n = write(inFd, input.data() + written, input.size() - written);

@@ -1,5 +1,7 @@
 // The command line's framing and argument rules.
 
+#include "host/cli_common.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,7 +9,6 @@
 #include <fstream>
 
 #include "framework/static_date.h"
-#include "host/cli_common.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ TEST(EscapeLine, OneMessageIsOneLineAndReadsBack) {
 }
 
 TEST(ConfigArgument, JsonTextOrFile) {
-    EXPECT_EQ(peepster::readConfigArgument(R"(  {"SceneTime":3})", nullptr), R"(  {"SceneTime":3})");
+    EXPECT_EQ(peepster::readConfigArgument(R"(  {"SceneTime":3})", nullptr),
+              R"(  {"SceneTime":3})");
 
     const auto file = std::filesystem::temp_directory_path() / "peepster_cli_config_test.json";
     std::ofstream(file) << R"({"SceneTime":7})";

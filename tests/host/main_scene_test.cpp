@@ -17,7 +17,7 @@ TEST_F(MainScene, EveryRootWakesAndTheReceiverPersists) {
     engine::GameObject* root = find("GameRoot");
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(engine().isPersistent(*root));
-    for (const char* path : {"Canvas_MainBG/Spiral", "Canvas_Main/Logo"}) {
+    for (const char* path : {"Canvas_Main/Logo"}) {
         auto* animation = find(path)->getComponent<engine::LoopAnimation>();
         ASSERT_NE(animation, nullptr) << path;
         EXPECT_TRUE(animation->isPlaying()) << path;

@@ -38,8 +38,9 @@ protected:
     void seconds(double s) { step(static_cast<int>(s / kStep + 0.5)); }
     /// Starts a run of `scene` for `time` seconds and steps until it is up.
     void play(const std::string& scene, int time = 60) {
-        module_->sendConfig(R"({"SceneTime":)" + std::to_string(time) + R"(,"SceneName":")" + scene +
-                            R"(","RasterTypeID":2,"RasterName":"thebigsquare_blackandred","RasterSpeed":180})");
+        module_->sendConfig(
+            R"({"SceneTime":)" + std::to_string(time) + R"(,"SceneName":")" + scene +
+            R"(","RasterTypeID":2,"RasterName":"thebigsquare_blackandred","RasterSpeed":180})");
         for (int i = 0; i < 5 && module_->activeScene() != scene; ++i) step();
         ASSERT_EQ(module_->activeScene(), scene);
     }
@@ -50,7 +51,8 @@ protected:
         for (engine::Scene* s : engine().loadedScenes())
             for (const auto& root : s->roots())
                 if (root->name() == rootName)
-                    return slash == std::string_view::npos ? root.get() : root->find(path.substr(slash + 1));
+                    return slash == std::string_view::npos ? root.get()
+                                                           : root->find(path.substr(slash + 1));
         return nullptr;
     }
     engine::Rect screenRect(std::string_view path) {

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-BoxCollider2D::BoxCollider2D(Vec2 size, bool isTrigger) : size_(size) { setTrigger(isTrigger); }
+BoxCollider2D::BoxCollider2D(Vec2 size, bool isTrigger) : size_(size) {
+    setTrigger(isTrigger);
+}
 
 void BoxCollider2D::setSize(Vec2 size) {
     size_ = size;

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-Collider2D::Collider2D(const Collider2D& o) : Component(o), trigger_(o.trigger_), offset_(o.offset_) {}
+Collider2D::Collider2D(const Collider2D& o)
+    : Component(o), trigger_(o.trigger_), offset_(o.offset_) {}
 
 Collider2D::~Collider2D() {
     if (world_) world_->removeCollider(*this);
@@ -41,7 +42,9 @@ Rect Collider2D::bounds() const {
     return detail::worldBox(*this).bounds();
 }
 
-void Collider2D::onEnable() { gameObject().scene()->engine().physics().addCollider(*this); }
+void Collider2D::onEnable() {
+    gameObject().scene()->engine().physics().addCollider(*this);
+}
 
 void Collider2D::onDisable() {
     if (world_) world_->removeCollider(*this);

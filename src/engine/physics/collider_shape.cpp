@@ -3,17 +3,20 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/core/game_object.h"
 #include "engine/physics/collider2d.h"
 
 namespace engine::detail {
 
 namespace {
 
-float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+float dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
 
 // Half width of the box's shadow on axis `n`.
-float radius(const WorldBox& b, Vec2 n) { return std::fabs(dot(n, b.u)) + std::fabs(dot(n, b.v)); }
+float radius(const WorldBox& b, Vec2 n) {
+    return std::fabs(dot(n, b.u)) + std::fabs(dot(n, b.v));
+}
 
 bool separatedOn(const WorldBox& a, const WorldBox& b, Vec2 axis) {
     if (axis.x == 0.f && axis.y == 0.f) return false;  // a side of zero length gives no axis
@@ -24,47 +27,9 @@ bool separatedOn(const WorldBox& a, const WorldBox& b, Vec2 axis) {
 }  // namespace
 
 WorldBox worldBox(const Collider2D& collider) {
-    Vec2 lc, h;
-    collider.localBox(lc, h);
-    const Transform& t = collider.transform();
-    float m00, m01, m10, m11, tx, ty;
-    Vec3 e = t.localEulerAngles();
-    if (!t.parent() && e.x == 0.f && e.y == 0.f) {
-        // A root turned only in-plane: the same numbers worldMatrix() gives, without its six
-        // sines and cosines and its cache refresh (objects moved by code every frame are roots).
-        Vec3 p = t.localPosition();
-        Vec3 s = t.localScale();
-        float cz = 1.f, sz = 0.f;
-        if (e.z != 0.f) {
-            cz = std::cos(e.z * kDegToRad);
-            sz = std::sin(e.z * kDegToRad);
-        }
-        m00 = cz * s.x;
-        m01 = -sz * s.y;
-        m10 = sz * s.x;
-        m11 = cz * s.y;
-        tx = p.x;
-        ty = p.y;
-    } else {
-        const Affine& w = t.worldMatrix();
-        m00 = w.m[0][0];
-        m01 = w.m[0][1];
-        m10 = w.m[1][0];
-        m11 = w.m[1][1];
-        tx = w.t.x;
-        ty = w.t.y;
-    }
-    WorldBox b;
-    b.center = {m00 * lc.x + m01 * lc.y + tx, m10 * lc.x + m11 * lc.y + ty};
-    b.u = {m00 * h.x, m10 * h.x};
-    b.v = {m01 * h.y, m11 * h.y};
-    float ex = std::fabs(b.u.x) + std::fabs(b.v.x);
-    float ey = std::fabs(b.u.y) + std::fabs(b.v.y);
-    b.minX = b.center.x - ex;
-    b.maxX = b.center.x + ex;
-    b.minY = b.center.y - ey;
-    b.maxY = b.center.y + ey;
-    return b;
+    Vec2 center, half;
+    collider.localBox(center, half);
+    return worldBox(collider.transform(), center, half);
 }
 
 bool overlaps(const WorldBox& a, const WorldBox& b) {
@@ -82,7 +47,8 @@ bool raycast(const WorldBox& box, Vec2 origin, Vec2 dir, float maxLength, float&
     float inv = 1.f / det;
     Vec2 r = origin - box.center;
     float q[2] = {(box.v.y * r.x - box.v.x * r.y) * inv, (-box.u.y * r.x + box.u.x * r.y) * inv};
-    float d[2] = {(box.v.y * dir.x - box.v.x * dir.y) * inv, (-box.u.y * dir.x + box.u.x * dir.y) * inv};
+    float d[2] = {(box.v.y * dir.x - box.v.x * dir.y) * inv,
+                  (-box.u.y * dir.x + box.u.x * dir.y) * inv};
     float tMin = 0.f, tMax = maxLength;
     for (int k = 0; k < 2; ++k) {
         if (d[k] == 0.f) {

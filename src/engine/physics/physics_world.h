@@ -2,20 +2,21 @@
 // The physics world of the engine: bodies, colliders, contacts, triggers and ray casts.
 //
 // Solid physics runs in Box2D: dynamic bodies, and every solid collider (a solid collider without
-// a Rigidbody2D gets a static Box2D body of its own). Triggers never enter Box2D: Box2D re-inserts
-// and re-queries every proxy that code moves and makes an island of every kinematic body, which
-// costs ~90 us a frame for 200 moved sensors, and it reports a sensor overlap only one step
-// after it began. Instead, one sort-and-sweep pass per step over the bounds of all colliders
-// finds trigger overlaps, whatever moves the objects. A kinematic or static Rigidbody2D that only
-// carries triggers has no Box2D body at all (its velocity is integrated here).
+// a Rigidbody2D gets a static Box2D body of its own). Triggers never enter Box2D, not even those
+// on dynamic bodies: Box2D re-inserts and re-queries every proxy that code moves and makes an
+// island of every kinematic body, which costs ~90 us a frame for 200 moved sensors, and it
+// reports a sensor overlap one step after it began. Instead one pass per step over the bounds of
+// all colliders finds trigger overlaps, whatever moves the objects (see trigger_pass.h). A
+// kinematic or static Rigidbody2D that carries only triggers has no Box2D body at all (its
+// velocity is integrated here).
 //
 // Each fixed step: settings and code moves reach Box2D (SetTransform for any body whose
 // Transform::version() changed since it was last written or seen), Box2D steps (8 velocity,
 // 3 position iterations), moving bodies write their placement back to their transforms, the
 // trigger pass runs, and then contact calls go out: trigger entries, trigger exits, collision
 // entries. Calls go to every component of both objects, each getting the other collider; they
-// are skipped once either collider is no longer active (user code may deactivate or destroy
-// objects in a callback).
+// stop once either collider is no longer active (user code may deactivate or destroy objects in
+// a callback). An object that is deactivated, disabled or destroyed ends its overlaps silently.
 
 #include <cstdint>
 #include <memory>
@@ -32,6 +33,7 @@ class Rigidbody2D;
 
 /// The first collider a ray met.
 struct RaycastHit2D {
+    /// The collider met (a raw pointer: use it now, do not keep it across frames).
     Collider2D* collider = nullptr;
     /// Where the ray entered it (the origin when it starts inside), world units.
     Vec2 point;
@@ -41,11 +43,11 @@ struct RaycastHit2D {
 
 /// Counts for tests and benchmarks.
 struct PhysicsStats {
-    int colliders = 0;        ///< active colliders
-    int bodies = 0;           ///< simulated Rigidbody2D components
-    int box2dBodies = 0;      ///< bodies in Box2D (static bodies of lone solid colliders included)
-    int box2dFixtures = 0;    ///< shapes in Box2D
-    int triggerPairs = 0;     ///< trigger overlaps going on
+    int colliders = 0;      ///< active colliders
+    int bodies = 0;         ///< simulated Rigidbody2D components
+    int box2dBodies = 0;    ///< bodies in Box2D (static bodies of lone solid colliders included)
+    int box2dFixtures = 0;  ///< shapes in Box2D
+    int triggerPairs = 0;   ///< trigger overlaps going on
 };
 
 /// Owned by the Engine (`engine.physics()`); one per engine.
@@ -75,8 +77,10 @@ public:
     /// The first active, enabled collider on a layer of `mask` that the ray from `origin` along
     /// `direction` (any length but zero) meets within `length` world units, triggers included; a
     /// collider the ray starts inside is met at distance 0. Sees transforms as they are now.
-    std::optional<RaycastHit2D> raycast(Vec2 origin, Vec2 direction, float length, LayerMask mask = LayerMask::all());
+    std::optional<RaycastHit2D> raycast(Vec2 origin, Vec2 direction, float length,
+                                        LayerMask mask = LayerMask::all());
 
+    /// What is registered and what Box2D holds right now.
     PhysicsStats stats() const;
 
     // --- used by Collider2D and Rigidbody2D ---------------------------------------------------

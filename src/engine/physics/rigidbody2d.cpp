@@ -13,8 +13,13 @@ constexpr float kMinMass = 1e-4f;
 }  // namespace
 
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
-    : Component(o), type_(o.type_), mass_(o.mass_), gravityScale_(o.gravityScale_), velocity_(o.velocity()),
-      angularVelocity_(o.angularVelocity()), constraints_(o.constraints_) {}
+    : Component(o),
+      type_(o.type_),
+      mass_(o.mass_),
+      gravityScale_(o.gravityScale_),
+      velocity_(o.velocity()),
+      angularVelocity_(o.angularVelocity()),
+      constraints_(o.constraints_) {}
 
 Rigidbody2D::~Rigidbody2D() {
     if (world_) world_->removeBody(*this);
@@ -77,7 +82,9 @@ Vec2 Rigidbody2D::maskFrozen(Vec2 v) const {
     return v;
 }
 
-void Rigidbody2D::onEnable() { gameObject().scene()->engine().physics().addBody(*this); }
+void Rigidbody2D::onEnable() {
+    gameObject().scene()->engine().physics().addBody(*this);
+}
 
 void Rigidbody2D::onDisable() {
     if (world_) world_->removeBody(*this);

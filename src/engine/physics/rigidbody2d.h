@@ -37,7 +37,9 @@ constexpr Constraints operator&(Constraints a, Constraints b) {
     return static_cast<Constraints>(static_cast<uint8_t>(a) & static_cast<uint8_t>(b));
 }
 /// True when `set` holds every flag of `flags`.
-constexpr bool hasAll(Constraints set, Constraints flags) { return (set & flags) == flags; }
+constexpr bool hasAll(Constraints set, Constraints flags) {
+    return (set & flags) == flags;
+}
 
 /// A body. Colliders on its object and on descendants without a body of their own move with it.
 /// Defaults: dynamic, mass 1, gravity scale 1, no constraints. While the component is inactive
@@ -82,7 +84,7 @@ private:
     BodyType type_ = BodyType::Dynamic;
     float mass_ = 1.f;
     float gravityScale_ = 1.f;
-    Vec2 velocity_;               // kept here while no simulated body holds it
+    Vec2 velocity_;                // kept here while no simulated body holds it
     float angularVelocity_ = 0.f;  // degrees per second, likewise
     Constraints constraints_ = Constraints::None;
     // Simulation state, never copied.

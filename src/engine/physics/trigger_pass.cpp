@@ -2,6 +2,12 @@
 
 namespace engine::detail {
 
+TriggerPass::TriggerPass() {
+    bodied_.reserve(64);
+    prev_.reserve(256);
+    cur_.reserve(256);
+}
+
 void TriggerPass::add(uint32_t id) {
     Entry e;
     e.id = id;

@@ -1,7 +1,9 @@
 #pragma once
-// Trigger overlaps by sort and sweep: every collider's bounds sorted along x, swept once per
-// step; pairs that pass the cheap tests go to an exact test, and the overlaps of this step are
-// compared with those of the last to give the pairs that began and ended. Internal to the
+// Trigger overlaps, found once per step. Only a pair with a trigger and a body on at least one
+// side can report, so every such pair has a collider on a body in it: with few of those (the
+// usual case: a player among many bullets, coins or gaps) each is tested against every collider
+// and nothing is sorted; with many, a sort and sweep along x does it. The overlaps of this step
+// are compared with those of the last to give the pairs that began and ended. Internal to the
 // physics bridge; the vectors are kept between steps, so a steady frame allocates nothing.
 
 #include <algorithm>
@@ -13,8 +15,10 @@ namespace engine::detail {
 class TriggerPass {
 public:
     enum : uint8_t { kTrigger = 1, kHasBody = 2 };
+    /// Up to this many colliders on bodies, each is tested against all colliders.
+    static constexpr size_t kFewBodies = 8;
 
-    /// One collider as the sweep sees it; the owner refreshes every field before each run.
+    /// One collider as the search sees it; the owner refreshes every field before each run.
     struct Entry {
         float minX = 0.f, maxX = 0.f, minY = 0.f, maxY = 0.f;
         uint32_t id = 0;
@@ -30,47 +34,68 @@ public:
     static uint32_t first(uint64_t key) { return static_cast<uint32_t>(key >> 32); }
     static uint32_t second(uint64_t key) { return static_cast<uint32_t>(key & 0xffffffffu); }
 
-    /// Takes a collider into the sweep (with empty bounds until refreshed).
+    TriggerPass();
+    /// Takes a collider into the search (with empty bounds until refreshed).
     void add(uint32_t id);
     /// Takes it out; its overlaps end without being reported.
     void remove(uint32_t id);
-    /// The entries in sweep order, for refreshing (and for walking every active collider).
+    /// The entries (also the list of every active collider).
     std::vector<Entry>& entries() { return entries_; }
     const std::vector<Entry>& entries() const { return entries_; }
     /// Overlaps found by the last run, sorted.
     const std::vector<uint64_t>& overlaps() const { return prev_; }
 
-    /// Finds the overlaps of every pair with a trigger and a body on at least one side (the two
-    /// not on one body); `accept(a, b)` makes the remaining decision (layers, exact shapes).
-    /// Appends to `began` and `ended` the pairs that changed since the last run.
+    /// Finds the overlapping pairs with a trigger and a body on at least one side (not both on
+    /// one body) for which `accept(a, b)` holds (layers, exact shapes). Appends to `began` and
+    /// `ended` the pairs that changed since the last run.
     template <class Accept>
     void run(Accept&& accept, std::vector<uint64_t>& began, std::vector<uint64_t>& ended);
 
 private:
+    static bool boundsOverlap(const Entry& a, const Entry& b) {
+        return a.minX < b.maxX && b.minX < a.maxX && a.minY < b.maxY && b.minY < a.maxY;
+    }
+    // For a pair whose bounds overlap.
+    template <class Accept>
+    void consider(const Entry& a, const Entry& b, Accept& accept) {
+        const uint8_t f = a.flags | b.flags;
+        if ((f & kTrigger) == 0 || (f & kHasBody) == 0) return;
+        if (a.body >= 0 && a.body == b.body) return;
+        if (accept(a, b)) cur_.push_back(key(a.id, b.id));
+    }
     void sortEntries();
     void diff(std::vector<uint64_t>& began, std::vector<uint64_t>& ended);
 
     std::vector<Entry> entries_;
+    std::vector<uint32_t> bodied_;  // indices of the entries on a body
     std::vector<uint64_t> prev_;
     std::vector<uint64_t> cur_;
 };
 
 template <class Accept>
 void TriggerPass::run(Accept&& accept, std::vector<uint64_t>& began, std::vector<uint64_t>& ended) {
-    sortEntries();
     cur_.clear();
+    bodied_.clear();
     const size_t n = entries_.size();
-    for (size_t i = 0; i < n; ++i) {
-        const Entry& a = entries_[i];
-        for (size_t j = i + 1; j < n; ++j) {
-            const Entry& b = entries_[j];
-            if (b.minX >= a.maxX) break;  // sorted by minX: nothing further along overlaps a
-            const uint8_t f = a.flags | b.flags;
-            if ((f & kTrigger) == 0 || (f & kHasBody) == 0) continue;
-            if (b.minY >= a.maxY || a.minY >= b.maxY) continue;
-            if (a.body >= 0 && a.body == b.body) continue;
-            if (!accept(a, b)) continue;
-            cur_.push_back(key(a.id, b.id));
+    for (size_t i = 0; i < n; ++i)
+        if (entries_[i].flags & kHasBody) bodied_.push_back(static_cast<uint32_t>(i));
+    if (bodied_.size() <= kFewBodies) {
+        for (uint32_t i : bodied_) {
+            const Entry& a = entries_[i];
+            for (size_t j = 0; j < n; ++j) {
+                const Entry& b = entries_[j];
+                if (!boundsOverlap(a, b)) continue;
+                // A pair of two entries on bodies is taken once, from its later entry.
+                if (j >= i && (b.flags & kHasBody)) continue;
+                consider(a, b, accept);
+            }
+        }
+    } else {
+        sortEntries();
+        for (size_t i = 0; i < n; ++i) {
+            const Entry& a = entries_[i];
+            for (size_t j = i + 1; j < n && entries_[j].minX < a.maxX; ++j)
+                if (boundsOverlap(a, entries_[j])) consider(a, entries_[j], accept);
         }
     }
     std::sort(cur_.begin(), cur_.end());

@@ -17,7 +17,8 @@ float Camera::unitsPerPixel() const {
 
 float Camera::viewWidth() const {
     const Engine& e = Engine::current();
-    return 2.f * orthographicSize / static_cast<float>(e.screenHeight()) * static_cast<float>(e.screenWidth());
+    return 2.f * orthographicSize / static_cast<float>(e.screenHeight()) *
+           static_cast<float>(e.screenWidth());
 }
 
 Rect Camera::viewRect() const {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/log.h"
+#include "engine/render/software_blit.h"
 #include "engine/render/target_native.h"
 #include "engine/render/texture.h"
 #include "engine/render/texture_native.h"
@@ -15,9 +16,13 @@ namespace {
 // drawing them would stall the frame.
 constexpr long kMaxTiles = 1L << 16;
 
-Uint8 byte(float v) { return static_cast<Uint8>(std::lround(clampf(v, 0.f, 1.f) * 255.f)); }
+Uint8 byte(float v) {
+    return static_cast<Uint8>(std::lround(clampf(v, 0.f, 1.f) * 255.f));
+}
 
-SDL_Color sdlColor(Color c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
+SDL_Color sdlColor(Color c) {
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
 
 bool axisAligned(const Affine2& m) {
     float scale = std::fabs(m.a) + std::fabs(m.b) + std::fabs(m.c) + std::fabs(m.d);
@@ -38,8 +43,10 @@ void corners(const Rect& r, const Affine2& m, Vec2 out[4]) {
 }
 
 bool quadOffScreen(const DrawContext& ctx, const Vec2 p[4]) {
-    float x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
-    float y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y}), y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+    float x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x}),
+          x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+    float y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y}),
+          y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
     return offScreen(ctx, x0, y0, x1, y1);
 }
 
@@ -56,38 +63,86 @@ Affine2 Affine2::inverse() const {
     return r;
 }
 
-bool drawPiece(DrawContext& ctx, const Texture& texture, Rect src, Rect piece, const Affine2& m, Color color) {
-    if (color.a <= 0.f || piece.w <= 0.f || piece.h <= 0.f) return false;
+bool drawPiece(DrawContext& ctx, const Texture& texture, Rect src, Rect piece, const Affine2& m,
+               Color color) {
+    return drawPart(ctx, texture, src, piece, piece, m, color);
+}
+
+bool drawPart(DrawContext& ctx, const Texture& texture, Rect src, Rect whole, Rect piece,
+              const Affine2& m, Color color) {
+    if (color.a <= 0.f || piece.w <= 0.f || piece.h <= 0.f || whole.w <= 0.f || whole.h <= 0.f)
+        return false;
     SDL_Renderer* renderer = ctx.target->renderer;
     TextureNative& native = texture.native();
-    const float texW = static_cast<float>(texture.width()), texH = static_cast<float>(texture.height());
+    const float texW = static_cast<float>(texture.width()),
+                texH = static_cast<float>(texture.height());
+    // The texture pixels behind the piece (texture y runs down, local y up).
+    float fx0 = (piece.x - whole.x) / whole.w, fx1 = (piece.xMax() - whole.x) / whole.w;
+    float fy0 = (piece.y - whole.y) / whole.h, fy1 = (piece.yMax() - whole.y) / whole.h;
+    Rect part{src.x + fx0 * src.w, src.y + (1.f - fy1) * src.h, (fx1 - fx0) * src.w,
+              (fy1 - fy0) * src.h};
 
     if (axisAligned(m)) {
-        float x0 = m.a * piece.x + m.tx, x1 = m.a * piece.xMax() + m.tx;
-        float y0 = m.d * piece.y + m.ty, y1 = m.d * piece.yMax() + m.ty;
         // Edges are snapped to whole pixels, so tiles that share an edge meet without a seam.
-        long left = std::lround(std::min(x0, x1)), right = std::lround(std::max(x0, x1));
-        long top = std::lround(std::min(y0, y1)), bottom = std::lround(std::max(y0, y1));
+        auto snap = [&](const Rect& r, long& left, long& top, long& right, long& bottom) {
+            float x0 = m.a * r.x + m.tx, x1 = m.a * r.xMax() + m.tx;
+            float y0 = m.d * r.y + m.ty, y1 = m.d * r.yMax() + m.ty;
+            left = std::lround(std::min(x0, x1));
+            right = std::lround(std::max(x0, x1));
+            top = std::lround(std::min(y0, y1));
+            bottom = std::lround(std::max(y0, y1));
+        };
+        long left, top, right, bottom;
+        snap(piece, left, top, right, bottom);
         if (right <= left || bottom <= top) return false;
-        if (offScreen(ctx, static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
-                      static_cast<float>(bottom)))
+        if (offScreen(ctx, static_cast<float>(left), static_cast<float>(top),
+                      static_cast<float>(right), static_cast<float>(bottom)))
             return false;
         // Local y runs up and texture y down, so a map with d < 0 shows the picture upright.
         int flip = (m.a < 0.f ? kFlipX : 0) | (m.d > 0.f ? kFlipY : 0);
-        SDL_Texture* tex = native.gpu(texture, *ctx.target, flip);
-        if (!tex) return false;
-        float sx = (flip & kFlipX) ? texW - src.xMax() : src.x;
-        float sy = (flip & kFlipY) ? texH - src.yMax() : src.y;
-        long sx0 = std::lround(sx), sy0 = std::lround(sy);
-        long sx1 = std::max(sx0 + 1, std::lround(sx + src.w)), sy1 = std::max(sy0 + 1, std::lround(sy + src.h));
-        SDL_Rect s{static_cast<int>(sx0), static_cast<int>(sy0), static_cast<int>(sx1 - sx0),
-                   static_cast<int>(sy1 - sy0)};
         SDL_Rect dst{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                      static_cast<int>(bottom - top)};
+        SDL_Texture* tex = nullptr;
+        SDL_Rect s{};
+        if (ctx.target->software) {
+            long wl, wt, wr, wb;
+            snap(whole, wl, wt, wr, wb);
+            float kx = static_cast<float>(wr - wl) / src.w,
+                  ky = static_cast<float>(wb - wt) / src.h;
+            if (std::lround(src.w) != wr - wl || std::lround(src.h) != wb - wt) {
+                int w = static_cast<int>(std::lround(texW * kx)),
+                    h = static_cast<int>(std::lround(texH * ky));
+                if (SDL_Texture* r = native.resized(texture, *ctx.target, flip, w, h, ctx.frame,
+                                                    ctx.resizeBudget)) {
+                    // The whole rectangle's corner in the copy, then the piece's offset from it.
+                    long ox = std::lround(((flip & kFlipX) ? texW - src.xMax() : src.x) * kx);
+                    long oy = std::lround(((flip & kFlipY) ? texH - src.yMax() : src.y) * ky);
+                    s = {static_cast<int>(ox + (left - wl)), static_cast<int>(oy + (top - wt)),
+                         dst.w, dst.h};
+                    s.x = std::clamp(s.x, 0, std::max(0, w - 1));
+                    s.y = std::clamp(s.y, 0, std::max(0, h - 1));
+                    s.w = std::min(s.w, w - s.x);
+                    s.h = std::min(s.h, h - s.y);
+                    if (s.w == dst.w && s.h == dst.h) tex = r;
+                }
+            }
+        }
+        if (!tex) {
+            tex = native.gpu(texture, *ctx.target, flip);
+            if (!tex) return false;
+            float sx = (flip & kFlipX) ? texW - part.xMax() : part.x;
+            float sy = (flip & kFlipY) ? texH - part.yMax() : part.y;
+            long sx0 = std::lround(sx), sy0 = std::lround(sy);
+            long sx1 = std::max(sx0 + 1, std::lround(sx + part.w)),
+                 sy1 = std::max(sy0 + 1, std::lround(sy + part.h));
+            s = {static_cast<int>(sx0), static_cast<int>(sy0), static_cast<int>(sx1 - sx0),
+                 static_cast<int>(sy1 - sy0)};
+        }
         SDL_Color c = sdlColor(color);
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
-        SDL_SetTextureBlendMode(tex, native.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(
+            tex, native.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderCopy(renderer, tex, &s, &dst);
         return true;
     }
@@ -95,16 +150,25 @@ bool drawPiece(DrawContext& ctx, const Texture& texture, Rect src, Rect piece, c
     Vec2 p[4];
     corners(piece, m, p);
     if (quadOffScreen(ctx, p)) return false;
+    if (ctx.direct && native.decode(texture)) {
+        // What SDL has queued goes first, so the order of drawing stays.
+        SDL_RenderFlush(renderer);
+        blitAffine(ctx.target->surface, native.surface, part, piece, m, sdlColor(color),
+                   native.opaque);
+        return true;
+    }
     SDL_Texture* tex = native.gpu(texture, *ctx.target, kFlipNone);
     if (!tex) return false;
-    float u0 = src.x / texW, u1 = src.xMax() / texW;
-    float v0 = src.y / texH, v1 = src.yMax() / texH;  // v0 is the top of the picture
+    float u0 = part.x / texW, u1 = part.xMax() / texW;
+    float v0 = part.y / texH, v1 = part.yMax() / texH;  // v0 is the top of the picture
     SDL_Color c = sdlColor(color);
     SDL_Vertex v[5] = {{{p[0].x, p[0].y}, c, {u0, v1}},
                        {{p[1].x, p[1].y}, c, {u1, v1}},
                        {{p[2].x, p[2].y}, c, {u1, v0}},
                        {{p[3].x, p[3].y}, c, {u0, v0}},
-                       {{(p[0].x + p[2].x) * 0.5f, (p[0].y + p[2].y) * 0.5f}, c, {(u0 + u1) * 0.5f, (v0 + v1) * 0.5f}}};
+                       {{(p[0].x + p[2].x) * 0.5f, (p[0].y + p[2].y) * 0.5f},
+                        c,
+                        {(u0 + u1) * 0.5f, (v0 + v1) * 0.5f}}};
     // The tint travels in the vertex colours; blending is also the software renderer's fast path
     // for triangles.
     SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -155,7 +219,8 @@ void fillRect(DrawContext& ctx, Rect area, const Affine2& m, Color color) {
 
 int drawTiled(DrawContext& ctx, const Texture& texture, Rect src, Rect area, Vec2 origin, Vec2 tile,
               const Affine2& m, Color color) {
-    if (tile.x <= 0.f || tile.y <= 0.f || area.w <= 0.f || area.h <= 0.f || color.a <= 0.f) return 0;
+    if (tile.x <= 0.f || tile.y <= 0.f || area.w <= 0.f || area.h <= 0.f || color.a <= 0.f)
+        return 0;
     if (std::fabs(m.det()) < 1e-12f) return 0;  // squashed flat: nothing to see
     // The screen seen from the area's own space; its bounding box bounds the tiles to draw.
     Affine2 inv = m.inverse();
@@ -178,17 +243,18 @@ int drawTiled(DrawContext& ctx, const Texture& texture, Rect src, Rect area, Vec
     }
     int drawn = 0;
     for (long j = j0; j < j1; ++j) {
-        float ty0 = origin.y + static_cast<float>(j) * tile.y, ty1 = origin.y + static_cast<float>(j + 1) * tile.y;
+        float ty0 = origin.y + static_cast<float>(j) * tile.y,
+              ty1 = origin.y + static_cast<float>(j + 1) * tile.y;
         float py0 = std::max(ty0, area.y), py1 = std::min(ty1, area.yMax());
         if (py1 <= py0) continue;
-        float fy0 = (py0 - ty0) / tile.y, fy1 = (py1 - ty0) / tile.y;
         for (long i = i0; i < i1; ++i) {
-            float tx0 = origin.x + static_cast<float>(i) * tile.x, tx1 = origin.x + static_cast<float>(i + 1) * tile.x;
+            float tx0 = origin.x + static_cast<float>(i) * tile.x,
+                  tx1 = origin.x + static_cast<float>(i + 1) * tile.x;
             float px0 = std::max(tx0, area.x), px1 = std::min(tx1, area.xMax());
             if (px1 <= px0) continue;
-            float fx0 = (px0 - tx0) / tile.x, fx1 = (px1 - tx0) / tile.x;
-            Rect part{src.x + fx0 * src.w, src.y + (1.f - fy1) * src.h, (fx1 - fx0) * src.w, (fy1 - fy0) * src.h};
-            if (drawPiece(ctx, texture, part, {px0, py0, px1 - px0, py1 - py0}, m, color)) ++drawn;
+            if (drawPart(ctx, texture, src, {tx0, ty0, tx1 - tx0, ty1 - ty0},
+                         {px0, py0, px1 - px0, py1 - py0}, m, color))
+                ++drawn;
         }
     }
     return drawn;

@@ -5,6 +5,8 @@
 // included, through flipped copies) go through SDL_RenderCopy, which the software renderer does
 // fast; anything else through SDL_RenderGeometry.
 
+#include <cstdint>
+
 #include "engine/core/math.h"
 #include "engine/render/render_system.h"
 
@@ -22,14 +24,16 @@ struct Affine2 {
 
     Vec2 apply(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
     Affine2 operator*(const Affine2& o) const {
-        return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d,
-                a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
+        return {a * o.a + b * o.c, a * o.b + b * o.d,        c * o.a + d * o.c,
+                c * o.b + d * o.d, a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
     }
     float det() const { return a * d - b * c; }
     /// Inverse; only for a map with a non-zero determinant.
     Affine2 inverse() const;
     /// The x-y part of a 3D transform (z dropped: the engine projects straight down the z axis).
-    static Affine2 from(const Affine& m) { return {m.m[0][0], m.m[0][1], m.m[1][0], m.m[1][1], m.t.x, m.t.y}; }
+    static Affine2 from(const Affine& m) {
+        return {m.m[0][0], m.m[0][1], m.m[1][0], m.m[1][1], m.t.x, m.t.y};
+    }
     static Affine2 scale(float sx, float sy) { return {sx, 0.f, 0.f, sy, 0.f, 0.f}; }
 };
 
@@ -40,11 +44,26 @@ struct DrawContext {
     float width = 0.f;
     float height = 0.f;
     RenderSystem::Stats* stats = nullptr;
+    /// Frames drawn so far, this one included.
+    uint64_t frame = 0;
+    /// Pixels of resized picture copies that may still be made in this frame (software
+    /// targets), so that a scene's first frame does not stall on them.
+    long resizeBudget = 0;
+    /// Turned pictures may be written straight into the target's pixels (a buffer drawn at
+    /// its own size).
+    bool direct = false;
 };
 
 /// Draws the texture pixels `src` (y down, within the texture) onto the local rectangle
 /// `piece` (y up), mapped by `m`, tinted by `color`. False if nothing was drawn.
-bool drawPiece(DrawContext& ctx, const Texture& texture, Rect src, Rect piece, const Affine2& m, Color color);
+bool drawPiece(DrawContext& ctx, const Texture& texture, Rect src, Rect piece, const Affine2& m,
+               Color color);
+
+/// Draws the part `piece` of the local rectangle `whole`, which shows the texture pixels `src`.
+/// Software targets draw a resized copy of the picture one to one, placed by the whole
+/// rectangle's pixel edges, so that the pieces of a tile meet exactly.
+bool drawPart(DrawContext& ctx, const Texture& texture, Rect src, Rect whole, Rect piece,
+              const Affine2& m, Color color);
 
 /// Fills the local rectangle `area`, mapped by `m`, with `color`.
 void fillRect(DrawContext& ctx, Rect area, const Affine2& m, Color color);

@@ -14,8 +14,8 @@ namespace {
 std::string_view attribute(std::string_view tag, std::string_view name) {
     size_t at = 0;
     while ((at = tag.find(name, at)) != std::string_view::npos) {
-        bool startsName = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t' ||
-                                     tag[at - 1] == '\r');
+        bool startsName = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' ||
+                                     tag[at - 1] == '\t' || tag[at - 1] == '\r');
         size_t p = at + name.size();
         while (p < tag.size() && (tag[p] == ' ' || tag[p] == '\t')) ++p;
         if (startsName && p < tag.size() && tag[p] == '=') {
@@ -75,7 +75,8 @@ std::optional<PictureSize> pngHeaderSize(std::string_view b) {
     static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (b.size() < 24) return std::nullopt;
     for (int i = 0; i < 8; ++i)
-        if (static_cast<unsigned char>(b[static_cast<size_t>(i)]) != kSignature[i]) return std::nullopt;
+        if (static_cast<unsigned char>(b[static_cast<size_t>(i)]) != kSignature[i])
+            return std::nullopt;
     if (b.substr(12, 4) != "IHDR") return std::nullopt;
     auto be32 = [&](size_t at) {
         uint32_t v = 0;

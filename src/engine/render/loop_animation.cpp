@@ -27,7 +27,9 @@ void LoopAnimation::onEnable() {
     if (playOnEnable) Play();
 }
 
-void LoopAnimation::onDisable() { Stop(); }
+void LoopAnimation::onDisable() {
+    Stop();
+}
 
 void LoopAnimation::update() {
     if (!playing_) return;

@@ -16,7 +16,11 @@ public:
     LoopAnimation() = default;
     /// Copies the settings; the copy is not playing.
     LoopAnimation(const LoopAnimation& o)
-        : Component(o), clip(o.clip), amplitude(o.amplitude), period(o.period), playOnEnable(o.playOnEnable) {}
+        : Component(o),
+          clip(o.clip),
+          amplitude(o.amplitude),
+          period(o.period),
+          playOnEnable(o.playOnEnable) {}
 
     Clip clip = Clip::Bob;
     float amplitude = 0.1f;

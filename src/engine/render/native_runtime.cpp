@@ -49,9 +49,13 @@ bool ensureTtf() {
     return ttfState == 1;
 }
 
-void notePictureDecoded() { use.pictures = true; }
+void notePictureDecoded() {
+    use.pictures = true;
+}
 
-NativeUse nativeUse() { return use; }
+NativeUse nativeUse() {
+    return use;
+}
 
 uint64_t registerTarget() {
     use.targets = true;

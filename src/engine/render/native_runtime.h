@@ -7,7 +7,9 @@
 
 namespace engine::detail {
 
-/// Starts SDL video (for windows). False, with one log line, if it cannot start.
+/// Starts SDL video (for windows), once; it stays up for the process (stopping it gains
+/// nothing: the X11 and GL drivers keep what they took). False, with one log line, if it
+/// cannot start.
 bool ensureVideo();
 /// Starts SDL_ttf. False, with one log line, if it cannot start.
 bool ensureTtf();

@@ -12,9 +12,18 @@
 namespace engine {
 
 ParticleBurst::ParticleBurst(const ParticleBurst& o)
-    : Component(o), sprite(o.sprite), count(o.count), duration(o.duration), speed(o.speed), gravity(o.gravity),
-      startColor(o.startColor), endColor(o.endColor), playOnEnable(o.playOnEnable), onStopped(o.onStopped),
-      sortingOrder(o.sortingOrder), layerName_(o.layerName_) {}
+    : Component(o),
+      sprite(o.sprite),
+      count(o.count),
+      duration(o.duration),
+      speed(o.speed),
+      gravity(o.gravity),
+      startColor(o.startColor),
+      endColor(o.endColor),
+      playOnEnable(o.playOnEnable),
+      onStopped(o.onStopped),
+      sortingOrder(o.sortingOrder),
+      layerName_(o.layerName_) {}
 
 void ParticleBurst::setSortingLayerName(std::string name) {
     layerName_ = std::move(name);
@@ -43,7 +52,9 @@ void ParticleBurst::play() {
     playing_ = true;
 }
 
-void ParticleBurst::stop() { playing_ = false; }
+void ParticleBurst::stop() {
+    playing_ = false;
+}
 
 void ParticleBurst::onEnable() {
     if (!registered_) {
@@ -80,11 +91,14 @@ void ParticleBurst::update() {
 
 int ParticleBurst::draw(detail::DrawContext& ctx, const detail::Affine2& view) const {
     if (!playing_ || particles_.empty()) return 0;
-    const Sprite* s = sprite ? sprite.get() : Engine::current().render().defaultParticleSprite().get();
+    const Sprite* s =
+        sprite ? sprite.get() : Engine::current().render().defaultParticleSprite().get();
     if (!s || !s->texture) return 0;
     float t = duration > 0.f ? clampf(age_ / duration, 0.f, 1.f) : 1.f;
-    Color c{startColor.r + (endColor.r - startColor.r) * t, startColor.g + (endColor.g - startColor.g) * t,
-            startColor.b + (endColor.b - startColor.b) * t, startColor.a + (endColor.a - startColor.a) * t};
+    Color c{startColor.r + (endColor.r - startColor.r) * t,
+            startColor.g + (endColor.g - startColor.g) * t,
+            startColor.b + (endColor.b - startColor.b) * t,
+            startColor.a + (endColor.a - startColor.a) * t};
     Vec2 size = s->worldSize() * (1.f - t);
     if (size.x <= 0.f || size.y <= 0.f) return 0;
     Rect quad{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};

@@ -15,7 +15,7 @@ namespace engine {
 namespace detail {
 struct DrawContext;
 struct Affine2;
-}
+}  // namespace detail
 
 /// Throws `count` particles out of its object's position in random directions; they fall with
 /// `gravity`, change colour from startColor to endColor and shrink away over `duration` seconds
@@ -25,7 +25,7 @@ struct Affine2;
 class ParticleBurst : public Component {
 public:
     ParticleBurst() = default;
-    /// Copies the settings (not the particles in flight, nor onStopped's run state).
+    /// Copies the settings, not the particles in flight.
     ParticleBurst(const ParticleBurst& o);
 
     /// The particle picture; null draws a small white disc.
@@ -41,7 +41,8 @@ public:
     Color endColor{1.f, 1.f, 1.f, 0.f};
     /// Plays each time the component is enabled.
     bool playOnEnable = true;
-    /// Called once each time a burst ends by itself.
+    /// Called once each time a burst ends by itself. Copies of the component get the same
+    /// function (whatever it captures is not pointed at the copy).
     std::function<void()> onStopped;
     /// Order within the sorting layer (lower first).
     int sortingOrder = 0;

@@ -22,7 +22,9 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {}
 
 RenderSystem::~RenderSystem() = default;
 
-void RenderSystem::attachTarget(RenderTarget* target) { target_ = target; }
+void RenderSystem::attachTarget(RenderTarget* target) {
+    target_ = target;
+}
 
 detail::FontCache& RenderSystem::fonts() {
     if (!fonts_) fonts_ = std::make_unique<detail::FontCache>();
@@ -36,7 +38,8 @@ const SpritePtr& RenderSystem::defaultParticleSprite() {
         uint8_t rgba[n * n * 4];
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
-                float dx = (static_cast<float>(x) + 0.5f) / n * 2.f - 1.f, dy = (static_cast<float>(y) + 0.5f) / n * 2.f - 1.f;
+                float dx = (static_cast<float>(x) + 0.5f) / n * 2.f - 1.f,
+                      dy = (static_cast<float>(y) + 0.5f) / n * 2.f - 1.f;
                 float a = clampf((1.f - std::sqrt(dx * dx + dy * dy)) * 3.f, 0.f, 1.f);
                 uint8_t* p = rgba + (y * n + x) * 4;
                 p[0] = p[1] = p[2] = 255;
@@ -55,18 +58,35 @@ void RenderSystem::add(std::vector<Entry>& list, Component& c) {
 }
 
 void RenderSystem::remove(std::vector<Entry>& list, Component& c) {
-    auto it = std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.component == &c; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.component == &c; });
     if (it != list.end()) list.erase(it);
 }
 
-void RenderSystem::addSpriteRenderer(SpriteRenderer& r) { add(spriteRenderers_, r); }
-void RenderSystem::removeSpriteRenderer(SpriteRenderer& r) { remove(spriteRenderers_, r); }
-void RenderSystem::addParticleBurst(ParticleBurst& p) { add(particles_, p); }
-void RenderSystem::removeParticleBurst(ParticleBurst& p) { remove(particles_, p); }
-void RenderSystem::addCamera(Camera& c) { add(cameras_, c); }
-void RenderSystem::removeCamera(Camera& c) { remove(cameras_, c); }
-void RenderSystem::addCanvas(Canvas& c) { add(canvases_, c); }
-void RenderSystem::removeCanvas(Canvas& c) { remove(canvases_, c); }
+void RenderSystem::addSpriteRenderer(SpriteRenderer& r) {
+    add(spriteRenderers_, r);
+}
+void RenderSystem::removeSpriteRenderer(SpriteRenderer& r) {
+    remove(spriteRenderers_, r);
+}
+void RenderSystem::addParticleBurst(ParticleBurst& p) {
+    add(particles_, p);
+}
+void RenderSystem::removeParticleBurst(ParticleBurst& p) {
+    remove(particles_, p);
+}
+void RenderSystem::addCamera(Camera& c) {
+    add(cameras_, c);
+}
+void RenderSystem::removeCamera(Camera& c) {
+    remove(cameras_, c);
+}
+void RenderSystem::addCanvas(Canvas& c) {
+    add(canvases_, c);
+}
+void RenderSystem::removeCanvas(Canvas& c) {
+    remove(canvases_, c);
+}
 
 void RenderSystem::refreshSceneOrder() {
     // Ties are broken by scene order (the hierarchy walked depth first, scenes in load order).
@@ -85,8 +105,9 @@ void RenderSystem::refreshSceneOrder() {
                 [&](GameObject& o) {
                     for (const auto& c : o.components()) {
                         ++counter;
-                        auto it = std::lower_bound(lookup_.begin(), lookup_.end(),
-                                                   std::pair<Component*, uint32_t*>(c.get(), nullptr));
+                        auto it =
+                            std::lower_bound(lookup_.begin(), lookup_.end(),
+                                             std::pair<Component*, uint32_t*>(c.get(), nullptr));
                         if (it != lookup_.end() && it->first == c.get()) *it->second = counter;
                     }
                 },
@@ -99,7 +120,8 @@ void RenderSystem::refreshSceneOrder() {
 Camera* RenderSystem::mainCamera() {
     refreshSceneOrder();
     for (const Entry& e : cameras_)
-        if (e.component->gameObject().compareTag("MainCamera")) return static_cast<Camera*>(e.component);
+        if (e.component->gameObject().compareTag("MainCamera"))
+            return static_cast<Camera*>(e.component);
     return cameras_.empty() ? nullptr : static_cast<Camera*>(cameras_.front().component);
 }
 
@@ -109,12 +131,14 @@ void RenderSystem::drawWorld(detail::DrawContext& ctx, Camera& camera) {
     worldItems_.clear();
     for (const Entry& e : spriteRenderers_) {
         auto* r = static_cast<SpriteRenderer*>(e.component);
-        worldItems_.push_back({SortingLayers::order(r->sortingLayerID()), r->sortingOrder, e.sceneOrder, r, false});
+        worldItems_.push_back(
+            {SortingLayers::order(r->sortingLayerID()), r->sortingOrder, e.sceneOrder, r, false});
     }
     for (const Entry& e : particles_) {
         auto* p = static_cast<ParticleBurst*>(e.component);
         if (p->isPlaying())
-            worldItems_.push_back({SortingLayers::order(p->sortingLayerID()), p->sortingOrder, e.sceneOrder, p, true});
+            worldItems_.push_back({SortingLayers::order(p->sortingLayerID()), p->sortingOrder,
+                                   e.sceneOrder, p, true});
     }
     std::sort(worldItems_.begin(), worldItems_.end(), [](const WorldItem& a, const WorldItem& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
@@ -141,19 +165,27 @@ void RenderSystem::render() {
     refreshSceneOrder();
     detail::TargetNative& native = target_->native();
     SDL_Renderer* renderer = native.renderer;
-    detail::DrawContext ctx{&native, static_cast<float>(engine_.screenWidth()),
-                            static_cast<float>(engine_.screenHeight()), &stats_};
+    // About 4 full screens of resized copies a frame at most, so a scene's first frame stays short.
+    constexpr long kResizeBudget = 4L * 1280 * 720;
+    detail::DrawContext ctx{&native,
+                            static_cast<float>(engine_.screenWidth()),
+                            static_cast<float>(engine_.screenHeight()),
+                            &stats_,
+                            ++frames_,
+                            kResizeBudget};
     SDL_RenderSetScale(renderer, static_cast<float>(target_->width()) / ctx.width,
                        static_cast<float>(target_->height()) / ctx.height);
+    ctx.direct = native.surface && target_->width() == engine_.screenWidth() &&
+                 target_->height() == engine_.screenHeight();
 
     Camera* camera = mainCamera();
     Color bg = camera ? camera->backgroundColor : Color::clear();
-    auto byte = [](float v) { return static_cast<Uint8>(std::lround(clampf(v, 0.f, 1.f) * 255.f)); };
+    auto byte = [](float v) {
+        return static_cast<Uint8>(std::lround(clampf(v, 0.f, 1.f) * 255.f));
+    };
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, byte(bg.r), byte(bg.g), byte(bg.b), byte(bg.a));
     SDL_RenderClear(renderer);
-
-    if (camera && camera->orthographicSize > 0.f) drawWorld(ctx, *camera);
 
     canvasItems_.clear();
     for (const Entry& e : canvases_) canvasItems_.push_back(e);
@@ -162,7 +194,15 @@ void RenderSystem::render() {
         int ob = static_cast<const Canvas*>(b.component)->sortingOrder;
         return oa != ob ? oa < ob : a.sceneOrder < b.sceneOrder;
     });
-    for (const Entry& e : canvasItems_) detail::drawCanvas(ctx, *static_cast<Canvas*>(e.component));
+    // Canvases of negative order are backdrops (the raster background): behind the world.
+    size_t i = 0;
+    for (; i < canvasItems_.size() &&
+           static_cast<const Canvas*>(canvasItems_[i].component)->sortingOrder < 0;
+         ++i)
+        detail::drawCanvas(ctx, *static_cast<Canvas*>(canvasItems_[i].component));
+    if (camera && camera->orthographicSize > 0.f) drawWorld(ctx, *camera);
+    for (; i < canvasItems_.size(); ++i)
+        detail::drawCanvas(ctx, *static_cast<Canvas*>(canvasItems_[i].component));
 
     target_->present();
 }

@@ -23,7 +23,7 @@ class Canvas;
 namespace detail {
 class FontCache;
 struct DrawContext;
-}
+}  // namespace detail
 
 class RenderSystem {
 public:
@@ -32,12 +32,14 @@ public:
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 
-    /// Draws one frame into the attached target and presents it: the world (every active,
-    /// enabled SpriteRenderer and particle burst, by sorting layer order, then sortingOrder, then
-    /// scene order) through Camera::main(), cleared to its background colour, then every active
-    /// Canvas by sortingOrder (lower first; ties in scene order). Without a camera the frame is
-    /// cleared to transparent and only the canvases are drawn. Nothing happens without a target.
-    /// The drawing follows the engine's screen size; a target of another size is scaled to it.
+    /// Draws one frame into the attached target and presents it. The frame is cleared to
+    /// Camera::main()'s background colour; then every active Canvas of negative sortingOrder
+    /// (backdrops such as the raster background), then the world (every active, enabled
+    /// SpriteRenderer and particle burst, by sorting layer order, then sortingOrder, then scene
+    /// order) through the main camera, then every other active Canvas. Canvases draw by
+    /// sortingOrder (lower first; ties in scene order). Without a camera the frame is cleared to
+    /// transparent and only the canvases are drawn. Nothing happens without a target. The
+    /// drawing follows the engine's screen size; a target of another size is scaled to it.
     void render();
     /// The target to draw into (not owned; null for none). A target that is destroyed while
     /// attached detaches itself.
@@ -109,6 +111,7 @@ private:
     std::vector<Entry> particles_;
     std::vector<Entry> cameras_;
     std::vector<Entry> canvases_;
+    uint64_t frames_ = 0;
     bool orderDirty_ = true;
     uint32_t nextOrder_ = 0;  // registration order until the scene order is known
 

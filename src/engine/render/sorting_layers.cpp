@@ -32,15 +32,21 @@ int SortingLayers::id(std::string_view name) {
     return 0;
 }
 
-int SortingLayers::order(int id) { return id >= 0 && id < count() ? id : 0; }
+int SortingLayers::order(int id) {
+    return id >= 0 && id < count() ? id : 0;
+}
 
 const std::string& SortingLayers::name(int id) {
     const auto& names = state().names;
     return names[static_cast<size_t>(order(id))];
 }
 
-int SortingLayers::count() { return static_cast<int>(state().names.size()); }
+int SortingLayers::count() {
+    return static_cast<int>(state().names.size());
+}
 
-uint32_t SortingLayers::version() { return state().version; }
+uint32_t SortingLayers::version() {
+    return state().version;
+}
 
 }  // namespace engine

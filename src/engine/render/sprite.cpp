@@ -31,7 +31,8 @@ void SpriteCache::clear() {
 SpritePtr makeSprite(TexturePtr texture, float pixelsPerUnit, std::string name) {
     if (!texture) return nullptr;
     auto sprite = std::make_shared<Sprite>();
-    sprite->rect = {0.f, 0.f, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+    sprite->rect = {0.f, 0.f, static_cast<float>(texture->width()),
+                    static_cast<float>(texture->height())};
     sprite->pixelsPerUnit = pixelsPerUnit * texture->rasterScale();
     sprite->name = std::move(name);
     sprite->texture = std::move(texture);

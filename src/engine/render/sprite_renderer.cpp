@@ -12,8 +12,14 @@
 namespace engine {
 
 SpriteRenderer::SpriteRenderer(const SpriteRenderer& o)
-    : Component(o), sprite(o.sprite), color(o.color), flipX(o.flipX), flipY(o.flipY), material(o.material),
-      sortingOrder(o.sortingOrder), layerName_(o.layerName_) {}
+    : Component(o),
+      sprite(o.sprite),
+      color(o.color),
+      flipX(o.flipX),
+      flipY(o.flipY),
+      material(o.material),
+      sortingOrder(o.sortingOrder),
+      layerName_(o.layerName_) {}
 
 void SpriteRenderer::setSortingLayerName(std::string name) {
     layerName_ = std::move(name);
@@ -44,7 +50,8 @@ Rect SpriteRenderer::bounds() const {
     Vec2 half = localSize() * 0.5f;
     float x0 = m.t.x, x1 = m.t.x, y0 = m.t.y, y1 = m.t.y;
     if (half.x > 0.f && half.y > 0.f) {
-        const float sx[4] = {-half.x, half.x, half.x, -half.x}, sy[4] = {-half.y, -half.y, half.y, half.y};
+        const float sx[4] = {-half.x, half.x, half.x, -half.x},
+                    sy[4] = {-half.y, -half.y, half.y, half.y};
         x0 = y0 = INFINITY;
         x1 = y1 = -INFINITY;
         for (int i = 0; i < 4; ++i) {
@@ -78,8 +85,8 @@ bool SpriteRenderer::draw(detail::DrawContext& ctx, const detail::Affine2& view)
     Rect quad{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
     if (material && material->mainTexture) {
         const Texture& tex = *material->mainTexture;
-        Color c{color.r * material->color.r, color.g * material->color.g, color.b * material->color.b,
-                color.a * material->color.a};
+        Color c{color.r * material->color.r, color.g * material->color.g,
+                color.b * material->color.b, color.a * material->color.a};
         Vec2 offset = material->mainTextureOffset, scale = material->mainTextureScale;
         // A negative scale runs the window backwards: the same window, mirrored.
         if (scale.x < 0.f) {

@@ -13,7 +13,7 @@ namespace engine {
 namespace detail {
 struct DrawContext;
 struct Affine2;
-}
+}  // namespace detail
 
 /// A world picture with its pivot at the centre, drawn through the main camera by sorting layer
 /// order, then sortingOrder, then scene order. The renderer's enabled flag is the component's.

@@ -22,6 +22,7 @@ struct TargetNative {
 namespace engine::detail {
 
 /// Writes RGBA rows (top first, `pitch` bytes apart) as a PNG file; false, logged, on failure.
-bool savePng(const uint8_t* rgba, int width, int height, int pitch, const std::filesystem::path& file);
+bool savePng(const uint8_t* rgba, int width, int height, int pitch,
+             const std::filesystem::path& file);
 
 }  // namespace engine::detail

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -16,7 +17,9 @@ namespace engine {
 Texture::Texture() : native_(std::make_unique<detail::TextureNative>()) {}
 Texture::~Texture() = default;
 
-bool Texture::decoded() const { return native_->surface != nullptr; }
+bool Texture::decoded() const {
+    return native_->surface != nullptr;
+}
 
 TexturePtr Texture::fromFile(const std::filesystem::path& file) {
     auto size = detail::pictureFileSize(file);
@@ -35,8 +38,8 @@ TexturePtr Texture::fromPixels(int width, int height, const uint8_t* rgba) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
     for (int y = 0; y < height; ++y)
-        std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, rgba + static_cast<size_t>(y) * width * 4,
-                    static_cast<size_t>(width) * 4);
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch,
+                    rgba + static_cast<size_t>(y) * width * 4, static_cast<size_t>(width) * 4);
     return detail::TextureNative::fromSurface(s);
 }
 
@@ -65,7 +68,8 @@ SDL_Surface* flipped(const SDL_Surface* s, int flip) {
     if (!f) return nullptr;
     for (int y = 0; y < s->h; ++y) {
         int sy = (flip & kFlipY) ? s->h - 1 - y : y;
-        const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + sy * s->pitch);
+        const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                            sy * s->pitch);
         auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(f->pixels) + y * f->pitch);
         if (flip & kFlipX) {
             for (int x = 0; x < s->w; ++x) dst[x] = src[s->w - 1 - x];
@@ -80,10 +84,12 @@ SDL_Surface* flipped(const SDL_Surface* s, int flip) {
 
 TextureNative::~TextureNative() {
     // A target that is gone took its textures with its renderer.
-    for (auto& t : targets)
-        if (targetAlive(t.serial))
-            for (SDL_Texture* v : t.variants)
-                if (v) SDL_DestroyTexture(v);
+    for (auto& t : targets) {
+        if (!targetAlive(t.serial)) continue;
+        for (SDL_Texture* v : t.variants)
+            if (v) SDL_DestroyTexture(v);
+        for (const Resized& r : t.resized) SDL_DestroyTexture(r.texture);
+    }
     if (surface) SDL_FreeSurface(surface);
 }
 
@@ -123,13 +129,9 @@ bool TextureNative::decode(const Texture& owner) {
     return true;
 }
 
-SDL_Texture* TextureNative::gpu(const Texture& owner, const TargetNative& target, int flip) {
-    PerTarget* slot = nullptr;
+TextureNative::PerTarget* TextureNative::slotFor(const TargetNative& target, bool create) {
     for (size_t i = 0; i < targets.size();) {
-        if (targets[i].serial == target.serial) {
-            slot = &targets[i];
-            break;
-        }
+        if (targets[i].serial == target.serial) return &targets[i];
         // Entries of targets that are gone point at freed textures: forget them.
         if (!targetAlive(targets[i].serial)) {
             targets.erase(targets.begin() + static_cast<std::ptrdiff_t>(i));
@@ -137,12 +139,18 @@ SDL_Texture* TextureNative::gpu(const Texture& owner, const TargetNative& target
         }
         ++i;
     }
-    if (slot && slot->variants[static_cast<size_t>(flip)]) return slot->variants[static_cast<size_t>(flip)];
+    if (!create) return nullptr;
+    targets.emplace_back();
+    targets.back().serial = target.serial;
+    return &targets.back();
+}
+
+SDL_Texture* TextureNative::gpu(const Texture& owner, const TargetNative& target, int flip) {
+    PerTarget* slot = slotFor(target, false);
+    if (slot && slot->variants[static_cast<size_t>(flip)])
+        return slot->variants[static_cast<size_t>(flip)];
     if (!decode(owner)) return nullptr;
-    if (!slot) {
-        targets.push_back({target.serial, {}});
-        slot = &targets.back();
-    }
+    if (!slot) slot = slotFor(target, true);
     SDL_Surface* source = flip ? flipped(surface, flip) : surface;
     if (!source) return nullptr;
     SDL_Texture* tex = SDL_CreateTextureFromSurface(target.renderer, source);
@@ -158,3 +166,58 @@ SDL_Texture* TextureNative::gpu(const Texture& owner, const TargetNative& target
 
 }  // namespace detail
 }  // namespace engine
+
+namespace engine::detail {
+
+SDL_Texture* TextureNative::resized(const Texture& owner, const TargetNative& target, int flip,
+                                    int width, int height, uint64_t frame, long& budget) {
+    constexpr int kMaxSide = 4096;
+    constexpr size_t kMaxCopies = 8;
+    PerTarget* slot = slotFor(target, false);
+    if (slot)
+        for (Resized& r : slot->resized)
+            if (r.flip == flip && r.width == width && r.height == height) {
+                r.lastUse = frame;
+                return r.texture;
+            }
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return nullptr;
+    if (static_cast<long>(width) * height > budget) return nullptr;
+    if (!decode(owner)) return nullptr;
+    if (!slot) slot = slotFor(target, true);
+    if (frame < slot->calmUntil) return nullptr;
+    if (slot->lastMade != frame) {
+        slot->streak = slot->lastMade + 1 == frame ? slot->streak + 1 : 1;
+        slot->lastMade = frame;
+        // A new size frame after frame is an animation: resizing copies would cost more than
+        // they save, so leave it to scaled blits for a while.
+        if (slot->streak > 3) {
+            slot->calmUntil = frame + 120;
+            slot->streak = 0;
+            return nullptr;
+        }
+    }
+    if (slot->resized.size() >= kMaxCopies) {
+        auto oldest = std::min_element(
+            slot->resized.begin(), slot->resized.end(),
+            [](const Resized& a, const Resized& b) { return a.lastUse < b.lastUse; });
+        if (oldest->lastUse == frame) return nullptr;  // all in use in this frame
+        SDL_DestroyTexture(oldest->texture);
+        slot->resized.erase(oldest);
+    }
+    SDL_Surface* source = flip ? flipped(surface, flip) : surface;
+    SDL_Surface* copy =
+        source ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)
+               : nullptr;
+    SDL_Texture* tex = nullptr;
+    if (copy && SDL_SoftStretchLinear(source, nullptr, copy, nullptr) == 0)
+        tex = SDL_CreateTextureFromSurface(target.renderer, copy);
+    if (copy) SDL_FreeSurface(copy);
+    if (source && source != surface) SDL_FreeSurface(source);
+    if (!tex) return nullptr;
+    budget -= static_cast<long>(width) * height;
+    if (slot->resized.capacity() == 0) slot->resized.reserve(kMaxCopies);
+    slot->resized.push_back({flip, width, height, tex, frame});
+    return tex;
+}
+
+}  // namespace engine::detail

@@ -15,9 +15,10 @@ namespace engine {
 
 namespace detail {
 
-bool savePng(const uint8_t* rgba, int width, int height, int pitch, const std::filesystem::path& file) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32, pitch,
-                                                        SDL_PIXELFORMAT_RGBA32);
+bool savePng(const uint8_t* rgba, int width, int height, int pitch,
+             const std::filesystem::path& file) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height,
+                                                        32, pitch, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         log(std::string("screenshot failed: ") + SDL_GetError());
         return false;
@@ -37,7 +38,8 @@ RenderTarget::RenderTarget() : native_(std::make_unique<detail::TargetNative>())
 }
 
 RenderTarget::~RenderTarget() {
-    if (Engine* e = Engine::currentOrNull(); e && e->render().target() == this) e->render().attachTarget(nullptr);
+    if (Engine* e = Engine::currentOrNull(); e && e->render().target() == this)
+        e->render().attachTarget(nullptr);
     releaseRenderer();
 }
 
@@ -52,14 +54,19 @@ void RenderTarget::present() {
     if (native_->renderer) SDL_RenderPresent(native_->renderer);
 }
 
-bool RenderTarget::valid() const { return native_->renderer != nullptr; }
+bool RenderTarget::valid() const {
+    return native_->renderer != nullptr;
+}
 
-uint64_t RenderTarget::serial() const { return native_->serial; }
+uint64_t RenderTarget::serial() const {
+    return native_->serial;
+}
 
 bool RenderTarget::readPixels(std::vector<uint8_t>& rgba) const {
     if (!native_->renderer) return false;
     rgba.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
-    return SDL_RenderReadPixels(native_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width_ * 4) == 0;
+    return SDL_RenderReadPixels(native_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(),
+                                width_ * 4) == 0;
 }
 
 // --- BufferView -------------------------------------------------------------------------------
@@ -75,8 +82,8 @@ BufferView::BufferView(int width, int height, uint8_t* rgba, int pitch) {
         data_ = own_.data();
     }
     native_->software = true;
-    native_->surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(data_, width_, height_, 32, pitch_, SDL_PIXELFORMAT_RGBA32);
+    native_->surface = SDL_CreateRGBSurfaceWithFormatFrom(data_, width_, height_, 32, pitch_,
+                                                          SDL_PIXELFORMAT_RGBA32);
     if (native_->surface) native_->renderer = SDL_CreateSoftwareRenderer(native_->surface);
     if (!native_->renderer) log(std::string("buffer view could not be made: ") + SDL_GetError());
 }
@@ -87,7 +94,9 @@ BufferView::~BufferView() {
     native_->surface = nullptr;
 }
 
-const uint8_t* BufferView::pixels() const { return data_; }
+const uint8_t* BufferView::pixels() const {
+    return data_;
+}
 
 bool BufferView::writePng(const std::filesystem::path& file) const {
     return detail::savePng(data_, width_, height_, pitch_, file);
@@ -104,7 +113,8 @@ bool BufferView::readPixels(std::vector<uint8_t>& rgba) const {
     rgba.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
     for (int y = 0; y < height_; ++y)
         std::memcpy(rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width_) * 4,
-                    data_ + static_cast<size_t>(y) * static_cast<size_t>(pitch_), static_cast<size_t>(width_) * 4);
+                    data_ + static_cast<size_t>(y) * static_cast<size_t>(pitch_),
+                    static_cast<size_t>(width_) * 4);
     return true;
 }
 

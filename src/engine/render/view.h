@@ -86,7 +86,8 @@ class WindowView : public RenderTarget {
 public:
     /// Opens a window of `width` x `height` pixels (the desktop's size when `fullScreen`). Null,
     /// with a log line, if there is no display. Set the engine's screen to the view's size.
-    static std::unique_ptr<WindowView> open(std::string title, int width, int height, bool fullScreen);
+    static std::unique_ptr<WindowView> open(std::string title, int width, int height,
+                                            bool fullScreen);
     ~WindowView() override;
 
     /// Pumps the window's events into `engine`: left mouse button or first finger down, up and

@@ -9,11 +9,14 @@
 
 namespace engine {
 
-std::unique_ptr<WindowView> WindowView::open(std::string title, int width, int height, bool fullScreen) {
+std::unique_ptr<WindowView> WindowView::open(std::string title, int width, int height,
+                                             bool fullScreen) {
     if (!detail::ensureVideo()) return nullptr;
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (fullScreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width < 1 ? 1 : width, height < 1 ? 1 : height, flags);
+    Uint32 flags = SDL_WINDOW_RESIZABLE |
+                   (fullScreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         width < 1 ? 1 : width, height < 1 ? 1 : height, flags);
     if (!window) {
         log(std::string("window could not be opened: ") + SDL_GetError());
         return nullptr;
@@ -29,7 +32,7 @@ std::unique_ptr<WindowView> WindowView::open(std::string title, int width, int h
     }
     if (!view->native_->renderer) {
         log(std::string("window renderer could not be made: ") + SDL_GetError());
-        return nullptr;
+        return nullptr;  // the view's destructor closes the window
     }
     SDL_GetRendererOutputSize(view->native_->renderer, &view->width_, &view->height_);
     return view;
@@ -42,10 +45,15 @@ WindowView::~WindowView() {
 }
 
 void WindowView::syncSize(Engine& engine) {
-    if (!native_->renderer) return;
-    SDL_GetRendererOutputSize(native_->renderer, &width_, &height_);
+    if (!native_->renderer || minimised()) return;
+    int w = 0, h = 0;
+    // A window on its way to or from the task bar can report no size: keep the last one.
+    if (SDL_GetRendererOutputSize(native_->renderer, &w, &h) != 0 || w < 1 || h < 1) return;
+    width_ = w;
+    height_ = h;
     bool full = (SDL_GetWindowFlags(native_->window) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (engine.screenWidth() != width_ || engine.screenHeight() != height_ || engine.fullScreen() != full)
+    if (engine.screenWidth() != width_ || engine.screenHeight() != height_ ||
+        engine.fullScreen() != full)
         engine.setScreen(width_, height_, full);
 }
 
@@ -77,15 +85,19 @@ bool WindowView::pollEvents(Engine& engine) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 // Touches also arrive as synthetic mouse events; the finger events carry them.
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                    break;
                 if (e.type == SDL_MOUSEBUTTONDOWN)
-                    in.queuePointerDown(fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    in.queuePointerDown(
+                        fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 else
-                    in.queuePointerUp(fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    in.queuePointerUp(
+                        fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                in.queuePointerMove(fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                in.queuePointerMove(
+                    fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_FINGERDOWN:
                 if (finger_ != -1) break;
@@ -93,7 +105,8 @@ bool WindowView::pollEvents(Engine& engine) {
                 in.queuePointerDown(fromFinger(e.tfinger.x, e.tfinger.y));
                 break;
             case SDL_FINGERMOTION:
-                if (e.tfinger.fingerId == finger_) in.queuePointerMove(fromFinger(e.tfinger.x, e.tfinger.y));
+                if (e.tfinger.fingerId == finger_)
+                    in.queuePointerMove(fromFinger(e.tfinger.x, e.tfinger.y));
                 break;
             case SDL_FINGERUP:
                 if (e.tfinger.fingerId != finger_) break;
@@ -122,14 +135,17 @@ void WindowView::captureNextFrame(std::filesystem::path file) {
     captureWritten_ = false;
 }
 
-bool WindowView::readPixels(std::vector<uint8_t>& rgba) const { return RenderTarget::readPixels(rgba); }
+bool WindowView::readPixels(std::vector<uint8_t>& rgba) const {
+    return RenderTarget::readPixels(rgba);
+}
 
 void WindowView::present() {
     if (!native_->renderer) return;
     if (!capturePath_.empty()) {
         std::vector<uint8_t> rgba;
         if (readPixels(rgba))
-            captureWritten_ = detail::savePng(rgba.data(), width_, height_, width_ * 4, capturePath_);
+            captureWritten_ =
+                detail::savePng(rgba.data(), width_, height_, width_ * 4, capturePath_);
         else
             log(std::string("window could not be read back: ") + SDL_GetError());
         capturePath_.clear();

@@ -18,7 +18,9 @@ bool Button::settingUp() const {
     return o.isTemplate() || !o.scene() || !o.scene()->live();
 }
 
-bool Button::alive(const Listener& l) const { return l.fn || l.object || l.component.get(); }
+bool Button::alive(const Listener& l) const {
+    return l.fn || l.object || l.component.get();
+}
 
 void Button::addEntry(Listener l) {
     l.id = nextId_++;
@@ -35,28 +37,33 @@ ListenerId Button::addListener(std::function<void()> fn) {
 }
 
 void Button::removeListener(ListenerId id) {
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [&](const Listener& l) { return l.id == id; }),
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+                                    [&](const Listener& l) { return l.id == id; }),
                      listeners_.end());
 }
 
-void Button::removeMethod(const void* object, const Component* component, const std::type_info& type,
-                          const unsigned char* method) {
+void Button::removeMethod(const void* object, const Component* component,
+                          const std::type_info& type, const unsigned char* method) {
     listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
                                     [&](const Listener& l) {
                                         if (!l.thunk || *l.type != type) return false;
-                                        if (std::memcmp(l.method, method, kMethodBytes) != 0) return false;
-                                        return component ? l.component.get() == component : l.object == object;
+                                        if (std::memcmp(l.method, method, kMethodBytes) != 0)
+                                            return false;
+                                        return component ? l.component.get() == component
+                                                         : l.object == object;
                                     }),
                      listeners_.end());
 }
 
 size_t Button::listenerCount() const {
-    return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(), [&](const Listener& l) { return alive(l); }));
+    return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(),
+                                             [&](const Listener& l) { return alive(l); }));
 }
 
 void Button::click() {
     // Listeners of components that are gone will never run again.
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [&](const Listener& l) { return !alive(l); }),
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+                                    [&](const Listener& l) { return !alive(l); }),
                      listeners_.end());
     const std::vector<Listener> calls = listeners_;
     Engine& engine = Engine::current();

@@ -35,9 +35,11 @@ public:
     bool interactable = true;
 
     /// Calls `(target->*fn)()` on every click.
-    template <class C> void addListener(C* target, void (C::*fn)());
+    template <class C>
+    void addListener(C* target, void (C::*fn)());
     /// Removes every entry with that target and function.
-    template <class C> void removeListener(C* target, void (C::*fn)());
+    template <class C>
+    void removeListener(C* target, void (C::*fn)());
     /// Calls `fn` on every click; the id removes it.
     ListenerId addListener(std::function<void()> fn);
     void removeListener(ListenerId id);
@@ -81,19 +83,24 @@ private:
 
 template <class C>
 void Button::addListener(C* target, void (C::*fn)()) {
-    static_assert(sizeof(fn) <= kMethodBytes, "member function pointers of this size are not supported");
+    static_assert(sizeof(fn) <= kMethodBytes,
+                  "member function pointers of this size are not supported");
     if (!target || !fn) return;
     Listener l;
-    if constexpr (std::is_base_of_v<Component, C>) l.component = Ref<Component>(static_cast<Component*>(target));
-    else l.object = target;
+    if constexpr (std::is_base_of_v<Component, C>)
+        l.component = Ref<Component>(static_cast<Component*>(target));
+    else
+        l.object = target;
     l.type = &typeid(C);
     std::memcpy(l.method, &fn, sizeof(fn));
     l.thunk = [](void* object, Component* component, const unsigned char* method) {
         void (C::*f)();
         std::memcpy(&f, method, sizeof(f));
         C* t;
-        if constexpr (std::is_base_of_v<Component, C>) t = static_cast<C*>(component);
-        else t = static_cast<C*>(object);
+        if constexpr (std::is_base_of_v<Component, C>)
+            t = static_cast<C*>(component);
+        else
+            t = static_cast<C*>(object);
         (void)object;
         (void)component;
         (t->*f)();
@@ -106,8 +113,10 @@ void Button::removeListener(C* target, void (C::*fn)()) {
     if (!target) return;
     unsigned char method[kMethodBytes] = {};
     std::memcpy(method, &fn, sizeof(fn));
-    if constexpr (std::is_base_of_v<Component, C>) removeMethod(nullptr, static_cast<Component*>(target), typeid(C), method);
-    else removeMethod(target, nullptr, typeid(C), method);
+    if constexpr (std::is_base_of_v<Component, C>)
+        removeMethod(nullptr, static_cast<Component*>(target), typeid(C), method);
+    else
+        removeMethod(target, nullptr, typeid(C), method);
 }
 
 }  // namespace engine

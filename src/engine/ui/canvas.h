@@ -6,10 +6,12 @@
 
 namespace engine {
 
-/// A screen-space overlay: it covers the whole screen (its own RectTransform, if any, is
-/// ignored) and draws the widgets of its subtree in hierarchy order, after the world. Canvases
-/// draw by sortingOrder (lower first). Canvas units: the canvas is screen size / scaleFactor()
-/// units wide and high, (0, 0) at the bottom-left. A canvas inside another draws on its own.
+/// A screen-space canvas: it covers the whole screen (its own RectTransform, if any, is
+/// ignored) and draws the widgets of its subtree in hierarchy order. Canvases draw by
+/// sortingOrder (lower first): those of negative order behind the world (backdrops such as the
+/// raster background), the others over it. Canvas units: the canvas is screen size /
+/// scaleFactor() units wide and high, (0, 0) at the bottom-left. A canvas inside another
+/// draws on its own.
 class Canvas : public Component {
 public:
     Canvas() = default;

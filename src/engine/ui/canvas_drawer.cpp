@@ -15,7 +15,8 @@ void drawNode(UiDrawContext& ui, GameObject& o, const UiFrame& container, bool i
     const RectTransform* rt = nullptr;
     for (const auto& c : o.components()) {
         if (!isRoot)
-            if (auto* nested = dynamic_cast<const Canvas*>(c.get()); nested && nested->enabled()) return;
+            if (auto* nested = dynamic_cast<const Canvas*>(c.get()); nested && nested->enabled())
+                return;
         if (!rt) rt = dynamic_cast<const RectTransform*>(c.get());
     }
     // Plain objects without a rectangle pass their container on to their children.
@@ -31,7 +32,8 @@ void drawNode(UiDrawContext& ui, GameObject& o, const UiFrame& container, bool i
 
 void drawCanvas(DrawContext& ctx, Canvas& canvas) {
     float s = canvas.scaleFactor();
-    UiDrawContext ui{ctx, canvas, s, canvas.referencePixelsPerUnit(), Affine2{s, 0.f, 0.f, -s, 0.f, ctx.height}};
+    UiDrawContext ui{ctx, canvas, s, canvas.referencePixelsPerUnit(),
+                     Affine2{s, 0.f, 0.f, -s, 0.f, ctx.height}};
     drawNode(ui, canvas.gameObject(), canvasFrame(canvas), true);
 }
 

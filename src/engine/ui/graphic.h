@@ -8,7 +8,7 @@ namespace engine {
 namespace detail {
 struct UiDrawContext;
 struct UiFrame;
-}
+}  // namespace detail
 
 /// A widget its canvas draws, in hierarchy order, when the widget is enabled and its object
 /// active. It needs a RectTransform on its object (one without is not drawn).

@@ -37,10 +37,12 @@ void Image::draw(detail::UiDrawContext& ui, const detail::UiFrame& frame) {
     const Texture& tex = *sprite->texture;
     if (type == Type::Tiled) {
         Vec2 tile = nativeSize(ui.referencePixelsPerUnit);
-        ctx.stats->tiles += detail::drawTiled(ctx, tex, sprite->rect, area, {area.x, area.y}, tile, m, color);
+        ctx.stats->tiles +=
+            detail::drawTiled(ctx, tex, sprite->rect, area, {area.x, area.y}, tile, m, color);
         return;
     }
-    if (preserveAspect && sprite->rect.w > 0.f && sprite->rect.h > 0.f && area.w > 0.f && area.h > 0.f) {
+    if (preserveAspect && sprite->rect.w > 0.f && sprite->rect.h > 0.f && area.w > 0.f &&
+        area.h > 0.f) {
         float aspect = sprite->rect.w / sprite->rect.h;
         if (area.w / area.h > aspect) {
             float w = area.h * aspect;

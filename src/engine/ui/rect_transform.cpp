@@ -12,11 +12,15 @@ namespace engine {
 
 namespace detail {
 
-UiFrame canvasFrame(const Canvas& canvas) { return {Affine{}, canvas.size(), {0.f, 0.f}}; }
+UiFrame canvasFrame(const Canvas& canvas) {
+    return {Affine{}, canvas.size(), {0.f, 0.f}};
+}
 
 UiFrame screenFrame() {
     const Engine& e = Engine::current();
-    return {Affine{}, {static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight())}, {0.f, 0.f}};
+    return {Affine{},
+            {static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight())},
+            {0.f, 0.f}};
 }
 
 Rect layoutRect(const RectTransform& rt, Vec2 p) {
@@ -61,7 +65,8 @@ void RectTransform::setAnchors(Vec2 min, Vec2 max) {
 
 void RectTransform::setSizeAndPosition(Vec2 size, Vec2 position) {
     Vec2 parent = detail::containerFrame(gameObject()).size;
-    Vec2 delta{size.x - parent.x * (anchorMax.x - anchorMin.x), size.y - parent.y * (anchorMax.y - anchorMin.y)};
+    Vec2 delta{size.x - parent.x * (anchorMax.x - anchorMin.x),
+               size.y - parent.y * (anchorMax.y - anchorMin.y)};
     offsetMin = {position.x - delta.x * pivot.x, position.y - delta.y * pivot.y};
     offsetMax = {position.x + delta.x * (1.f - pivot.x), position.y + delta.y * (1.f - pivot.y)};
 }
@@ -73,7 +78,8 @@ void RectTransform::setAnchoredPosition(Vec2 position) {
 }
 
 Vec2 RectTransform::anchoredPosition() const {
-    return {offsetMin.x * (1.f - pivot.x) + offsetMax.x * pivot.x, offsetMin.y * (1.f - pivot.y) + offsetMax.y * pivot.y};
+    return {offsetMin.x * (1.f - pivot.x) + offsetMax.x * pivot.x,
+            offsetMin.y * (1.f - pivot.y) + offsetMax.y * pivot.y};
 }
 
 Vec2 RectTransform::size() const {
@@ -89,16 +95,21 @@ Rect RectTransform::rect() const {
     return detail::layoutRect(*this, detail::containerFrame(gameObject()).size);
 }
 
-Rect RectTransform::localRect() const { return detail::frameOf(*this).localRect(); }
+Rect RectTransform::localRect() const {
+    return detail::frameOf(*this).localRect();
+}
 
-Affine RectTransform::canvasMatrix() const { return detail::frameOf(*this).matrix; }
+Affine RectTransform::canvasMatrix() const {
+    return detail::frameOf(*this).matrix;
+}
 
 Rect RectTransform::screenRect() const {
     detail::UiFrame f = detail::frameOf(*this);
     float s = detail::screenScale(gameObject());
     Rect r = f.localRect();
     float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (Vec2 c : {Vec2{r.x, r.y}, Vec2{r.xMax(), r.y}, Vec2{r.x, r.yMax()}, Vec2{r.xMax(), r.yMax()}}) {
+    for (Vec2 c :
+         {Vec2{r.x, r.y}, Vec2{r.xMax(), r.y}, Vec2{r.x, r.yMax()}, Vec2{r.xMax(), r.yMax()}}) {
         Vec3 p = f.matrix.apply({c.x, c.y, 0.f});
         x0 = std::min(x0, p.x * s);
         x1 = std::max(x1, p.x * s);
@@ -122,6 +133,8 @@ bool RectTransform::containsScreenPoint(Vec2 screen) const {
     return f.localRect().contains(local);
 }
 
-Canvas* RectTransform::canvas() const { return gameObject().getComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const {
+    return gameObject().getComponentInParent<Canvas>();
+}
 
 }  // namespace engine

@@ -11,11 +11,21 @@ namespace engine {
 
 /// Draws its text inside its object's RectTransform, wrapped at the rectangle's width (and at
 /// newlines), placed by `alignment`; lines may run past the top and bottom. The text's picture
-/// is made once and kept until the text, the pixel font size or the wrap width changes; colour
-/// changes cost nothing, and an unchanged text costs no rasterising per frame.
+/// is made once and kept until the text, its colour, the pixel font size or the wrap width
+/// changes: an unchanged text costs no rasterising per frame.
 class Text : public Graphic {
 public:
-    enum class Align { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+    enum class Align {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
+    };
 
     Text() = default;
     /// Copies the settings and the text (not the picture made of it).
@@ -41,6 +51,7 @@ private:
     int picturePixels_ = 0;
     int pictureWrap_ = 0;
     int pictureAlign_ = 0;
+    Color pictureColor_;
 };
 
 }  // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 class Canvas;
 class GameObject;
 class RectTransform;
-}
+}  // namespace engine
 
 namespace engine::detail {
 

@@ -15,6 +15,8 @@ void Bird_Bird::registerCalls(engine::CallTable& table) { table.method("getLife"
 void Bird_Bird::awake() {
     rb = getComponent<engine::Rigidbody2D>();
     if (engine::Rigidbody2D* body = rb.get()) body->setMass(1.f);
+    renderer_ = getComponent<engine::SpriteRenderer>();
+    flapSound_ = getComponent<engine::AudioSource>();
 }
 
 void Bird_Bird::getLife() {
@@ -40,13 +42,13 @@ void Bird_Bird::animate(float dt) {
     if (timer < frameSeconds) return;
     frameCount += 1;
     timer -= frameSeconds;
-    auto* renderer = getComponent<engine::SpriteRenderer>();
+    engine::SpriteRenderer* renderer = renderer_.get();
     if (renderer && renderer->material)
         renderer->material->mainTextureOffset = {static_cast<float>(frameCount % 3) * kFrameWidth, 0.f};
 }
 
 void Bird_Bird::flap() {
-    if (auto* sound = getComponent<engine::AudioSource>()) sound->play();
+    if (engine::AudioSource* sound = flapSound_.get()) sound->play();
     engine::Rigidbody2D* body = rb.get();
     if (!body) return;
     body->setVelocity({0.f, 0.f});

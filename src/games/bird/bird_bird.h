@@ -9,7 +9,9 @@
 #include "engine/time/call_registry.h"
 
 namespace engine {
+class AudioSource;
 class Rigidbody2D;
+class SpriteRenderer;
 }  // namespace engine
 
 /// On the object tagged "Player", beside a Rigidbody2D, a collider, a SpriteRenderer whose
@@ -48,4 +50,8 @@ public:
 private:
     void animate(float dt);
     void flap();
+
+    // Found on creation: this object's renderer (its material shows the strip) and flap sound.
+    engine::Ref<engine::SpriteRenderer> renderer_;
+    engine::Ref<engine::AudioSource> flapSound_;
 };

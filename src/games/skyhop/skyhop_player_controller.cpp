@@ -152,8 +152,9 @@ void Skyhop_PlayerController::die(Skyhop_GameManager& gm, Death how) {
         case Death::Spikes: {
             Skyhop_ObjectPool* pool = Skyhop_ObjectPool::Instance().get();
             if (engine::GameObject* effect = pool ? pool->GetDeathEffectPre() : nullptr) {
-                effect->setActive(true);
+                // Placed before it wakes: a burst throws its particles from where it stands then.
                 effect->transform().setPosition(transform().position());
+                effect->setActive(true);
             }
             if (engine::SpriteRenderer* r = spriteRenderer.get()) r->setEnabled(false);
             break;

@@ -21,21 +21,6 @@ constexpr float kClearance = 0.8f;
 // Frames to wait for a start press to take before pressing again.
 constexpr uint64_t kStartRetryFrames = 30;
 
-// Height of the centre of the next gap ahead of `x`, or none.
-bool nextGapCentre(const engine::Engine& engine, float x, float& centre) {
-    float bestX = std::numeric_limits<float>::max();
-    for (Bird_Pipe* pipe : engine.findObjectsOfType<Bird_Pipe>()) {
-        engine::Transform* up = pipe->pipe_up.get();
-        engine::Transform* down = pipe->pipe_down.get();
-        if (!up || !down) continue;
-        const float pipeX = pipe->transform().position().x;
-        if (pipeX + kClearance < x || pipeX >= bestX) continue;
-        bestX = pipeX;
-        centre = (up->position().y + down->position().y) * 0.5f;
-    }
-    return bestX != std::numeric_limits<float>::max();
-}
-
 }  // namespace
 
 engine::Vec2 FlapwingBot::playPoint(const engine::Engine& engine) {
@@ -51,6 +36,32 @@ void FlapwingBot::press(engine::Input& input, engine::Vec2 at) {
 void FlapwingBot::release(engine::Input& input) {
     input.queuePointerUp(heldAt_);
     holding_ = false;
+}
+
+bool FlapwingBot::nextGapCentre(const engine::Engine& engine, float x, float& centre) {
+    Bird_GameManager* gm = Bird_GameManager::Instance().get();
+    if (scene_.get() != gm) {
+        scene_ = gm;
+        pipes_.clear();
+        for (Bird_Pipe* pipe : engine.findObjectsOfType<Bird_Pipe>()) pipes_.emplace_back(pipe);
+    }
+    // From the pairs' local placement under their segments: a gliding pair's own matrix is stale
+    // every frame, its segment's is not, and the bot need not pay for the difference.
+    float bestX = std::numeric_limits<float>::max();
+    for (const engine::Ref<Bird_Pipe>& ref : pipes_) {
+        Bird_Pipe* pipe = ref.get();
+        engine::Transform* up = pipe ? pipe->pipe_up.get() : nullptr;
+        engine::Transform* down = pipe ? pipe->pipe_down.get() : nullptr;
+        engine::Transform* segment = pipe ? pipe->transform().parent() : nullptr;
+        if (!up || !down || !segment) continue;
+        engine::Vec3 local = pipe->transform().localPosition();
+        local.y += (up->localPosition().y + down->localPosition().y) * 0.5f;
+        const engine::Vec3 gap = segment->worldMatrix().apply(local);
+        if (gap.x + kClearance < x || gap.x >= bestX) continue;
+        bestX = gap.x;
+        centre = gap.y;
+    }
+    return bestX != std::numeric_limits<float>::max();
 }
 
 bool FlapwingBot::givesUp(int score) const {

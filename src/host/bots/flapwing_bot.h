@@ -5,7 +5,11 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/input/input.h"
+
+class Bird_GameManager;
+class Bird_Pipe;
 
 namespace peepster {
 
@@ -43,6 +47,12 @@ private:
 
     /// The score at which the current game is given up (none: never).
     bool givesUp(int score) const;
+    /// Height of the centre of the next gap ahead of `x`; false if there is none.
+    bool nextGapCentre(const engine::Engine& engine, float x, float& centre);
+
+    // The pipe pairs of the scene whose manager is `scene_` (a scene keeps its pairs for life).
+    engine::Ref<Bird_GameManager> scene_;
+    std::vector<engine::Ref<Bird_Pipe>> pipes_;
 
     std::vector<int> quotas_;
     bool holding_ = false;

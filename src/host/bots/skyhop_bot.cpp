@@ -1,6 +1,7 @@
 #include "host/bots/skyhop_bot.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "engine/core/engine.h"
@@ -109,6 +110,7 @@ bool SkyhopBot::findScene(engine::Engine& engine) {
     diamondText_ = componentOf<engine::Text>(engine, "Text_Level");
     startSeenSince_ = -1.0;
     stillFrames_ = 0;
+    missed_ = false;
     lastPlayer_ = player->transform().position();
     return true;
 }
@@ -159,8 +161,12 @@ void SkyhopBot::feed(engine::Engine& engine, engine::Input& input) {
     stillFrames_ = std::fabs(moved.x) < kStill && std::fabs(moved.y) < kStill ? stillFrames_ + 1 : 0;
     if (stillFrames_ < kSettleFrames) return;
 
-    const int side = nextHop(engine, p);
-    if (side == 0) return;
+    int side = nextHop(engine, p);
+    if (side == 0 || missed_) return;
+    if (pointsPerGame_ > 0 && std::atoi(score_.c_str()) >= pointsPerGame_) {
+        side = -side;
+        missed_ = true;
+    }
     const float w = static_cast<float>(engine.screenWidth());
     const float h = static_cast<float>(engine.screenHeight());
     press(input, {side < 0 ? w * 0.25f : w * 0.75f, h * kPressHeight});

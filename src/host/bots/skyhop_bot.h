@@ -20,10 +20,14 @@ namespace peepster {
 
 /// Presses the start button whenever the start panel waits; in a game, once the player stands
 /// still on a platform, presses the left or the right half of the screen towards the platform
-/// one step up on that side. Writes one log line per game that ends ("Skyhop bot: game 3 over,
-/// score 41, diamonds 7"), with the score and diamonds the HUD showed.
+/// one step up on that side. Once the HUD shows `pointsPerGame` points it hops into the gap on
+/// purpose, so that a training run shows the game's whole cycle (0: it never does). Writes one
+/// log line per game that ends ("Skyhop bot: game 3 over, score 15, diamonds 2"), with the score
+/// and diamonds the HUD showed.
 class SkyhopBot : public engine::InputSource {
 public:
+    /// The registered bot's game length, in points.
+    static constexpr int kPointsPerGame = 15;
     /// Seconds the start panel must have stood still before the bot presses start (the panel
     /// presses itself after 0.5 s when the game restarts by itself).
     static constexpr double kStartWait = 0.8;
@@ -31,6 +35,8 @@ public:
     static constexpr int kSettleFrames = 2;
     /// Height of the bot's presses as a share of the screen height: below the HUD's buttons.
     static constexpr float kPressHeight = 0.2f;
+
+    explicit SkyhopBot(int pointsPerGame = kPointsPerGame) : pointsPerGame_(pointsPerGame) {}
 
     void feed(engine::Engine& engine, engine::Input& input) override;
 
@@ -56,6 +62,7 @@ private:
     /// The side of the next hop from where the player stands: -1 left, 1 right, 0 none seen.
     static int nextHop(const engine::Engine& engine, engine::Vec3 player);
 
+    int pointsPerGame_;
     bool holding_ = false;
     engine::Vec2 heldAt_;
     bool refreshWanted_ = false;
@@ -72,6 +79,7 @@ private:
 
     engine::Vec3 lastPlayer_;
     int stillFrames_ = 0;
+    bool missed_ = false;
     std::string score_, diamonds_;
 
     int startPresses_ = 0;

@@ -1,29 +1,28 @@
 #include <gtest/gtest.h>
 #include <cstdio>
+#include "engine/render/render_system.h"
+#include "engine/render/view.h"
 #include "skyhop_fixture.h"
 namespace skyhop_test {
-TEST_F(SkyhopTest, DebugTrace) {
-    load();
-    for (auto p : platforms()) std::printf("platform %.3f %.3f\n", p.x, p.y);
-    pressStart();
-    auto dump = [&](const char* what) {
-        auto p = player()->transform().position();
-        std::printf("%s t=%.3f p=(%.3f,%.3f) v=(%.3f,%.3f) jump=%d score=%d over=%d L=(%.3f,%.3f) R=(%.3f,%.3f)\n", what, engine().time(), p.x, p.y,
-                    body().velocity().x, body().velocity().y, controller().jumping(), gm().GameScore, gm().IsGameOver,
-                    controller().nextLeft().x, controller().nextLeft().y, controller().nextRight().x, controller().nextRight().y);
-    };
-    dump("start");
-    for (int hop = 0; hop < 6 && !gm().IsGameOver; ++hop) {
+TEST_F(SkyhopTest, DebugShots) {
+    engine::BufferView view(1280, 720);
+    engine().render().attachTarget(&view);
+    engine().setRenderingEnabled(true);
+    load(); pressStart(); settle();
+    int shot = 0;
+    auto snap = [&](const char* tag) { view.writePng("/tmp/shd/" + std::to_string(shot++) + "_" + tag + ".png"); };
+    for (int i = 0; i < 300; ++i) {
         int side = sideOfNextPlatform();
-        std::printf("hop %d side %d\n", hop, side);
-        const float w = static_cast<float>(engine().screenWidth());
-        engine().input().queuePointerDown({side < 0 ? w * 0.25f : w * 0.75f, 100.f});
-        for (int f = 0; f < 40; ++f) {
-            step();
-            if (f == 0) engine().input().queuePointerUp({0, 100});
-            dump("f");
-            if (gm().IsGameOver) break;
-        }
+        tapSide(side); settle();
+        auto* under = controller().lastPlatform();
+        if (i == 6) snap("hop6");
+        if (under && under->name().rfind("SpikePlatform", 0) == 0) break;
     }
+    snap("onspike");
+    auto* spikes = controller().lastPlatform()->findChild("Spikes");
+    const int toward = spikes->transform().localPosition().x < 0 ? -1 : 1;
+    engine().input().queuePointerDown({toward < 0 ? 320.f : 960.f, 144.f});
+    step(); engine().input().queuePointerUp({0, 144});
+    for (int f = 0; f < 6; ++f) { step(); snap("burst"); }
 }
 }

@@ -1,0 +1,208 @@
+// Flapwing, measured: a whole 110-second training run played by the bot (headless at 60 fps,
+// rendering off, then software rendering at 1280x720), and the scene reload after a death once
+// the assets are cached. Prints its figures; the goals are in the lines it prints.
+
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/platform/log.h"
+#include "engine/platform/random.h"
+#include "engine/render/render_system.h"
+#include "engine/render/view.h"
+#include "framework/receive_local_data.h"
+#include "framework/static_date.h"
+#include "games/bird/bird_game_manager.h"
+#include "host/bot_registry.h"
+#include "host/bots/flapwing_bot.h"
+#include "host/module.h"
+#include "scenes/flapwing_scene.h"
+#include "scenes/scene_catalog.h"
+#include "support/alloc_counter.h"
+
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+
+double cpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+std::unique_ptr<engine::Engine> makeEngine() {
+    peepster::resetProcessState();
+    SceneSingleton<Bird_GameManager>::ResetForTests();
+    engine::EngineConfig config;
+    config.assetRoot = PEEPSTER_BENCH_ASSET_DIR;
+    config.seed = 1;
+    auto e = std::make_unique<engine::Engine>(config);
+    engine::random().seed(1);
+    scenes::registerAllScenes(e->sceneRegistry());
+    scenes::registerFlapwingScene(e->sceneRegistry());
+    peepster::registerFlapwingBot();
+    return e;
+}
+
+std::string configJson() {
+    ReceiveLocalData d;
+    d.SceneTime = 110;
+    d.SceneName = "Flapwing";
+    d.RasterTypeID = 2;
+    d.RasterName = "thebigsquare_blackandred";
+    d.RasterSpeed = 180.f;
+    return d.ToJson();
+}
+
+struct RunFigures {
+    double cpuMs = 0;
+    int frames = 0;
+    uint64_t allocations = 0;
+    int games = 0;
+    bool ended = false;
+};
+
+// "Main" up, the configuration delivered, the bot playing until the run is over and "Main" is back.
+RunFigures trainingRun(engine::RenderTarget* view) {
+    auto e = makeEngine();
+    e->setRenderingEnabled(view != nullptr);
+    if (view) e->render().attachTarget(view);
+    peepster::BotSwitch bots;
+    e->input().setSource(&bots);
+    e->loadSceneAsync("Main", false);
+    e->step(kStep);
+
+    RunFigures f;
+    const uint64_t allocs = bench::allocationCount();
+    const double t0 = cpuSeconds();
+    e->host().post({std::string(peepster::kHostObject), std::string(peepster::kConfigMethod), configJson()});
+    bool left = false;
+    for (; f.frames < 60 * 130; ++f.frames) {
+        e->step(kStep);
+        if (e->activeSceneName() == "Flapwing") left = true;
+        if (left && e->activeSceneName() == "Main") {
+            f.ended = true;
+            break;
+        }
+    }
+    f.cpuMs = (cpuSeconds() - t0) * 1e3;
+    f.allocations = bench::allocationCount() - allocs;
+    e->input().setSource(nullptr);
+    if (view) e->render().attachTarget(nullptr);
+    if (auto* bot = dynamic_cast<peepster::FlapwingBot*>(peepster::botForScene("Flapwing"))) f.games = bot->games();
+    e.reset();
+    peepster::resetProcessState();
+    return f;
+}
+
+// Runs `repeats` training runs and prints the best and the median (the machine is shared).
+void measureRuns(const char* what, engine::RenderTarget* view, int repeats, const char* goal) {
+    std::vector<RunFigures> runs;
+    for (int i = 0; i < repeats; ++i) runs.push_back(trainingRun(view));
+    std::sort(runs.begin(), runs.end(), [](const RunFigures& a, const RunFigures& b) { return a.cpuMs < b.cpuMs; });
+    const RunFigures& best = runs.front();
+    const RunFigures& median = runs[runs.size() / 2];
+    std::printf("%-44s %9.2f ms CPU best, %9.2f median of %d  (%d frames, %.2f us/frame, %llu allocations, %d games%s)%s\n",
+                what, best.cpuMs, median.cpuMs, repeats, best.frames, best.cpuMs * 1e3 / std::max(1, best.frames),
+                static_cast<unsigned long long>(best.allocations), best.games, best.ended ? "" : ", did not end", goal);
+}
+
+// The reload a death asks for: the frame that replaces "Flapwing" with a fresh one.
+void reloads() {
+    auto e = makeEngine();
+    e->setRenderingEnabled(false);
+    e->loadSceneAsync("Flapwing", false);
+    e->step(kStep);
+    e->step(kStep);
+    // Warm-up: every sprite, clip and font cached.
+    for (int i = 0; i < 5; ++i) {
+        e->loadSceneAsync("Flapwing", false);
+        e->step(kStep);
+    }
+    std::vector<double> us;
+    uint64_t allocs = 0;
+    constexpr int kReloads = 200;
+    for (int i = 0; i < kReloads; ++i) {
+        e->loadSceneAsync("Flapwing", false);
+        const uint64_t a0 = bench::allocationCount();
+        const auto t0 = std::chrono::steady_clock::now();
+        e->step(kStep);
+        const auto t1 = std::chrono::steady_clock::now();
+        allocs += bench::allocationCount() - a0;
+        us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        e->step(kStep);
+    }
+    std::sort(us.begin(), us.end());
+    std::printf("%-44s %8.1f us median, %.1f us p90, %.1f us max  (%llu allocations each)  goal < 1000 us\n",
+                "scene reload after a death (cached assets)", us[us.size() / 2], us[us.size() * 9 / 10], us.back(),
+                static_cast<unsigned long long>(allocs / kReloads));
+    e.reset();
+    peepster::resetProcessState();
+}
+
+// The cost of a frame of play at each difficulty (3 makes every pair glide, which moves the solid
+// pipes by code every step): 60 s each, the bot playing without giving up.
+void perDifficulty() {
+    for (int difficulty = 0; difficulty < 4; ++difficulty) {
+        std::unique_ptr<engine::Engine> e;
+        for (uint64_t seed = 1; seed < 200; ++seed) {
+            e.reset();
+            e = makeEngine();
+            e->setRenderingEnabled(false);
+            StaticDate::time = 100000;
+            engine::random().seed(seed);
+            e->loadSceneAsync("Flapwing", false);
+            e->step(kStep);
+            Bird_GameManager::Instance()->StartGame();
+            if (StaticDate::DifficultyID == difficulty) break;
+        }
+        peepster::FlapwingBot bot;
+        e->input().setSource(&bot);
+        for (int i = 0; i < 60; ++i) e->step(kStep);
+        std::vector<double> ms;
+        for (int round = 0; round < 5; ++round) {
+            const double t0 = cpuSeconds();
+            for (int i = 0; i < 600; ++i) e->step(kStep);
+            ms.push_back((cpuSeconds() - t0) * 1e3);
+        }
+        std::sort(ms.begin(), ms.end());
+        const bool alive = Bird_GameManager::Instance()->GameState() == Bird_GameState::GAMESTATE_PLAYING;
+        std::printf("play at difficulty %d                           %8.2f us/frame best of 5 x 10 s%s\n", difficulty,
+                    ms.front() * 1e3 / 600, alive ? "" : " (the bot died)");
+        e->input().setSource(nullptr);
+        e.reset();
+        peepster::resetProcessState();
+    }
+}
+
+}  // namespace
+
+// Arguments pick parts ("off", "software", "reload", "difficulty"); none runs them all.
+int main(int argc, char** argv) {
+    auto wanted = [&](const char* part) {
+        if (argc < 2) return true;
+        for (int i = 1; i < argc; ++i)
+            if (std::string(argv[i]) == part) return true;
+        return false;
+    };
+    engine::Log::setStderr(false);
+    if (wanted("off")) {
+        // A first run warms the caches of the process (files, clips); it is not counted.
+        trainingRun(nullptr);
+        measureRuns("110 s training run, bot, rendering off", nullptr, 7, "  goal < 22 ms");
+    }
+    if (wanted("software")) {
+        engine::BufferView view(1280, 720);
+        measureRuns("110 s training run, bot, software 1280x720", &view, 1, "");
+    }
+    if (wanted("reload")) reloads();
+    if (wanted("difficulty")) perDifficulty();
+    return 0;
+}
