@@ -42,7 +42,7 @@ private:
     }
 };
 
-/// On its first trigger entry, deactivates or destroys the other object.
+/// On trigger entry, deactivates or destroys the other object.
 class Remover : public Component {
 public:
     explicit Remover(bool destroy = false) : destroy(destroy) {}

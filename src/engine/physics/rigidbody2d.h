@@ -43,7 +43,8 @@ constexpr bool hasAll(Constraints set, Constraints flags) {
 
 /// A body. Colliders on its object and on descendants without a body of their own move with it.
 /// Defaults: dynamic, mass 1, gravity scale 1, no constraints. While the component is inactive
-/// or disabled the body is out of the simulation; its settings (velocity included) are kept.
+/// or disabled the body is out of the simulation (its colliders count as static ones) and its
+/// settings, velocity included, are kept for when it comes back.
 class Rigidbody2D final : public Component {
 public:
     Rigidbody2D() = default;

@@ -40,8 +40,7 @@ void Bird_Bird::animate(float dt) {
     timer += dt;
     // One frame step at most per rendered frame: a long frame carries its backlog.
     if (timer < frameSeconds) return;
-    frameCount += 1;
-    timer -= frameSeconds;
+    while (timer >= frameSeconds) { frameCount += 1; timer -= frameSeconds; }
     engine::SpriteRenderer* renderer = renderer_.get();
     if (renderer && renderer->material)
         renderer->material->mainTextureOffset = {static_cast<float>(frameCount % 3) * kFrameWidth, 0.f};

@@ -55,6 +55,7 @@ TEST_F(FlapwingTest, ContactsDuringTheDeathSoundsStartNoSecondEnding) {
     bool diePlaying = false;
     bool lifted[2] = {false, false};
     double reloadTime = -1;
+    int touchdowns = 0;  // read while the bird lives: the reload takes its counter with it
     while (engine().time() < deathTime + hitLength + dieLength + 1.0) {
         const double since = engine().time() - deathTime;
         for (int k = 0; k < 2; ++k) {
@@ -64,6 +65,7 @@ TEST_F(FlapwingTest, ContactsDuringTheDeathSoundsStartNoSecondEnding) {
                 lifted[k] = true;
             }
         }
+        touchdowns = contacts.count;
         step();
         if (scene.destroyed()) {
             reloadTime = engine().time();
@@ -76,7 +78,7 @@ TEST_F(FlapwingTest, ContactsDuringTheDeathSoundsStartNoSecondEnding) {
         if (die.isPlaying() && !diePlaying) ++dieStarts;
         diePlaying = die.isPlaying();
     }
-    EXPECT_GE(contacts.count, 3) << "the bird touched down again during both sounds";
+    EXPECT_GE(touchdowns, 3) << "the bird touched down again during both sounds";
     EXPECT_EQ(dieStarts, 1);
     ASSERT_GT(reloadTime, 0) << "no restart";
     // The load is asked for when the death sound ends and comes up at the next frame.

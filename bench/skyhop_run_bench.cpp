@@ -1,0 +1,209 @@
+// Skyhop, measured: a whole 110-second training run played by the bot (headless at 60 fps,
+// rendering off), the heap allocations per frame of play once the pools are warm, and the scene
+// reload after a death. Prints its figures; the goals are in the lines it prints.
+
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/platform/log.h"
+#include "engine/platform/random.h"
+#include "framework/receive_local_data.h"
+#include "framework/static_date.h"
+#include "games/skyhop/skyhop_game_manager.h"
+#include "games/skyhop/skyhop_manager_vars.h"
+#include "games/skyhop/skyhop_object_pool.h"
+#include "games/skyhop/skyhop_sound_manager.h"
+#include "host/bot_registry.h"
+#include "host/bots/skyhop_bot.h"
+#include "host/module.h"
+#include "scenes/scene_catalog.h"
+#include "support/alloc_counter.h"
+
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+
+double cpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+void resetState() {
+    peepster::resetProcessState();
+    SceneSingleton<Skyhop_GameManager>::ResetForTests();
+    SceneSingleton<Skyhop_ManagerVars>::ResetForTests();
+    SceneSingleton<Skyhop_SoundManager>::ResetForTests();
+    SceneSingleton<Skyhop_ObjectPool>::ResetForTests();
+}
+
+std::unique_ptr<engine::Engine> makeEngine() {
+    resetState();
+    engine::EngineConfig config;
+    config.assetRoot = PEEPSTER_BENCH_ASSET_DIR;
+    config.seed = 1;
+    auto e = std::make_unique<engine::Engine>(config);
+    e->setRenderingEnabled(false);
+    engine::random().seed(1);
+    scenes::registerAllScenes(e->sceneRegistry());
+    peepster::registerSkyhopBot();
+    return e;
+}
+
+std::string configJson() {
+    ReceiveLocalData d;
+    d.SceneTime = 110;
+    d.SceneName = "Skyhop";
+    d.RasterTypeID = 2;
+    d.RasterName = "thebigsquare_blackandred";
+    d.RasterSpeed = 180.f;
+    return d.ToJson();
+}
+
+struct RunFigures {
+    double cpuMs = 0;
+    int frames = 0;
+    uint64_t allocations = 0;
+    int games = 0;
+    int hops = 0;
+    bool ended = false;
+};
+
+// "Main" up, the configuration delivered, the registered bot playing (a game ends on purpose
+// every 15 points, so the run holds its deaths and reloads) until the run is over and "Main" is
+// back.
+RunFigures trainingRun() {
+    auto e = makeEngine();
+    peepster::BotSwitch bots;
+    e->input().setSource(&bots);
+    e->loadSceneAsync("Main", false);
+    e->step(kStep);
+
+    RunFigures f;
+    const uint64_t allocs = bench::allocationCount();
+    const double t0 = cpuSeconds();
+    e->host().post({std::string(peepster::kHostObject), std::string(peepster::kConfigMethod), configJson()});
+    bool left = false;
+    for (; f.frames < 60 * 130; ++f.frames) {
+        e->step(kStep);
+        if (e->activeSceneName() == "Skyhop") left = true;
+        if (left && e->activeSceneName() == "Main") {
+            f.ended = true;
+            break;
+        }
+    }
+    f.cpuMs = (cpuSeconds() - t0) * 1e3;
+    f.allocations = bench::allocationCount() - allocs;
+    e->input().setSource(nullptr);
+    if (auto* bot = dynamic_cast<peepster::SkyhopBot*>(peepster::botForScene("Skyhop"))) {
+        f.games = bot->games();
+        f.hops = bot->hops();
+    }
+    e.reset();
+    resetState();
+    return f;
+}
+
+void measureRuns(int repeats) {
+    std::vector<RunFigures> runs;
+    for (int i = 0; i < repeats; ++i) runs.push_back(trainingRun());
+    std::sort(runs.begin(), runs.end(), [](const RunFigures& a, const RunFigures& b) { return a.cpuMs < b.cpuMs; });
+    const RunFigures& best = runs.front();
+    const RunFigures& median = runs[runs.size() / 2];
+    std::printf("%-44s %9.2f ms CPU best, %9.2f median of %d  (%d frames, %.2f us/frame, %llu allocations, "
+                "%d games, %d hops%s)  goal < 22 ms\n",
+                "110 s training run, bot, rendering off", best.cpuMs, median.cpuMs, repeats, best.frames,
+                best.cpuMs * 1e3 / std::max(1, best.frames), static_cast<unsigned long long>(best.allocations),
+                best.games, best.hops, best.ended ? "" : ", did not end");
+}
+
+// One long game (the bot never ends it on purpose): after 30 s every pool and scratch list has
+// grown to what the game needs; then 60 s are counted.
+void steadyPlay() {
+    auto e = makeEngine();
+    StaticDate::time = 100000;
+    peepster::SkyhopBot bot(0);
+    e->input().setSource(&bot);
+    e->loadSceneAsync("Skyhop", false);
+    for (int i = 0; i < 30 * 60; ++i) e->step(kStep);
+
+    constexpr int kFrames = 60 * 60;
+    const uint64_t a0 = bench::allocationCount();
+    const double t0 = cpuSeconds();
+    int framesWithAllocations = 0;
+    for (int i = 0; i < kFrames; ++i) {
+        const uint64_t before = bench::allocationCount();
+        e->step(kStep);
+        if (bench::allocationCount() != before) ++framesWithAllocations;
+    }
+    const double ms = (cpuSeconds() - t0) * 1e3;
+    const uint64_t allocations = bench::allocationCount() - a0;
+    const Skyhop_GameManager* gm = Skyhop_GameManager::Instance().get();
+    std::printf("%-44s %9.3f allocations/frame (%llu in %d frames, %d frames with any)  goal 0\n",
+                "play with warm pools, 60 s", static_cast<double>(allocations) / kFrames,
+                static_cast<unsigned long long>(allocations), kFrames, framesWithAllocations);
+    std::printf("%-44s %9.2f us/frame  (score %d, %s)\n", "play with warm pools, 60 s", ms * 1e3 / kFrames,
+                gm ? gm->GameScore : -1, gm && !gm->IsGameOver ? "alive" : "the bot died");
+    e->input().setSource(nullptr);
+    e.reset();
+    resetState();
+}
+
+// The reload a death asks for: the frame that replaces "Skyhop" with a fresh one, and the next
+// (the pool's stock and the first five platforms).
+void reloads() {
+    auto e = makeEngine();
+    e->loadSceneAsync("Skyhop", false);
+    e->step(kStep);
+    for (int i = 0; i < 5; ++i) {  // warm-up: every sprite and clip cached
+        e->loadSceneAsync("Skyhop", false);
+        e->step(kStep);
+        e->step(kStep);
+    }
+    std::vector<double> us;
+    uint64_t allocs = 0;
+    constexpr int kReloads = 200;
+    for (int i = 0; i < kReloads; ++i) {
+        e->loadSceneAsync("Skyhop", false);
+        const uint64_t a0 = bench::allocationCount();
+        const auto t0 = std::chrono::steady_clock::now();
+        e->step(kStep);
+        e->step(kStep);
+        const auto t1 = std::chrono::steady_clock::now();
+        allocs += bench::allocationCount() - a0;
+        us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    std::sort(us.begin(), us.end());
+    std::printf("%-44s %8.1f us median, %.1f us p90, %.1f us max  (%llu allocations each)\n",
+                "scene reload after a death (cached assets)", us[us.size() / 2], us[us.size() * 9 / 10], us.back(),
+                static_cast<unsigned long long>(allocs / kReloads));
+    e.reset();
+    resetState();
+}
+
+}  // namespace
+
+// Arguments pick parts ("off", "steady", "reload"); none runs them all.
+int main(int argc, char** argv) {
+    auto wanted = [&](const char* part) {
+        if (argc < 2) return true;
+        for (int i = 1; i < argc; ++i)
+            if (std::string(argv[i]) == part) return true;
+        return false;
+    };
+    engine::Log::setStderr(false);
+    if (wanted("off")) {
+        trainingRun();  // warms the process's caches (files, clips); not counted
+        measureRuns(7);
+    }
+    if (wanted("steady")) steadyPlay();
+    if (wanted("reload")) reloads();
+    return 0;
+}
