@@ -79,6 +79,8 @@ private:
 
     GameObject* owner_ = nullptr;
     CloneFn clone_ = nullptr;
+    bool hasUpdate_ = true;       // the concrete type overrides update()
+    bool hasFixedUpdate_ = true;  // ... or fixedUpdate(); the others stay out of the frame lists
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

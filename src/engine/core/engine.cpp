@@ -72,8 +72,8 @@ void Engine::step(double elapsedSeconds) {
         accumulator_ -= kFixedStep;
         inFixedStep_ = true;
         if (hierarchyDirty_) rebuildLiveList();
-        for (size_t i = 0, n = live_.size(); i < n; ++i) {
-            Component* c = live_[i];
+        for (size_t i = 0, n = fixedLive_.size(); i < n; ++i) {
+            Component* c = fixedLive_[i];
             if (c->started_ && c->isActiveAndEnabled()) safeCall(c, "fixedUpdate", [c] { c->fixedUpdate(); });
         }
         physics_->step(kFixedStep);
@@ -109,9 +109,13 @@ void Engine::step(double elapsedSeconds) {
 
 void Engine::rebuildLiveList() {
     live_.clear();
+    fixedLive_.clear();
     forEachLive([this](GameObject& o) {
-        for (const auto& c : o.components_)
-            if (c->enabled_ && c->awoken_) live_.push_back(c.get());
+        for (const auto& c : o.components_) {
+            if (!c->enabled_ || !c->awoken_) continue;
+            if (c->hasUpdate_) live_.push_back(c.get());
+            if (c->hasFixedUpdate_) fixedLive_.push_back(c.get());
+        }
     });
     hierarchyDirty_ = false;
 }
@@ -329,6 +333,8 @@ GameObject* Engine::cloneTree(const GameObject& source, Scene* scene, GameObject
         for (const auto& c : src.components_) {
             Component* cc = c->clone_(*c);
             cc->clone_ = c->clone_;
+            cc->hasUpdate_ = c->hasUpdate_;
+            cc->hasFixedUpdate_ = c->hasFixedUpdate_;
             cc->owner_ = o;
             o->components_.emplace_back(cc);
         }

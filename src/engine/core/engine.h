@@ -172,7 +172,8 @@ private:
     std::vector<std::pair<std::string, bool>> pendingSyncLoads_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingStart_;
-    std::vector<Component*> live_;
+    std::vector<Component*> live_;       // components with an update(), in scene order
+    std::vector<Component*> fixedLive_;  // components with a fixedUpdate()
     bool hierarchyDirty_ = true;
 
     std::unique_ptr<Scheduler> scheduler_;

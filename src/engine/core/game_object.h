@@ -129,6 +129,9 @@ T& GameObject::addComponent(Args&&... args) {
     static_assert(std::is_copy_constructible_v<T>, "components are copied with their objects");
     auto* c = new T(std::forward<Args>(args)...);
     c->clone_ = [](const Component& src) -> Component* { return new T(static_cast<const T&>(src)); };
+    // A type that does not override a hook names Component's own member here.
+    c->hasUpdate_ = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+    c->hasFixedUpdate_ = !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
     registerCallsOnce<T>();
     addComponentImpl(c);
     return *c;

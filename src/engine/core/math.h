@@ -116,6 +116,23 @@ inline Affine Affine::inverse() const {
 }
 
 inline Affine Affine::trs(Vec3 p, Vec3 e, Vec3 s) {
+    if (e.x == 0.f && e.y == 0.f) {
+        // The common 2D case: a turn about z only, without the other two rotations.
+        Affine a;
+        if (e.z == 0.f) {
+            a.m[0][0] = s.x;
+            a.m[1][1] = s.y;
+        } else {
+            float c = std::cos(e.z * kDegToRad), sn = std::sin(e.z * kDegToRad);
+            a.m[0][0] = c * s.x;
+            a.m[0][1] = -sn * s.y;
+            a.m[1][0] = sn * s.x;
+            a.m[1][1] = c * s.y;
+        }
+        a.m[2][2] = s.z;
+        a.t = p;
+        return a;
+    }
     float cx = std::cos(e.x * kDegToRad), sx = std::sin(e.x * kDegToRad);
     float cy = std::cos(e.y * kDegToRad), sy = std::sin(e.y * kDegToRad);
     float cz = std::cos(e.z * kDegToRad), sz = std::sin(e.z * kDegToRad);
