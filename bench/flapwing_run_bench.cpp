@@ -82,7 +82,8 @@ RunFigures trainingRun(engine::RenderTarget* view) {
     RunFigures f;
     const uint64_t allocs = bench::allocationCount();
     const double t0 = cpuSeconds();
-    e->host().post({std::string(peepster::kHostObject), std::string(peepster::kConfigMethod), configJson()});
+    e->host().post(
+        {std::string(peepster::kHostObject), std::string(peepster::kConfigMethod), configJson()});
     bool left = false;
     for (; f.frames < 60 * 130; ++f.frames) {
         e->step(kStep);
@@ -96,7 +97,8 @@ RunFigures trainingRun(engine::RenderTarget* view) {
     f.allocations = bench::allocationCount() - allocs;
     e->input().setSource(nullptr);
     if (view) e->render().attachTarget(nullptr);
-    if (auto* bot = dynamic_cast<peepster::FlapwingBot*>(peepster::botForScene("Flapwing"))) f.games = bot->games();
+    if (auto* bot = dynamic_cast<peepster::FlapwingBot*>(peepster::botForScene("Flapwing")))
+        f.games = bot->games();
     e.reset();
     peepster::resetProcessState();
     return f;
@@ -106,12 +108,17 @@ RunFigures trainingRun(engine::RenderTarget* view) {
 void measureRuns(const char* what, engine::RenderTarget* view, int repeats, const char* goal) {
     std::vector<RunFigures> runs;
     for (int i = 0; i < repeats; ++i) runs.push_back(trainingRun(view));
-    std::sort(runs.begin(), runs.end(), [](const RunFigures& a, const RunFigures& b) { return a.cpuMs < b.cpuMs; });
+    std::sort(runs.begin(), runs.end(),
+              [](const RunFigures& a, const RunFigures& b) { return a.cpuMs < b.cpuMs; });
     const RunFigures& best = runs.front();
     const RunFigures& median = runs[runs.size() / 2];
-    std::printf("%-44s %9.2f ms CPU best, %9.2f median of %d  (%d frames, %.2f us/frame, %llu allocations, %d games%s)%s\n",
-                what, best.cpuMs, median.cpuMs, repeats, best.frames, best.cpuMs * 1e3 / std::max(1, best.frames),
-                static_cast<unsigned long long>(best.allocations), best.games, best.ended ? "" : ", did not end", goal);
+    std::printf(
+        "%-44s %9.2f ms CPU best, %9.2f median of %d  (%d frames, %.2f us/frame, %llu allocations, "
+        "%d games%s)%s\n",
+        what, best.cpuMs, median.cpuMs, repeats, best.frames,
+        best.cpuMs * 1e3 / std::max(1, best.frames),
+        static_cast<unsigned long long>(best.allocations), best.games,
+        best.ended ? "" : ", did not end", goal);
 }
 
 // The reload a death asks for: the frame that replaces "Flapwing" with a fresh one.
@@ -140,9 +147,11 @@ void reloads() {
         e->step(kStep);
     }
     std::sort(us.begin(), us.end());
-    std::printf("%-44s %8.1f us median, %.1f us p90, %.1f us max  (%llu allocations each)  goal < 1000 us\n",
-                "scene reload after a death (cached assets)", us[us.size() / 2], us[us.size() * 9 / 10], us.back(),
-                static_cast<unsigned long long>(allocs / kReloads));
+    std::printf(
+        "%-44s %8.1f us median, %.1f us p90, %.1f us max  (%llu allocations each)  goal < 1000 "
+        "us\n",
+        "scene reload after a death (cached assets)", us[us.size() / 2], us[us.size() * 9 / 10],
+        us.back(), static_cast<unsigned long long>(allocs / kReloads));
     e.reset();
     peepster::resetProcessState();
 }
@@ -173,9 +182,11 @@ void perDifficulty() {
             ms.push_back((cpuSeconds() - t0) * 1e3);
         }
         std::sort(ms.begin(), ms.end());
-        const bool alive = Bird_GameManager::Instance()->GameState() == Bird_GameState::GAMESTATE_PLAYING;
-        std::printf("play at difficulty %d                           %8.2f us/frame best of 5 x 10 s%s\n", difficulty,
-                    ms.front() * 1e3 / 600, alive ? "" : " (the bot died)");
+        const bool alive =
+            Bird_GameManager::Instance()->GameState() == Bird_GameState::GAMESTATE_PLAYING;
+        std::printf(
+            "play at difficulty %d                           %8.2f us/frame best of 5 x 10 s%s\n",
+            difficulty, ms.front() * 1e3 / 600, alive ? "" : " (the bot died)");
         e->input().setSource(nullptr);
         e.reset();
         peepster::resetProcessState();

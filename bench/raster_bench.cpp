@@ -61,8 +61,9 @@ struct Result {
 };
 
 std::string configJson(const Kind& kind) {
-    return R"({"SceneTime":)" + std::to_string(kSceneTime) + R"(,"SceneName":"RasterPreview","RasterTypeID":)" +
-           std::to_string(kind.rasterTypeId) + R"(,"RasterName":")" + kind.picture + R"(","RasterSpeed":180})";
+    return R"({"SceneTime":)" + std::to_string(kSceneTime) +
+           R"(,"SceneName":"RasterPreview","RasterTypeID":)" + std::to_string(kind.rasterTypeId) +
+           R"(,"RasterName":")" + kind.picture + R"(","RasterSpeed":180})";
 }
 
 double msPerFrame(peepster::Module& module, int frames) {
@@ -87,7 +88,8 @@ Result measure(const Kind& kind) {
     module->attachView(&view);
     module->step(kFrameTime);
     module->sendConfig(configJson(kind));
-    for (int i = 0; i < 10 && module->activeScene() != "RasterPreview"; ++i) module->step(kFrameTime);
+    for (int i = 0; i < 10 && module->activeScene() != "RasterPreview"; ++i)
+        module->step(kFrameTime);
     if (module->activeScene() != "RasterPreview") {
         r.why = "scene RasterPreview did not come up (active: \"" + module->activeScene() + "\")";
         return r;
@@ -103,13 +105,15 @@ Result measure(const Kind& kind) {
         return r;
     }
     if (static_cast<int>(background->gType) != kind.rasterTypeId + 1) {
-        r.why = "motion in force is " + std::to_string(static_cast<int>(background->gType)) + ", not the one configured";
+        r.why = "motion in force is " + std::to_string(static_cast<int>(background->gType)) +
+                ", not the one configured";
         return r;
     }
     const bool turning = kind.rasterTypeId >= 4;
     engine::Image* shown = turning ? background->img_Spiral.get() : background->img_BG.get();
     if (!shown || !shown->sprite) {
-        r.why = std::string("the raster picture BackgroundPicture/") + kind.picture + " did not load";
+        r.why =
+            std::string("the raster picture BackgroundPicture/") + kind.picture + " did not load";
         return r;
     }
 
@@ -133,22 +137,25 @@ Result measure(const Kind& kind) {
 
 int main() {
     engine::Log::setStderr(false);
-    std::printf("raster: RasterPreview via %s.%s, %dx%d BufferView, %d rounds of %d frames after %d warm-up frames\n",
-                std::string(peepster::kHostObject).c_str(), std::string(peepster::kConfigMethod).c_str(), kWidth,
-                kHeight, kRounds, kFramesPerRound, kWarmUpFrames);
-    std::printf("%-4s %-26s %-26s %9s %9s %12s %6s %7s %6s\n", "id", "motion", "picture", "best ms", "median ms",
-                "allocs/frame", "tiles", "images", "texts");
+    std::printf(
+        "raster: RasterPreview via %s.%s, %dx%d BufferView, %d rounds of %d frames after %d "
+        "warm-up frames\n",
+        std::string(peepster::kHostObject).c_str(), std::string(peepster::kConfigMethod).c_str(),
+        kWidth, kHeight, kRounds, kFramesPerRound, kWarmUpFrames);
+    std::printf("%-4s %-26s %-26s %9s %9s %12s %6s %7s %6s\n", "id", "motion", "picture", "best ms",
+                "median ms", "allocs/frame", "tiles", "images", "texts");
     int failures = 0;
     for (const Kind& kind : kKinds) {
         const Result r = measure(kind);
         if (!r.ok) {
-            std::printf("%-4d %-26s %-26s not measured: %s\n", kind.rasterTypeId, kind.motion, kind.picture,
-                        r.why.c_str());
+            std::printf("%-4d %-26s %-26s not measured: %s\n", kind.rasterTypeId, kind.motion,
+                        kind.picture, r.why.c_str());
             ++failures;
             continue;
         }
-        std::printf("%-4d %-26s %-26s %9.3f %9.3f %12.3f %6d %7d %6d\n", kind.rasterTypeId, kind.motion, kind.picture,
-                    r.bestMs, r.medianMs, r.allocsPerFrame, r.stats.tiles, r.stats.images, r.stats.texts);
+        std::printf("%-4d %-26s %-26s %9.3f %9.3f %12.3f %6d %7d %6d\n", kind.rasterTypeId,
+                    kind.motion, kind.picture, r.bestMs, r.medianMs, r.allocsPerFrame,
+                    r.stats.tiles, r.stats.images, r.stats.texts);
     }
     return failures == 0 ? 0 : 1;
 }

@@ -124,7 +124,7 @@ void measureRuns(int repeats) {
                 best.games, best.hops, best.ended ? "" : ", did not end");
 }
 
-// One long game (the bot never ends it on purpose): after 30 s every pool and scratch list has
+// One long game (the bot never ends it on purpose): after 60 s every pool and scratch list has
 // grown to what the game needs; then 60 s are counted.
 void steadyPlay() {
     auto e = makeEngine();
@@ -132,7 +132,7 @@ void steadyPlay() {
     peepster::SkyhopBot bot(0);
     e->input().setSource(&bot);
     e->loadSceneAsync("Skyhop", false);
-    for (int i = 0; i < 30 * 60; ++i) e->step(kStep);
+    for (int i = 0; i < 60 * 60; ++i) e->step(kStep);
 
     constexpr int kFrames = 60 * 60;
     const uint64_t a0 = bench::allocationCount();

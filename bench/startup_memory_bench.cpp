@@ -111,13 +111,14 @@ Startup startOnce() {
 }
 
 void printStartup(const Startup& s) {
-    std::printf("%d %.4f %.4f %.4f %.4f %.4f\n", s.ok ? 1 : 0, s.createMs, s.viewMs, s.frameMs, s.totalMs, s.destroyMs);
+    std::printf("%d %.4f %.4f %.4f %.4f %.4f\n", s.ok ? 1 : 0, s.createMs, s.viewMs, s.frameMs,
+                s.totalMs, s.destroyMs);
 }
 
 bool parseStartup(const std::string& line, Startup& s) {
     int ok = 0;
-    if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf %lf", &ok, &s.createMs, &s.viewMs, &s.frameMs, &s.totalMs,
-                    &s.destroyMs) != 6)
+    if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf %lf", &ok, &s.createMs, &s.viewMs, &s.frameMs,
+                    &s.totalMs, &s.destroyMs) != 6)
         return false;
     s.ok = ok != 0;
     return true;
@@ -137,20 +138,6 @@ struct Minute {
     std::string endScene;
 };
 
-engine::GameObject* findByName(engine::Engine& e, std::string_view name) {
-    for (engine::Scene* s : e.loadedScenes())
-        for (const auto& root : s->roots()) {
-            engine::GameObject* found = nullptr;
-            root->forEachInSubtree(
-                [&](engine::GameObject& o) {
-                    if (!found && o.name() == name) found = &o;
-                },
-                false);
-            if (found) return found;
-        }
-    return nullptr;
-}
-
 Minute runMinute(const std::string& scene, int rasterType, const std::string& rasterName) {
     Minute m;
     m.rssBefore = statusMiB("VmRSS");
@@ -166,10 +153,11 @@ Minute runMinute(const std::string& scene, int rasterType, const std::string& ra
     module->step(kFrameTime);
     int frames = 1;
     if (scene != "Main") {
-        module->sendConfig(R"({"SceneTime":)" + std::to_string(kSceneTime) + R"(,"SceneName":")" + scene +
-                           R"(","RasterTypeID":)" + std::to_string(rasterType) + R"(,"RasterName":")" + rasterName +
-                           R"(","RasterSpeed":180})");
-        for (int i = 0; i < 10 && module->activeScene() != scene; ++i, ++frames) module->step(kFrameTime);
+        module->sendConfig(R"({"SceneTime":)" + std::to_string(kSceneTime) + R"(,"SceneName":")" +
+                           scene + R"(","RasterTypeID":)" + std::to_string(rasterType) +
+                           R"(,"RasterName":")" + rasterName + R"(","RasterSpeed":180})");
+        for (int i = 0; i < 10 && module->activeScene() != scene; ++i, ++frames)
+            module->step(kFrameTime);
     }
     if (module->activeScene() != scene) {
         m.why = "scene did not come up (active: \"" + module->activeScene() + "\")";
@@ -182,7 +170,7 @@ Minute runMinute(const std::string& scene, int rasterType, const std::string& ra
     if (peepster::botForScene(scene)) {
         e.input().setSource(&bots);
         m.driver = "bot";
-    } else if (engine::GameObject* start = findByName(e, "Button_StartGame")) {
+    } else if (engine::GameObject* start = e.findByName("Button_StartGame")) {
         // A player's tap on the start button, held for one frame.
         auto* rect = start->getComponent<engine::RectTransform>();
         const engine::Vec2 at = rect ? rect->screenRect().center() : engine::Vec2{};
@@ -232,7 +220,9 @@ double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
-double best(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
+double best(const std::vector<double>& v) {
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
 
 void reportStartup(const char* what, const std::vector<Startup>& samples) {
     std::vector<double> create, view, frame, total, destroy;
@@ -245,15 +235,17 @@ void reportStartup(const char* what, const std::vector<Startup>& samples) {
         total.push_back(s.totalMs);
         destroy.push_back(s.destroyMs);
     }
-    std::printf("%-28s %3zu %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f  %s%s\n", what, samples.size(), median(create),
-                median(view), median(frame), median(total), best(total), median(destroy),
-                median(total) < kStartGoalMs ? "yes" : "NO",
+    std::printf("%-28s %3zu %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f  %s%s\n", what, samples.size(),
+                median(create), median(view), median(frame), median(total), best(total),
+                median(destroy), median(total) < kStartGoalMs ? "yes" : "NO",
                 failed ? (" (" + std::to_string(failed) + " without a drawn Main)").c_str() : "");
 }
 
 int parent() {
-    std::printf("startup: Module::create to the first drawn frame of \"Main\", %dx%d BufferView, headless\n", kWidth,
-                kHeight);
+    std::printf(
+        "startup: Module::create to the first drawn frame of \"Main\", %dx%d BufferView, "
+        "headless\n",
+        kWidth, kHeight);
 
     // Cold: each sample is the first module of a fresh process.
     std::vector<Startup> cold;
@@ -267,8 +259,8 @@ int parent() {
     std::vector<Startup> warm;
     for (int i = 0; i < kWarmSamples; ++i) warm.push_back(startOnce());
 
-    std::printf("%-28s %3s %9s %9s %9s %9s %9s %9s  %s\n", "ms (median unless 'best')", "n", "create", "view",
-                "1st frame", "total", "best", "destroy", "under 9 ms");
+    std::printf("%-28s %3s %9s %9s %9s %9s %9s %9s  %s\n", "ms (median unless 'best')", "n",
+                "create", "view", "1st frame", "total", "best", "destroy", "under 9 ms");
     reportStartup("cold (fresh process)", cold);
     reportStartup("cold (this process, once)", firstHere);
     reportStartup("warm (create-destroy-create)", warm);
@@ -297,29 +289,35 @@ int parent() {
     }
     // The children run side by side; each one's memory is its own.
     for (Run& r : runs)
-        r.child = spawnSelf("--minute " + r.scene + " " + std::to_string(r.rasterType) + " " + r.rasterName);
+        r.child = spawnSelf("--minute " + r.scene + " " + std::to_string(r.rasterType) + " " +
+                            r.rasterName);
 
-    std::printf("\nmemory: after %d frames of 1/60 s drawn into the view, one fresh process per scene (MiB)\n",
-                kMinuteFrames);
-    std::printf("%-15s %-26s %-14s %8s %8s %8s %8s %8s  %-12s %s\n", "scene", "raster", "input", "before", "loaded",
-                "VmRSS", "VmHWM", "heap", "under 27 MiB", "scene at end");
+    std::printf(
+        "\nmemory: after %d frames of 1/60 s drawn into the view, one fresh process per scene "
+        "(MiB)\n",
+        kMinuteFrames);
+    std::printf("%-15s %-26s %-14s %8s %8s %8s %8s %8s  %-12s %s\n", "scene", "raster", "input",
+                "before", "loaded", "VmRSS", "VmHWM", "heap", "under 27 MiB", "scene at end");
     const std::vector<std::string> botList = peepster::botScenes();
     for (Run& r : runs) {
         const std::string out = r.child ? readAll(r.child) : std::string();
-        const std::string raster = std::to_string(r.rasterType) + " " + r.rasterName;
+        // "Main" shows no raster.
+        const std::string raster =
+            r.scene == "Main" ? "-" : std::to_string(r.rasterType) + " " + r.rasterName;
         Minute m;
         char driver[32] = {}, endScene[64] = {};
         int ok = 0;
-        if (std::sscanf(out.c_str(), "%d %lf %lf %lf %lf %lf %31[^|]|%63s", &ok, &m.rssBefore, &m.rssLoaded,
-                        &m.rssEnd, &m.hwmEnd, &m.heapEnd, driver, endScene) < 7 ||
+        if (std::sscanf(out.c_str(), "%d %lf %lf %lf %lf %lf %31[^|]|%63s", &ok, &m.rssBefore,
+                        &m.rssLoaded, &m.rssEnd, &m.hwmEnd, &m.heapEnd, driver, endScene) < 7 ||
             !ok) {
             std::printf("%-15s %-26s not measured: %s\n", r.scene.c_str(), raster.c_str(),
                         out.empty() ? "the child gave no figures" : out.c_str());
             continue;
         }
         const bool under = m.rssEnd < kMemoryGoalMiB && m.hwmEnd < kMemoryGoalMiB;
-        std::printf("%-15s %-26s %-14s %8.2f %8.2f %8.2f %8.2f %8.2f  %-12s %s\n", r.scene.c_str(), raster.c_str(),
-                    driver, m.rssBefore, m.rssLoaded, m.rssEnd, m.hwmEnd, m.heapEnd, under ? "yes" : "NO", endScene);
+        std::printf("%-15s %-26s %-14s %8.2f %8.2f %8.2f %8.2f %8.2f  %-12s %s\n", r.scene.c_str(),
+                    raster.c_str(), driver, m.rssBefore, m.rssLoaded, m.rssEnd, m.hwmEnd, m.heapEnd,
+                    under ? "yes" : "NO", endScene);
     }
     std::printf("bots in the registry:");
     for (const std::string& b : botList) std::printf(" %s", b.c_str());
@@ -346,8 +344,8 @@ int main(int argc, char** argv) {
             std::printf("0 %s\n", m.why.c_str());
             return 1;
         }
-        std::printf("1 %.3f %.3f %.3f %.3f %.3f %s|%s\n", m.rssBefore, m.rssLoaded, m.rssEnd, m.hwmEnd, m.heapEnd,
-                    m.driver.c_str(), m.endScene.c_str());
+        std::printf("1 %.3f %.3f %.3f %.3f %.3f %s|%s\n", m.rssBefore, m.rssLoaded, m.rssEnd,
+                    m.hwmEnd, m.heapEnd, m.driver.c_str(), m.endScene.c_str());
         return 0;
     }
     return parent();

@@ -69,10 +69,12 @@ struct Art {
 // Sprites and clips are cached by the engine, so a reload after a death loads nothing.
 Art loadArt() {
     Art art;
-    for (size_t i = 0; i < art.birds.size(); ++i) art.birds[i] = engine::loadSprite("Flapwing/bird_" + std::to_string(i));
+    for (size_t i = 0; i < art.birds.size(); ++i)
+        art.birds[i] = engine::loadSprite("Flapwing/bird_" + std::to_string(i));
     for (size_t i = 0; i < art.backgrounds.size(); ++i)
         art.backgrounds[i] = engine::loadSprite("Flapwing/bg_" + std::to_string(i));
-    for (size_t i = 0; i < art.pipes.size(); ++i) art.pipes[i] = engine::loadSprite("Flapwing/pipe_" + std::to_string(i));
+    for (size_t i = 0; i < art.pipes.size(); ++i)
+        art.pipes[i] = engine::loadSprite("Flapwing/pipe_" + std::to_string(i));
     engine::AudioSystem& audio = engine::Engine::current().audio();
     art.flap = audio.loadClip("Sounds/Bird/flap");
     art.score = audio.loadClip("Sounds/Bird/score");
@@ -88,8 +90,8 @@ engine::MaterialPtr materialOf(const engine::SpritePtr& sprite, Vec2 scale = {1.
     return material;
 }
 
-engine::SpriteRenderer& addRenderer(engine::GameObject& o, engine::SpritePtr sprite, engine::MaterialPtr material,
-                                    const char* layer) {
+engine::SpriteRenderer& addRenderer(engine::GameObject& o, engine::SpritePtr sprite,
+                                    engine::MaterialPtr material, const char* layer) {
     auto& r = o.addComponent<engine::SpriteRenderer>();
     r.sprite = std::move(sprite);
     r.material = std::move(material);
@@ -115,8 +117,9 @@ void addKiller(engine::GameObject& o, Vec2 size, const Sounds& sounds) {
     killer.dieMusic = sounds.die;
 }
 
-Bird_Pipe& buildPipePair(engine::GameObject& segment, const std::string& name, float x, const Art& art,
-                         const engine::MaterialPtr& pipeMaterial, const Sounds& sounds) {
+Bird_Pipe& buildPipePair(engine::GameObject& segment, const std::string& name, float x,
+                         const Art& art, const engine::MaterialPtr& pipeMaterial,
+                         const Sounds& sounds) {
     engine::GameObject& pair = segment.createChild(name);
     pair.transform().setLocalPosition({x, Bird_Pipe::kLowY, 0.f});
     pair.addComponent<engine::BoxCollider2D>(Vec2{kPipeSize.x, kGap}, true);
@@ -137,15 +140,16 @@ Bird_Pipe& buildPipePair(engine::GameObject& segment, const std::string& name, f
 }
 
 engine::GameObject& buildSegment(engine::GameObject& course, int index, const Art& art,
-                                 const engine::MaterialPtr& backMaterial, const engine::MaterialPtr& pipeMaterial,
-                                 const Sounds& sounds) {
+                                 const engine::MaterialPtr& backMaterial,
+                                 const engine::MaterialPtr& pipeMaterial, const Sounds& sounds) {
     engine::GameObject& segment = course.createChild("Segment_" + std::to_string(index));
     const float centreX = kCourseStartX + kSegmentLength * (static_cast<float>(index) + 0.5f);
     segment.transform().setPosition({centreX, kCourseY, 0.f});
 
     const float groundTop = kGroundY - kCourseY;
     engine::GameObject& picture = segment.createChild("BG");
-    picture.transform().setLocalPosition({0.f, groundTop - kGroundStrip + kBackgroundHeight * 0.5f, 0.f});
+    picture.transform().setLocalPosition(
+        {0.f, groundTop - kGroundStrip + kBackgroundHeight * 0.5f, 0.f});
     addRenderer(picture, art.backgrounds[0], backMaterial, "Background");
 
     Bird_Pipe& first = buildPipePair(segment, "Pipe_0", kPipeX[0], art, pipeMaterial, sounds);
@@ -160,8 +164,10 @@ engine::GameObject& buildSegment(engine::GameObject& course, int index, const Ar
 
     // Spans the whole band between the bounds, so the bird reaches it at any height.
     engine::GameObject& trigger = segment.createChild("MoveTrigger");
-    trigger.transform().setLocalPosition({kTriggerX, (kGroundY + kCeilingY) * 0.5f - kCourseY, 0.f});
-    trigger.addComponent<engine::BoxCollider2D>(Vec2{0.2f, kCeilingY - kGroundY + 2.f * kBoundThickness}, true);
+    trigger.transform().setLocalPosition(
+        {kTriggerX, (kGroundY + kCeilingY) * 0.5f - kCourseY, 0.f});
+    trigger.addComponent<engine::BoxCollider2D>(
+        Vec2{0.2f, kCeilingY - kGroundY + 2.f * kBoundThickness}, true);
     auto& mover = trigger.addComponent<Bird_MoveTrigger>();
     mover.currentBg = &segment.transform();
     mover.pipe1 = &first;
@@ -169,7 +175,8 @@ engine::GameObject& buildSegment(engine::GameObject& course, int index, const Ar
     return segment;
 }
 
-engine::GameObject& buildBird(engine::Scene& scene, const Art& art, const engine::MaterialPtr& playerMaterial) {
+engine::GameObject& buildBird(engine::Scene& scene, const Art& art,
+                              const engine::MaterialPtr& playerMaterial) {
     engine::GameObject& bird = scene.createObject("Bird");
     bird.setTag("Player");
     bird.transform().setPosition({kBirdStartX, kBirdStartY, 0.f});
@@ -199,7 +206,8 @@ void buildFlapwing(engine::Scene& scene) {
     const Art art = loadArt();
     // Dressed as the last game was, so that a restart shows no other skin until its own draw.
     const int last = StaticDate::SkinFilePath;
-    const auto& skin = Bird_GameManager::kSkinTable[static_cast<size_t>(last >= 0 && last < 5 ? last : 0)];
+    const auto& skin =
+        Bird_GameManager::kSkinTable[static_cast<size_t>(last >= 0 && last < 5 ? last : 0)];
     auto backMaterial = materialOf(art.backgrounds[static_cast<size_t>(skin.bg)]);
     auto pipeMaterial = materialOf(art.pipes[static_cast<size_t>(skin.pillar)]);
     auto playerMaterial = materialOf(art.birds[static_cast<size_t>(skin.skin)], {1.f / 3.f, 1.f});
@@ -219,7 +227,8 @@ void buildFlapwing(engine::Scene& scene) {
 
     engine::GameObject& cameraObject = scene.createObject("Main Camera");
     cameraObject.setTag("MainCamera");
-    cameraObject.transform().setPosition(Bird_FollowBird::CameraPosition({kBirdStartX, kBirdStartY, 0.f}));
+    cameraObject.transform().setPosition(
+        Bird_FollowBird::CameraPosition({kBirdStartX, kBirdStartY, 0.f}));
     auto& camera = cameraObject.addComponent<engine::Camera>();
     camera.orthographicSize = kOrthographicSize;
     // See-through, so that the raster drawn behind the world shows between the sprites.
@@ -244,6 +253,8 @@ void buildFlapwing(engine::Scene& scene) {
 
 }  // namespace
 
-void registerFlapwingScene(engine::SceneRegistry& registry) { registry.add("Flapwing", buildFlapwing); }
+void registerFlapwingScene(engine::SceneRegistry& registry) {
+    registry.add("Flapwing", buildFlapwing);
+}
 
 }  // namespace scenes

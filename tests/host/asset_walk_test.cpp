@@ -10,7 +10,6 @@
 // renderer, image or source of the walked trees without its picture or clip.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,15 +48,17 @@ namespace fs = std::filesystem;
 using engine::GameObject;
 
 const fs::path kAssetDir = PEEPSTER_TEST_ASSET_DIR;
-constexpr std::string_view kStartButton = "Canvas_Panel/Pano_MainBase/MainPanelSet/Button_StartGame";
+constexpr std::string_view kStartButton =
+    "Canvas_Panel/Pano_MainBase/MainPanelSet/Button_StartGame";
 // Long enough for deaths, restarts and pick-ups; the run (60 s) stays in its scene.
 constexpr double kPlaySeconds = 8.0;
 
 // Log lines of a resource request that failed somewhere on its way (path check, file read,
 // picture decoding, sound loading, bundles and templates).
 constexpr const char* kFailureMarks[] = {
-    "resource path rejected", "asset read failed",      "picture could not be decoded", "audio: cannot load",
-    "will not sound",         "template path rejected", "failed to build",              "asset bundle",
+    "resource path rejected", "asset read failed", "picture could not be decoded",
+    "audio: cannot load",     "will not sound",    "template path rejected",
+    "failed to build",        "asset bundle",
 };
 
 std::string pathOf(const GameObject& o) {
@@ -67,8 +68,9 @@ std::string pathOf(const GameObject& o) {
 }
 
 bool holdsAsset(const AnyAsset& a) {
-    return assetCast<engine::Sprite>(a) || assetCast<engine::Texture>(a) || assetCast<engine::AudioClip>(a) ||
-           assetCast<TextAsset>(a) || assetCast<engine::GameObject>(a).isSet();
+    return assetCast<engine::Sprite>(a) || assetCast<engine::Texture>(a) ||
+           assetCast<engine::AudioClip>(a) || assetCast<TextAsset>(a) ||
+           assetCast<engine::GameObject>(a).isSet();
 }
 
 /// A cached resource list that found something.
@@ -77,12 +79,16 @@ bool holdsAssets(const AnyAsset& a) {
         const auto* list = std::any_cast<std::vector<AssetHandle<T>>>(&a);
         return list && !list->empty();
     };
-    return nonEmpty(static_cast<engine::Sprite*>(nullptr)) || nonEmpty(static_cast<engine::Texture*>(nullptr)) ||
-           nonEmpty(static_cast<engine::AudioClip*>(nullptr)) || nonEmpty(static_cast<TextAsset*>(nullptr)) ||
+    return nonEmpty(static_cast<engine::Sprite*>(nullptr)) ||
+           nonEmpty(static_cast<engine::Texture*>(nullptr)) ||
+           nonEmpty(static_cast<engine::AudioClip*>(nullptr)) ||
+           nonEmpty(static_cast<TextAsset*>(nullptr)) ||
            nonEmpty(static_cast<engine::GameObject*>(nullptr));
 }
 
-bool isOpaqueWhite(const engine::Color& c) { return c.r >= 1.f && c.g >= 1.f && c.b >= 1.f && c.a >= 1.f; }
+bool isOpaqueWhite(const engine::Color& c) {
+    return c.r >= 1.f && c.g >= 1.f && c.b >= 1.f && c.a >= 1.f;
+}
 
 /// What one walk found wrong, one line per fault, and the raster names it met.
 struct Walk {
@@ -90,7 +96,9 @@ struct Walk {
     std::set<std::string> faults;
     std::set<std::string> rasterNames;
 
-    void fault(const GameObject& o, const std::string& what) { faults.insert(pathOf(o) + ": " + what); }
+    void fault(const GameObject& o, const std::string& what) {
+        faults.insert(pathOf(o) + ": " + what);
+    }
 
     /// An image without a sprite is a picture that did not load, unless the scene made it a plain
     /// rectangle: the raster's ground while the spiral turns, the spiral while the ground slides,
@@ -110,7 +118,8 @@ struct Walk {
                 return;
             }
         }
-        if (isOpaqueWhite(img.color)) fault(o, "Image without a sprite (a picture that did not load?)");
+        if (isOpaqueWhite(img.color))
+            fault(o, "Image without a sprite (a picture that did not load?)");
     }
 
     void object(const GameObject& o) {
@@ -125,7 +134,8 @@ struct Walk {
             } else if (auto* source = dynamic_cast<const engine::AudioSource*>(c.get())) {
                 // The platform game's sound manager hands its sources their clips as it plays
                 // them; its own clip fields are checked below.
-                const bool handedAtPlay = o.parent() && o.parent()->getComponent<Skyhop_SoundManager>();
+                const bool handedAtPlay =
+                    o.parent() && o.parent()->getComponent<Skyhop_SoundManager>();
                 if (!source->clip && !handedAtPlay) fault(o, "AudioSource without a clip");
             } else if (auto* bg = dynamic_cast<const BackgroundRunning*>(c.get())) {
                 rasterNames.insert(bg->TextureName);
@@ -139,7 +149,8 @@ struct Walk {
                 list(o, "platformThemeSpriteList", vars->platformThemeSpriteList);
                 list(o, "skinBGSpriteList", vars->skinBGSpriteList);
             } else if (auto* sounds = dynamic_cast<const Skyhop_SoundManager*>(c.get())) {
-                if (!sounds->JumpClip || !sounds->DealClip || !sounds->DiamondClip || !sounds->ButtonClickClip)
+                if (!sounds->JumpClip || !sounds->DealClip || !sounds->DiamondClip ||
+                    !sounds->ButtonClickClip)
                     fault(o, "Skyhop_SoundManager lacks a clip");
             }
         }
@@ -147,10 +158,12 @@ struct Walk {
     }
 
     template <class T>
-    void list(const GameObject& o, const char* field, const std::vector<std::shared_ptr<T>>& entries) {
+    void list(const GameObject& o, const char* field,
+              const std::vector<std::shared_ptr<T>>& entries) {
         if (entries.empty()) fault(o, std::string(field) + " is empty");
         for (size_t i = 0; i < entries.size(); ++i)
-            if (!entries[i]) fault(o, std::string(field) + "[" + std::to_string(i) + "] did not load");
+            if (!entries[i])
+                fault(o, std::string(field) + "[" + std::to_string(i) + "] did not load");
     }
 
     void scene(const engine::Scene& s) {
@@ -195,9 +208,9 @@ protected:
         if (HasFatalFailure()) return;
         step();
         if (run.scene != "Main") {
-            module_->sendConfig(R"({"SceneTime":60,"SceneName":")" + run.scene + R"(","RasterTypeID":)" +
-                                std::to_string(run.rasterType) + R"(,"RasterName":")" + run.rasterName +
-                                R"(","RasterSpeed":180})");
+            module_->sendConfig(R"({"SceneTime":60,"SceneName":")" + run.scene +
+                                R"(","RasterTypeID":)" + std::to_string(run.rasterType) +
+                                R"(,"RasterName":")" + run.rasterName + R"(","RasterSpeed":180})");
             for (int i = 0; i < 10 && module_->activeScene() != run.scene; ++i) step();
         }
         ASSERT_EQ(module_->activeScene(), run.scene);
@@ -216,7 +229,8 @@ protected:
             module_->renderTo(view);
         }
         engine().input().setSource(nullptr);
-        EXPECT_EQ(module_->activeScene(), run.scene) << "the run left its scene while it was played";
+        EXPECT_EQ(module_->activeScene(), run.scene)
+            << "the run left its scene while it was played";
     }
 
     /// Plays `run` and walks every loaded scene and the template store; adds the resource
@@ -232,7 +246,8 @@ protected:
         for (const auto& [path, asset] : rm._resourceDict)
             if (!holdsAsset(asset)) walk.faults.insert("resource request found nothing: " + path);
         for (const auto& [path, list] : rm._resourcesDict)
-            if (!holdsAssets(list)) walk.faults.insert("resource list request found nothing: " + path);
+            if (!holdsAssets(list))
+                walk.faults.insert("resource list request found nothing: " + path);
         for (const std::string& line : log.lines())
             for (const char* mark : kFailureMarks)
                 if (line.find(mark) != std::string::npos) walk.faults.insert("log: " + line);
@@ -259,7 +274,8 @@ TEST_F(AssetWalk, EveryPictureAndSoundOfEverySceneIsThere) {
 
     std::set<std::string> rasterNames;
     for (const SceneRun& run : runs) {
-        SCOPED_TRACE(run.scene + " with raster " + std::to_string(run.rasterType) + " " + run.rasterName);
+        SCOPED_TRACE(run.scene + " with raster " + std::to_string(run.rasterType) + " " +
+                     run.rasterName);
         const Walk walk = playAndWalk(run);
         if (HasFatalFailure()) return;
         EXPECT_TRUE(walk.faults.empty()) << joined(walk.faults);
@@ -298,32 +314,51 @@ TEST_F(AssetWalk, ReportsWhatIsMissing) {
     };
     const std::vector<Case> cases = {
         // The games, once the catalog has them.
-        {"Flapwing/pipe_1", {"Flapwing", 2, "thebigsquare_blackandred"}, "PillarList[1] did not load"},
-        {"Sounds/Bird/flap", {"Flapwing", 2, "thebigsquare_blackandred"}, "AudioSource without a clip"},
-        {"Skyhop/particle", {"Skyhop", 2, "thebigsquare_blackandred"}, "ParticleBurst without a sprite"},
-        {"Skyhop/obstacle_winter_1", {"Skyhop", 2, "thebigsquare_blackandred"}, "SpriteRenderer without a sprite"},
-        {"Sounds/Skyhop/jump", {"Skyhop", 2, "thebigsquare_blackandred"}, "Skyhop_SoundManager lacks a clip"},
+        {"Flapwing/pipe_1",
+         {"Flapwing", 2, "thebigsquare_blackandred"},
+         "PillarList[1] did not load"},
+        {"Sounds/Bird/flap",
+         {"Flapwing", 2, "thebigsquare_blackandred"},
+         "AudioSource without a clip"},
+        {"Skyhop/particle",
+         {"Skyhop", 2, "thebigsquare_blackandred"},
+         "ParticleBurst without a sprite"},
+        {"Skyhop/obstacle_winter_1",
+         {"Skyhop", 2, "thebigsquare_blackandred"},
+         "SpriteRenderer without a sprite"},
+        {"Sounds/Skyhop/jump",
+         {"Skyhop", 2, "thebigsquare_blackandred"},
+         "Skyhop_SoundManager lacks a clip"},
         {"UI/logo", {"Main", 0, ""}, "Canvas_Main/Logo: Image without a sprite"},
-        {"UI/tip", {"RasterPreview", 2, "thebigsquare_blackandred"}, "template Tip: Image without a sprite"},
-        {"UI/round_button", {"RasterPreview", 2, "thebigsquare_blackandred"}, "Button_Music: Image without a sprite"},
-        {"BackgroundPicture/thebigsquare_blackandred", {"RasterPreview", 2, "thebigsquare_blackandred"},
+        {"UI/tip",
+         {"RasterPreview", 2, "thebigsquare_blackandred"},
+         "template Tip: Image without a sprite"},
+        {"UI/round_button",
+         {"RasterPreview", 2, "thebigsquare_blackandred"},
+         "Button_Music: Image without a sprite"},
+        {"BackgroundPicture/thebigsquare_blackandred",
+         {"RasterPreview", 2, "thebigsquare_blackandred"},
          "resource request found nothing: BackgroundPicture/thebigsquare_blackandred"},
-        {"BackgroundPicture/spiral_blackandwhite", {"RasterPreview", 4, "spiral_blackandwhite"},
+        {"BackgroundPicture/spiral_blackandwhite",
+         {"RasterPreview", 4, "spiral_blackandwhite"},
          "Canvas_BG/BG/Spiral: the raster's spiral has no picture"},
-        {"BackgroundMusic/", {"RasterPreview", 2, "thebigsquare_blackandred"},
+        {"BackgroundMusic/",
+         {"RasterPreview", 2, "thebigsquare_blackandred"},
          "Pano_GameBase: AudioSource without a clip"},
     };
     makeOn({});
     const std::vector<std::string> names = engine().sceneRegistry().names();
     const std::set<std::string> catalog(names.begin(), names.end());
-    const fs::path dir = fs::temp_directory_path() / ("peepster_asset_walk_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("peepster_asset_walk_" + std::to_string(::getpid()));
     for (const Case& c : cases) {
         if (!catalog.contains(c.run.scene)) continue;
         SCOPED_TRACE("without " + c.missing + " in " + c.run.scene);
         const Walk walk = playAndWalk(c.run, assetsWithout(dir, {c.missing}));
         if (HasFatalFailure()) break;
-        const bool found = std::any_of(walk.faults.begin(), walk.faults.end(),
-                                       [&](const std::string& f) { return f.find(c.fault) != std::string::npos; });
+        const bool found =
+            std::any_of(walk.faults.begin(), walk.faults.end(),
+                        [&](const std::string& f) { return f.find(c.fault) != std::string::npos; });
         EXPECT_TRUE(found) << "expected \"" << c.fault << "\" among:" << joined(walk.faults);
     }
     fs::remove_all(dir);
@@ -346,7 +381,8 @@ std::set<std::string> literalResourcePaths() {
             if (const size_t c = line.find("//"); c != std::string::npos) line.erase(c);
             for (std::sregex_iterator m(line.begin(), line.end(), literal), end; m != end; ++m) {
                 // A literal that the code goes on to complete ("UI/icon" + suffix) is a prefix.
-                const size_t next = line.find_first_not_of(' ', static_cast<size_t>(m->position(0) + m->length(0)));
+                const size_t next =
+                    line.find_first_not_of(' ', static_cast<size_t>(m->position(0) + m->length(0)));
                 if (next == std::string::npos || line[next] != '+') out.insert((*m)[1]);
             }
         }
@@ -365,11 +401,13 @@ TEST(AssetFolders, NamesTheCodeBuildsExist) {
     ASSERT_FALSE(StaticDate::BackgroundMusicDicName.empty());
     for (const std::string& name : StaticDate::BackgroundMusicDicName) {
         EXPECT_TRUE(exists("BackgroundMusic/" + name, engine::AssetKind::Audio)) << name;
-        EXPECT_TRUE(module->engine().audio().loadClip("BackgroundMusic/" + name)) << name << " does not load";
+        EXPECT_TRUE(module->engine().audio().loadClip("BackgroundMusic/" + name))
+            << name << " does not load";
     }
 
     // The raster of a scene that got no configuration, and the debug key's sample run.
-    for (const std::string& name : {BackgroundRunning().TextureName, VantaOrMove::SampleConfig().RasterName})
+    for (const std::string& name :
+         {BackgroundRunning().TextureName, VantaOrMove::SampleConfig().RasterName})
         EXPECT_TRUE(exists("BackgroundPicture/" + name, engine::AssetKind::Sprite)) << name;
 
     // Whole resource paths written out in the sources.
@@ -377,7 +415,8 @@ TEST(AssetFolders, NamesTheCodeBuildsExist) {
     EXPECT_FALSE(literals.empty());
     for (const std::string& path : literals) {
         const bool sound = path.starts_with("Sounds/") || path.starts_with("BackgroundMusic/");
-        EXPECT_TRUE(exists(path, sound ? engine::AssetKind::Audio : engine::AssetKind::Sprite)) << path;
+        EXPECT_TRUE(exists(path, sound ? engine::AssetKind::Audio : engine::AssetKind::Sprite))
+            << path;
     }
 }
 

@@ -10,7 +10,9 @@
 Bird_Bird::Bird_Bird(const Bird_Bird& o)
     : engine::Component(o), timer(o.timer), frameNumber(o.frameNumber), frameCount(o.frameCount) {}
 
-void Bird_Bird::registerCalls(engine::CallTable& table) { table.method("getLife", &Bird_Bird::getLife); }
+void Bird_Bird::registerCalls(engine::CallTable& table) {
+    table.method("getLife", &Bird_Bird::getLife);
+}
 
 void Bird_Bird::awake() {
     rb = getComponent<engine::Rigidbody2D>();
@@ -40,10 +42,12 @@ void Bird_Bird::animate(float dt) {
     timer += dt;
     // One frame step at most per rendered frame: a long frame carries its backlog.
     if (timer < frameSeconds) return;
-    while (timer >= frameSeconds) { frameCount += 1; timer -= frameSeconds; }
+    frameCount += 1;
+    timer -= frameSeconds;
     engine::SpriteRenderer* renderer = renderer_.get();
     if (renderer && renderer->material)
-        renderer->material->mainTextureOffset = {static_cast<float>(frameCount % 3) * kFrameWidth, 0.f};
+        renderer->material->mainTextureOffset = {static_cast<float>(frameCount % 3) * kFrameWidth,
+                                                 0.f};
 }
 
 void Bird_Bird::flap() {

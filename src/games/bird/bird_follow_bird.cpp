@@ -4,7 +4,9 @@
 #include "engine/core/game_object.h"
 
 engine::Vec3 Bird_FollowBird::CameraPosition(engine::Vec3 p) {
-    return {p.x + kLead, engine::clampf(p.y - kBirdHeightOffset, -kHeightBand, kHeightBand) + kBaseHeight, kDepth};
+    return {p.x + kLead,
+            engine::clampf(p.y - kBirdHeightOffset, -kHeightBand, kHeightBand) + kBaseHeight,
+            kDepth};
 }
 
 void Bird_FollowBird::start() {
@@ -14,5 +16,6 @@ void Bird_FollowBird::start() {
 }
 
 void Bird_FollowBird::update() {
-    if (engine::Transform* t = birdTransform.get()) transform().setPosition(CameraPosition(t->position()));
+    if (engine::Transform* t = birdTransform.get())
+        transform().setPosition(CameraPosition(t->position()));
 }

@@ -27,7 +27,8 @@ public:
     /// Its transform.
     engine::Ref<engine::Transform> birdTransform;
 
-    /// Camera position for a bird at `birdPosition`: (x + 1.99, clamp(y - 3.5088, -2.4, 2.4) + 2, -10).
+    /// Camera position for a bird at `birdPosition`: (x + 1.99, clamp(y - 3.5088, -2.4, 2.4) + 2,
+    /// -10).
     static engine::Vec3 CameraPosition(engine::Vec3 birdPosition);
 
     Bird_FollowBird() = default;

@@ -15,8 +15,10 @@
 namespace {
 
 // A list that is too short leaves the material as it was: missing scene data yields nothing.
-void dress(const engine::MaterialPtr& material, const std::vector<engine::SpritePtr>& list, int entry) {
-    if (!material || entry < 0 || static_cast<size_t>(entry) >= list.size() || !list[static_cast<size_t>(entry)])
+void dress(const engine::MaterialPtr& material, const std::vector<engine::SpritePtr>& list,
+           int entry) {
+    if (!material || entry < 0 || static_cast<size_t>(entry) >= list.size() ||
+        !list[static_cast<size_t>(entry)])
         return;
     material->mainTexture = list[static_cast<size_t>(entry)]->texture;
 }
@@ -43,7 +45,8 @@ void Bird_GameManager::awake() {
     SceneSingleton<Bird_GameManager>::awake();
     gameState_ = Bird_GameState::GAMESTATE_None;
     Player = engine::Engine::current().findWithTag("Player");
-    if (Pano_MainBase* panel = MainPanel.get()) panel->MyDelegate.add(this, &Bird_GameManager::StartGame);
+    if (Pano_MainBase* panel = MainPanel.get())
+        panel->MyDelegate.add(this, &Bird_GameManager::StartGame);
 }
 
 void Bird_GameManager::update() {

@@ -43,8 +43,12 @@ void Bird_Pipe::widen(float half) {
 
 void Bird_Pipe::SetUpOrDown(int index) {
     switch (index) {
-        case 0: widen(0.1f); break;
-        case 1: widen(0.05f); break;
+        case 0:
+            widen(0.1f);
+            break;
+        case 1:
+            widen(0.05f);
+            break;
         case kGlidingDifficulty: {
             engine::Vec3 p = transform().localPosition();
             p.y = kLowY;
@@ -54,7 +58,8 @@ void Bird_Pipe::SetUpOrDown(int index) {
             MoveGeneratePosition();
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -68,15 +73,18 @@ void Bird_Pipe::RandomGeneratePosition() {
 void Bird_Pipe::MoveGeneratePosition() {
     const float y = transform().localPosition().y;
     float to;
-    if (y >= kHighY - kEndTolerance) to = kLowY;
-    else if (y <= kLowY + kEndTolerance) to = kHighY;
-    else return;
+    if (y >= kHighY - kEndTolerance)
+        to = kLowY;
+    else if (y <= kLowY + kEndTolerance)
+        to = kHighY;
+    else
+        return;
     const float seconds = engine::random().range(kGlideMinSeconds, kGlideMaxSeconds);
     // The tween dies with this object, so the callback never outlives the pair.
-    glide_ = engine::Engine::current()
-                 .tweens()
-                 .localMoveY(transform(), to, seconds)
-                 .onComplete([this] { MoveGeneratePosition(); });
+    glide_ =
+        engine::Engine::current().tweens().localMoveY(transform(), to, seconds).onComplete([this] {
+            MoveGeneratePosition();
+        });
 }
 
 void Bird_Pipe::onTriggerExit(engine::Collider2D& other) {

@@ -31,7 +31,8 @@ void Bird_PipeUpOrDown::onCollisionEnter(engine::Collision2D& collision) {
 
 engine::Routine Bird_PipeUpOrDown::GameEnd() {
     // At once, so that contacts during the sounds start no second ending.
-    if (Bird_GameManager* gm = Bird_GameManager::Instance().get()) gm->GameState(Bird_GameState::GAMESTATE_END);
+    if (Bird_GameManager* gm = Bird_GameManager::Instance().get())
+        gm->GameState(Bird_GameState::GAMESTATE_END);
     co_await engine::waitSeconds(playFor(hitMusic.get()));
     co_await engine::waitSeconds(playFor(dieMusic.get()));
     Pano_GameBase::IsMain = false;

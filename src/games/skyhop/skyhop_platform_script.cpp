@@ -55,8 +55,10 @@ void Skyhop_PlatFormScript::update() {
         }
     }
 
-    const engine::Camera* camera = engine::Camera::main();
-    if (!camera || hidePendingBelowView_) return;
+    if (hidePendingBelowView_) return;
+    if (!camera_) camera_ = engine::Camera::main();
+    const engine::Camera* camera = camera_.get();
+    if (!camera) return;
     if (transform().position().y - camera->transform().position().y < kBelowView) {
         hidePendingBelowView_ = true;
         startRoutine(DealyHide());

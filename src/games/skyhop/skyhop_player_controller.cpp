@@ -81,7 +81,8 @@ void Skyhop_PlayerController::update() {
     const engine::Rigidbody2D* body = my_Body.get();
     if (body && body->velocity().y < 0.f && !IsRayPlatform() && !gm->IsGameOver) die(*gm, Death::Falling);
     if (isjump && IsRayobstaslc() && !gm->IsGameOver) die(*gm, Death::Spikes);
-    const engine::Camera* camera = engine::Camera::main();
+    if (!camera_) camera_ = engine::Camera::main();
+    const engine::Camera* camera = camera_.get();
     if (camera && transform().position().y - camera->transform().position().y < kBelowView && !gm->IsGameOver)
         die(*gm, Death::OutOfView);
 }

@@ -11,6 +11,7 @@
 #include "engine/time/routine.h"
 
 namespace engine {
+class Camera;
 class GameObject;
 class Rigidbody2D;
 class SpriteRenderer;
@@ -95,4 +96,6 @@ private:
     engine::Ref<engine::Transform> rayDown;
     engine::Ref<engine::SpriteRenderer> spriteRenderer;
     engine::Ref<engine::GameObject> lastHitGo;
+    // The scene's camera, looked up once.
+    engine::Ref<engine::Camera> camera_;
 };

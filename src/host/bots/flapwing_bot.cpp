@@ -24,7 +24,8 @@ constexpr uint64_t kStartRetryFrames = 30;
 }  // namespace
 
 engine::Vec2 FlapwingBot::playPoint(const engine::Engine& engine) {
-    return {static_cast<float>(engine.screenWidth()) * 0.5f, static_cast<float>(engine.screenHeight()) * 0.25f};
+    return {static_cast<float>(engine.screenWidth()) * 0.5f,
+            static_cast<float>(engine.screenHeight()) * 0.25f};
 }
 
 void FlapwingBot::press(engine::Input& input, engine::Vec2 at) {
@@ -72,7 +73,8 @@ bool FlapwingBot::givesUp(int score) const {
 void FlapwingBot::noteEnd(int score) {
     if (overNoted_ || games_ == 0) return;
     overNoted_ = true;
-    engine::log("flapwing bot: game " + std::to_string(games_) + " over, score " + std::to_string(score));
+    engine::log("flapwing bot: game " + std::to_string(games_) + " over, score " +
+                std::to_string(score));
 }
 
 void FlapwingBot::feed(engine::Engine& engine, engine::Input& input) {
@@ -99,7 +101,10 @@ void FlapwingBot::feed(engine::Engine& engine, engine::Input& input) {
 
     switch (gm->GameState()) {
         case Bird_GameState::GAMESTATE_None: {
-            if (holding_) { release(input); return; }
+            if (holding_) {
+                release(input);
+                return;
+            }
             // After a death the panel starts by itself; the bot only presses a waiting panel.
             if (!Pano_GameBase::IsMain) return;
             if (startPressFrame_ != 0 && frame < startPressFrame_ + kStartRetryFrames) return;
@@ -115,7 +120,10 @@ void FlapwingBot::feed(engine::Engine& engine, engine::Input& input) {
         }
         case Bird_GameState::GAMESTATE_MENU:
             startPressFrame_ = 0;
-            if (holding_) { release(input); return; }
+            if (holding_) {
+                release(input);
+                return;
+            }
             press(input, playPoint(engine));
             ++games_;
             overNoted_ = false;
@@ -126,10 +134,12 @@ void FlapwingBot::feed(engine::Engine& engine, engine::Input& input) {
             if (!bird) return;
             const engine::Vec3 p = bird->transform().position();
             float centre = p.y;
-            const bool want =
-                !givesUp(gm->Score()) && nextGapCentre(engine, p.x, centre) && p.y < centre - kHoldMargin;
-            if (want && !holding_) press(input, playPoint(engine));
-            else if (!want && holding_) release(input);
+            const bool want = !givesUp(gm->Score()) && nextGapCentre(engine, p.x, centre) &&
+                              p.y < centre - kHoldMargin;
+            if (want && !holding_)
+                press(input, playPoint(engine));
+            else if (!want && holding_)
+                release(input);
             return;
         }
         case Bird_GameState::GAMESTATE_END:
@@ -140,7 +150,9 @@ void FlapwingBot::feed(engine::Engine& engine, engine::Input& input) {
 }
 
 void registerFlapwingBot() {
-    registerBot("Flapwing", [] { return std::make_unique<FlapwingBot>(std::vector<int>{8, 25, 12}); });
+    registerBot("Flapwing", [] {
+        return std::make_unique<FlapwingBot>(std::vector<int>{8, 25, 12});
+    });
 }
 
 }  // namespace peepster

@@ -27,6 +27,10 @@ constexpr float kStill = 1e-4f;
 constexpr uint64_t kStartRetryFrames = 30;
 // Smallest on-screen size of a start button that a player would see, pixels.
 constexpr float kVisible = 8.f;
+// While standing without a platform in sight, the bot looks again this often.
+constexpr int kLookAgainFrames = 30;
+// How often the bot looks at the start panel while it is up.
+constexpr uint64_t kPanelLookFrames = 6;
 
 bool hasHazard(const engine::GameObject& platform) {
     for (size_t i = 0; i < platform.childCount(); ++i) {
@@ -55,8 +59,12 @@ T* componentOf(const engine::Engine& engine, const char* name) {
     return o ? o->getComponent<T>() : nullptr;
 }
 
-void copyIfChanged(const engine::Ref<engine::Text>& from, std::string& to) {
-    if (const engine::Text* t = from.get(); t && t->text() != to) to = t->text();
+/// True when the text changed since it was copied last.
+bool copyIfChanged(const engine::Ref<engine::Text>& from, std::string& to) {
+    const engine::Text* t = from.get();
+    if (!t || t->text() == to) return false;
+    to = t->text();
+    return true;
 }
 
 }  // namespace
@@ -68,32 +76,30 @@ void SkyhopBot::press(engine::Input& input, engine::Vec2 at) {
 }
 
 int SkyhopBot::nextHop(const engine::Engine& engine, engine::Vec3 player) {
-    const engine::GameObject* standing = nullptr;
+    seen_.clear();
+    forEachPlatform(engine, [&](const engine::GameObject& p) { seen_.push_back({p.transform().position(), hasHazard(p)}); });
+    const Seen* standing = nullptr;
     float standingGap = kOnPlatformY;
-    forEachPlatform(engine, [&](const engine::GameObject& p) {
-        const engine::Vec3 q = p.transform().position();
-        const float gap = player.y - q.y;
-        if (std::fabs(player.x - q.x) < kOnPlatformX && gap > 0.f && gap < standingGap) {
+    for (const Seen& p : seen_) {
+        const float gap = player.y - p.at.y;
+        if (std::fabs(player.x - p.at.x) < kOnPlatformX && gap > 0.f && gap < standingGap) {
             standing = &p;
             standingGap = gap;
         }
-    });
+    }
     if (!standing) return 0;
-    const engine::Vec3 here = standing->transform().position();
 
     // Only one platform of the path stands a step up; a false branch never comes that close.
     // Where there were a choice, one without spikes would win.
     int side = 0;
     bool sideHazard = true;
-    forEachPlatform(engine, [&](const engine::GameObject& p) {
-        const engine::Vec3 q = p.transform().position();
-        const float dx = q.x - here.x, dy = q.y - here.y;
-        if (std::fabs(dx) < kStepMinX || std::fabs(dx) > kStepMaxX || dy < kStepMinY || dy > kStepMaxY) return;
-        const bool hazard = hasHazard(p);
-        if (side != 0 && (hazard || !sideHazard)) return;
+    for (const Seen& p : seen_) {
+        const float dx = p.at.x - standing->at.x, dy = p.at.y - standing->at.y;
+        if (std::fabs(dx) < kStepMinX || std::fabs(dx) > kStepMaxX || dy < kStepMinY || dy > kStepMaxY) continue;
+        if (side != 0 && (p.hazard || !sideHazard)) continue;
         side = dx < 0.f ? -1 : 1;
-        sideHazard = hazard;
-    });
+        sideHazard = p.hazard;
+    }
     return side;
 }
 
@@ -108,6 +114,8 @@ bool SkyhopBot::findScene(engine::Engine& engine) {
     startButton_ = componentOf<engine::RectTransform>(engine, "Button_StartGame");
     scoreText_ = componentOf<engine::Text>(engine, "Text_Score");
     diamondText_ = componentOf<engine::Text>(engine, "Text_Level");
+    timeText_ = componentOf<engine::Text>(engine, "Text_Time");
+    panelGone_ = false;
     startSeenSince_ = -1.0;
     stillFrames_ = 0;
     missed_ = false;
@@ -116,10 +124,14 @@ bool SkyhopBot::findScene(engine::Engine& engine) {
 }
 
 bool SkyhopBot::handleStartPanel(engine::Engine& engine, engine::Input& input) {
+    if (panelGone_) return false;
+    // A glance every few frames is enough to see the panel stand or go (and laying the button
+    // out costs more than the rest of the bot's frame).
+    if (engine.frameCount() % kPanelLookFrames != 0) return true;
     const engine::RectTransform* rect = startButton_.get();
     const engine::Rect r = rect && rect->gameObject().activeInHierarchy() ? rect->screenRect() : engine::Rect{};
     if (r.w < kVisible || r.h < kVisible) {
-        startSeenSince_ = -1.0;
+        panelGone_ = true;
         return false;
     }
     if (startSeenSince_ < 0.0 || !(r == startRect_)) {
@@ -145,6 +157,7 @@ void SkyhopBot::feed(engine::Engine& engine, engine::Input& input) {
     if (engine.activeSceneName() != "Skyhop" || !findScene(engine)) return;
     copyIfChanged(scoreText_, score_);
     copyIfChanged(diamondText_, diamonds_);
+    ticked_ = copyIfChanged(timeText_, time_);
 
     if (refreshWanted_) {
         if (auto* refresh = componentOf<engine::RectTransform>(engine, "Button_Refresh")) {
@@ -161,9 +174,12 @@ void SkyhopBot::feed(engine::Engine& engine, engine::Input& input) {
     stillFrames_ = std::fabs(moved.x) < kStill && std::fabs(moved.y) < kStill ? stillFrames_ + 1 : 0;
     if (stillFrames_ < kSettleFrames) return;
 
-    int side = nextHop(engine, p);
+    // One look per stop (and another now and then while none was seen).
+    if (stillFrames_ == kSettleFrames || stillFrames_ % kLookAgainFrames == 0) plannedSide_ = nextHop(engine, p);
+    int side = plannedSide_;
     if (side == 0 || missed_) return;
     if (pointsPerGame_ > 0 && std::atoi(score_.c_str()) >= pointsPerGame_) {
+        if (!ticked_) return;
         side = -side;
         missed_ = true;
     }

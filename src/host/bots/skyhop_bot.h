@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -21,9 +22,11 @@ namespace peepster {
 /// Presses the start button whenever the start panel waits; in a game, once the player stands
 /// still on a platform, presses the left or the right half of the screen towards the platform
 /// one step up on that side. Once the HUD shows `pointsPerGame` points it hops into the gap on
-/// purpose, so that a training run shows the game's whole cycle (0: it never does). Writes one
-/// log line per game that ends ("Skyhop bot: game 3 over, score 15, diamonds 2"), with the score
-/// and diamonds the HUD showed.
+/// purpose, so that a training run shows the game's whole cycle (0: it never does); it waits on
+/// its platform for the countdown's next tick first, since the reloaded HUD starts its second
+/// afresh and a reload right after a tick costs the training time least. Writes one log line per
+/// game that ends ("Skyhop bot: game 3 over, score 15, diamonds 2"), with the score and diamonds
+/// the HUD showed.
 class SkyhopBot : public engine::InputSource {
 public:
     /// The registered bot's game length, in points.
@@ -60,7 +63,7 @@ private:
     /// Takes the handles of a freshly loaded scene; false while it has no player yet.
     bool findScene(engine::Engine& engine);
     /// The side of the next hop from where the player stands: -1 left, 1 right, 0 none seen.
-    static int nextHop(const engine::Engine& engine, engine::Vec3 player);
+    int nextHop(const engine::Engine& engine, engine::Vec3 player);
 
     int pointsPerGame_;
     bool holding_ = false;
@@ -71,16 +74,27 @@ private:
     engine::Ref<engine::RectTransform> startButton_;
     engine::Ref<engine::Text> scoreText_;
     engine::Ref<engine::Text> diamondText_;
+    engine::Ref<engine::Text> timeText_;
 
-    // The start button as last seen, and since when it has looked like that.
+    // The start button as last seen, and since when it has looked like that; once it has shrunk
+    // away it stays away until the scene is loaded again.
+    bool panelGone_ = false;
     engine::Rect startRect_;
     double startSeenSince_ = -1.0;
     uint64_t startPressFrame_ = 0;
 
     engine::Vec3 lastPlayer_;
     int stillFrames_ = 0;
+    int plannedSide_ = 0;
+    // The platforms in view when the bot last looked (kept to spare a list per look).
+    struct Seen {
+        engine::Vec3 at;
+        bool hazard;
+    };
+    std::vector<Seen> seen_;
     bool missed_ = false;
-    std::string score_, diamonds_;
+    std::string score_, diamonds_, time_;
+    bool ticked_ = false;
 
     int startPresses_ = 0;
     int hops_ = 0;

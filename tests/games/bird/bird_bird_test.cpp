@@ -2,8 +2,8 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
-#include "games/bird/bird_follow_bird.h"
 #include "flapwing_fixture.h"
+#include "games/bird/bird_follow_bird.h"
 
 namespace bird_test {
 namespace {
@@ -55,8 +55,11 @@ TEST_F(FlapwingTest, AnimationStepsAtMostOneFramePerRenderedFrame) {
         float expectedTimer;
     };
     // 10 animation frames a second: a 0.25 s frame carries 0.15 s of backlog each time.
-    const Case cases[] = {{0.25, 1, 1, 0.15f}, {0.25, 2, 2, 0.30f}, {0.25, 4, 4, 0.60f},
-                          {0.25, 5, 5, 0.75f}, {0.05, 20, 10, 0.f}};
+    const Case cases[] = {{0.25, 1, 1, 0.15f},
+                          {0.25, 2, 2, 0.30f},
+                          {0.25, 4, 4, 0.60f},
+                          {0.25, 5, 5, 0.75f},
+                          {0.05, 20, 10, 0.f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frames << " frames of " << c.dt << " s");
         load();
@@ -69,7 +72,8 @@ TEST_F(FlapwingTest, AnimationStepsAtMostOneFramePerRenderedFrame) {
         EXPECT_EQ(b.frameCount, c.expectedCount);
         EXPECT_NEAR(b.timer, c.expectedTimer, 1e-4f);
         const auto& material = bird().getComponent<engine::SpriteRenderer>()->material;
-        EXPECT_NEAR(material->mainTextureOffset.x, static_cast<float>(c.expectedCount % 3) * 0.333333f, 1e-6f);
+        EXPECT_NEAR(material->mainTextureOffset.x,
+                    static_cast<float>(c.expectedCount % 3) * 0.333333f, 1e-6f);
         EXPECT_EQ(material->mainTextureOffset.y, 0.f);
         EXPECT_NEAR(material->mainTextureScale.x, 1.f / 3.f, 1e-6f);
     }
@@ -93,10 +97,14 @@ TEST_F(FlapwingTest, CameraLeadsTheBirdAndKeepsItsHeightInTheBand) {
         engine::Vec3 camera;
     };
     const Case cases[] = {
-        {{0.f, 3.5088f, 0.f}, {1.99f, 2.0f, -10.f}},   {{-5.f, 3.5f, 0.f}, {-3.01f, 1.9912f, -10.f}},
-        {{10.f, 4.5088f, 0.f}, {11.99f, 3.0f, -10.f}}, {{0.f, 5.9088f, 0.f}, {1.99f, 4.4f, -10.f}},
-        {{0.f, 30.f, 0.f}, {1.99f, 4.4f, -10.f}},      {{0.f, 1.1088f, 0.f}, {1.99f, -0.4f, -10.f}},
-        {{0.f, -8.f, 0.f}, {1.99f, -0.4f, -10.f}},     {{0.f, 1.2088f, 0.f}, {1.99f, -0.3f, -10.f}},
+        {{0.f, 3.5088f, 0.f}, {1.99f, 2.0f, -10.f}},
+        {{-5.f, 3.5f, 0.f}, {-3.01f, 1.9912f, -10.f}},
+        {{10.f, 4.5088f, 0.f}, {11.99f, 3.0f, -10.f}},
+        {{0.f, 5.9088f, 0.f}, {1.99f, 4.4f, -10.f}},
+        {{0.f, 30.f, 0.f}, {1.99f, 4.4f, -10.f}},
+        {{0.f, 1.1088f, 0.f}, {1.99f, -0.4f, -10.f}},
+        {{0.f, -8.f, 0.f}, {1.99f, -0.4f, -10.f}},
+        {{0.f, 1.2088f, 0.f}, {1.99f, -0.3f, -10.f}},
     };
     load();
     engine::Camera* camera = engine::Camera::main();

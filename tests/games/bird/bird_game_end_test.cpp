@@ -1,8 +1,8 @@
 // The end of a game: pipe contacts, the death sounds, the restart.
 
 #include "engine/ui/text.h"
-#include "games/bird/bird_pipe_up_or_down.h"
 #include "flapwing_fixture.h"
+#include "games/bird/bird_pipe_up_or_down.h"
 
 namespace bird_test {
 namespace {
@@ -12,7 +12,8 @@ engine::AudioSource& sound(engine::Engine& e, const char* path) {
 }
 
 TEST_F(FlapwingTest, PipeContactBeforePlayDoesNothing) {
-    const Bird_GameState states[] = {Bird_GameState::GAMESTATE_None, Bird_GameState::GAMESTATE_MENU};
+    const Bird_GameState states[] = {Bird_GameState::GAMESTATE_None,
+                                     Bird_GameState::GAMESTATE_MENU};
     for (Bird_GameState state : states) {
         SCOPED_TRACE(testing::Message() << "state " << static_cast<int>(state));
         load();

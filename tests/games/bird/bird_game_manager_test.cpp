@@ -24,10 +24,8 @@ struct SkinCase {
 
 // The scene lists the pictures in file order, so entry k of each list is file _k.
 constexpr SkinCase kSkins[] = {
-    {0, "bird_4", "bg_1", "pipe_1"},
-    {1, "bird_0", "bg_1", "pipe_1"},
-    {2, "bird_2", "bg_3", "pipe_1"},
-    {3, "bird_1", "bg_0", "pipe_0"},
+    {0, "bird_4", "bg_1", "pipe_1"}, {1, "bird_0", "bg_1", "pipe_1"},
+    {2, "bird_2", "bg_3", "pipe_1"}, {3, "bird_1", "bg_0", "pipe_0"},
     {4, "bird_3", "bg_2", "pipe_1"},
 };
 
@@ -113,7 +111,9 @@ TEST_F(FlapwingTest, FirstTapInTheMenuBringsTheBirdToLife) {
 }
 
 TEST_F(FlapwingTest, TwoStartPressesApplyTheDifficultyTwice) {
-    auto widening = [](int difficulty) { return difficulty == 0 ? 0.1f : difficulty == 1 ? 0.05f : 0.f; };
+    auto widening = [](int difficulty) {
+        return difficulty == 0 ? 0.1f : difficulty == 1 ? 0.05f : 0.f;
+    };
     // A seed whose two draws both widen, so that the sum shows.
     for (uint64_t seed = 1; seed < 200; ++seed) {
         engine::random().seed(seed);
@@ -131,7 +131,8 @@ TEST_F(FlapwingTest, TwoStartPressesApplyTheDifficultyTwice) {
         if (widening(first) == 0.f || widening(second) == 0.f) continue;
 
         const float half = widening(first) + widening(second);
-        EXPECT_NEAR(pair.pipe_up->localPosition().y, up0 + half, 1e-5f) << first << " then " << second;
+        EXPECT_NEAR(pair.pipe_up->localPosition().y, up0 + half, 1e-5f)
+            << first << " then " << second;
         EXPECT_NEAR(pair.pipe_down->localPosition().y, down0 - half, 1e-5f);
         EXPECT_NEAR(pair.boxCollider->size().y, gap0 + 2.f * half, 1e-5f);
         return;

@@ -15,9 +15,9 @@ struct DifficultyCase {
 };
 
 constexpr DifficultyCase kDifficulties[] = {
-    {0, 1, 0.1f, false},  {0, 2, 0.2f, false}, {1, 1, 0.05f, false}, {1, 2, 0.1f, false},
-    {2, 1, 0.f, false},   {2, 2, 0.f, false},  {3, 1, 0.f, true},    {3, 2, 0.f, true},
-    {7, 1, 0.f, false},   {-1, 1, 0.f, false},
+    {0, 1, 0.1f, false}, {0, 2, 0.2f, false}, {1, 1, 0.05f, false}, {1, 2, 0.1f, false},
+    {2, 1, 0.f, false},  {2, 2, 0.f, false},  {3, 1, 0.f, true},    {3, 2, 0.f, true},
+    {7, 1, 0.f, false},  {-1, 1, 0.f, false},
 };
 
 TEST_F(FlapwingTest, DifficultyWidensTheGapOrMakesThePairGlide) {
@@ -83,8 +83,12 @@ struct LegCase {
 };
 
 const LegCase kLegs[] = {
-    {-0.1f, Bird_Pipe::kLowY}, {0.5f, Bird_Pipe::kLowY},   {-0.4f, Bird_Pipe::kHighY},
-    {-1.f, Bird_Pipe::kHighY}, {-0.25f, NAN},              {-0.11f, NAN},
+    {-0.1f, Bird_Pipe::kLowY},
+    {0.5f, Bird_Pipe::kLowY},
+    {-0.4f, Bird_Pipe::kHighY},
+    {-1.f, Bird_Pipe::kHighY},
+    {-0.25f, NAN},
+    {-0.11f, NAN},
 };
 
 TEST_F(FlapwingTest, EachGlideLegRunsFiveToTenSecondsToTheOtherEnd) {

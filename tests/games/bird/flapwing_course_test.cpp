@@ -1,11 +1,10 @@
 // The course as laid out, played by the bot: the recycling is never seen, and pipes can be
 // passed at every difficulty.
 
-
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
-#include "host/bots/flapwing_bot.h"
 #include "flapwing_fixture.h"
+#include "host/bots/flapwing_bot.h"
 
 namespace bird_test {
 namespace {
@@ -59,9 +58,11 @@ TEST_F(FlapwingCourseTest, SegmentsAreRecycledOutOfSight) {
             for (size_t i = 0; i < segments.size(); ++i) {
                 const float x = segments[i]->transform().position().x;
                 if (x == xs[i]) continue;
-                EXPECT_FLOAT_EQ(x, xs[i] + 10.f * scenes::flapwing::kSegments) << "one loop length ahead";
+                EXPECT_FLOAT_EQ(x, xs[i] + 10.f * scenes::flapwing::kSegments)
+                    << "one loop length ahead";
                 EXPECT_FALSE(was[i].overlaps(before)) << "segment " << i << " left while in view";
-                EXPECT_FALSE(drawnBounds(*segments[i]).overlaps(after)) << "segment " << i << " arrived in view";
+                EXPECT_FALSE(drawnBounds(*segments[i]).overlaps(after))
+                    << "segment " << i << " arrived in view";
                 xs[i] = x;
                 ++recycled;
             }
@@ -96,7 +97,8 @@ TEST_F(FlapwingCourseTest, TheBotPassesPipesAtEveryDifficulty) {
         engine().input().setSource(&bot_);
         const auto scene = sceneMarker();
         // 25 s at 3 units per second is 15 pairs.
-        for (int i = 0; i < 25 * 60 && gm().GameState() != Bird_GameState::GAMESTATE_END; ++i) step();
+        for (int i = 0; i < 25 * 60 && gm().GameState() != Bird_GameState::GAMESTATE_END; ++i)
+            step();
         EXPECT_NE(gm().GameState(), Bird_GameState::GAMESTATE_END) << "died after " << gm().Score();
         EXPECT_GE(gm().Score(), 12);
         EXPECT_FALSE(scene.destroyed());
@@ -115,8 +117,9 @@ TEST_F(FlapwingCourseTest, EveryDeathRestartsTheGameAndTheBotPlaysOn) {
 
     EXPECT_EQ(bot.startPresses(), 1) << "only the first game needed the start button";
     EXPECT_FALSE(Pano_GameBase::IsMain);
-    const char* over[] = {"flapwing bot: game 1 over, score 2", "flapwing bot: game 2 over, score 3",
-                          "flapwing bot: game 3 over, score 1", "flapwing bot: game 4 over, score 2"};
+    const char* over[] = {
+        "flapwing bot: game 1 over, score 2", "flapwing bot: game 2 over, score 3",
+        "flapwing bot: game 3 over, score 1", "flapwing bot: game 4 over, score 2"};
     for (const char* line : over) EXPECT_TRUE(log.has(line)) << line;
     EXPECT_TRUE(log.has("flapwing bot: game 5 started"));
 }

@@ -37,11 +37,14 @@ struct BridgeRun {
 class FlapwingBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("flapwing_e2e_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        dir_ =
+            fs::temp_directory_path() /
+            ("flapwing_e2e_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
         fs::create_directories(dir_);
         ASSERT_TRUE(fs::exists(kBinary)) << kBinary;
-        if (!helpMentions("--bot")) GTEST_SKIP() << "this build's `peepster bridge` has no --bot flag";
+        if (!helpMentions("--bot"))
+            GTEST_SKIP() << "this build's `peepster bridge` has no --bot flag";
     }
     void TearDown() override {
         std::error_code ec;
@@ -50,7 +53,8 @@ protected:
 
     bool helpMentions(const std::string& flag) {
         const fs::path help = dir_ / "help.txt";
-        const std::string cmd = std::string(kBinary) + " bridge --help > " + help.string() + " 2>&1";
+        const std::string cmd =
+            std::string(kBinary) + " bridge --help > " + help.string() + " 2>&1";
         if (std::system(cmd.c_str()) != 0) return false;
         for (const std::string& line : readLines(help))
             if (line.find(flag) != std::string::npos) return true;
@@ -68,11 +72,13 @@ protected:
                 if (*p == '"' || *p == '\\') arg += '\\';
                 arg += *p;
             }
-            f << R"({"object":"GameRoot","method":"ReceiveGameConfigMessage","arg":")" << arg << "\"}\n";
+            f << R"({"object":"GameRoot","method":"ReceiveGameConfigMessage","arg":")" << arg
+              << "\"}\n";
         }
-        const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(kBinary) +
-                                " bridge --headless --bot --log --seconds " + std::to_string(seconds) + " < " +
-                                in.string() + " > " + out.string() + " 2> " + err.string();
+        const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                                std::string(kBinary) + " bridge --headless --bot --log --seconds " +
+                                std::to_string(seconds) + " < " + in.string() + " > " +
+                                out.string() + " 2> " + err.string();
         BridgeRun r;
         r.status = std::system(cmd.c_str());
         r.out = readLines(out);
@@ -119,7 +125,8 @@ TEST_F(FlapwingBridgeTest, ThirtySecondRunWithTheBotEndsOnceAndReturnsToMain) {
         if (std::regex_match(l, m, over)) {
             ++deaths;
             best = std::max(best, std::stoi(m[2]));
-            const std::string next = "log: flapwing bot: game " + std::to_string(std::stoi(m[1]) + 1) + " started";
+            const std::string next =
+                "log: flapwing bot: game " + std::to_string(std::stoi(m[1]) + 1) + " started";
             EXPECT_EQ(count(r.err, next), 1) << "no restart after game " << m[1];
         }
         started += l.find("log: flapwing bot: game ") == 0 && l.ends_with(" started");

@@ -86,13 +86,15 @@ protected:
 
     /// A point of the screen clear of every button.
     engine::Vec2 playPoint() const {
-        return {static_cast<float>(engine_->screenWidth()) * 0.5f, static_cast<float>(engine_->screenHeight()) * 0.25f};
+        return {static_cast<float>(engine_->screenWidth()) * 0.5f,
+                static_cast<float>(engine_->screenHeight()) * 0.25f};
     }
     /// Presses and releases the start panel's button, as a finger would.
     void pressStart() {
         engine::GameObject* button = engine_->findByName("Button_StartGame");
         ASSERT_NE(button, nullptr);
-        const engine::Vec2 at = button->getComponent<engine::RectTransform>()->screenRect().center();
+        const engine::Vec2 at =
+            button->getComponent<engine::RectTransform>()->screenRect().center();
         engine_->input().queuePointerDown(at);
         step();
         engine_->input().queuePointerUp(at);
