@@ -89,7 +89,8 @@ RunFigures trainingRun() {
     RunFigures f;
     const uint64_t allocs = bench::allocationCount();
     const double t0 = cpuSeconds();
-    e->host().post({std::string(peepster::kHostObject), std::string(peepster::kConfigMethod), configJson()});
+    e->host().post(
+        {std::string(peepster::kHostObject), std::string(peepster::kConfigMethod), configJson()});
     bool left = false;
     for (; f.frames < 60 * 130; ++f.frames) {
         e->step(kStep);
@@ -114,14 +115,17 @@ RunFigures trainingRun() {
 void measureRuns(int repeats) {
     std::vector<RunFigures> runs;
     for (int i = 0; i < repeats; ++i) runs.push_back(trainingRun());
-    std::sort(runs.begin(), runs.end(), [](const RunFigures& a, const RunFigures& b) { return a.cpuMs < b.cpuMs; });
+    std::sort(runs.begin(), runs.end(),
+              [](const RunFigures& a, const RunFigures& b) { return a.cpuMs < b.cpuMs; });
     const RunFigures& best = runs.front();
     const RunFigures& median = runs[runs.size() / 2];
-    std::printf("%-44s %9.2f ms CPU best, %9.2f median of %d  (%d frames, %.2f us/frame, %llu allocations, "
-                "%d games, %d hops%s)  goal < 22 ms\n",
-                "110 s training run, bot, rendering off", best.cpuMs, median.cpuMs, repeats, best.frames,
-                best.cpuMs * 1e3 / std::max(1, best.frames), static_cast<unsigned long long>(best.allocations),
-                best.games, best.hops, best.ended ? "" : ", did not end");
+    std::printf(
+        "%-44s %9.2f ms CPU best, %9.2f median of %d  (%d frames, %.2f us/frame, %llu allocations, "
+        "%d games, %d hops%s)  goal < 22 ms\n",
+        "110 s training run, bot, rendering off", best.cpuMs, median.cpuMs, repeats, best.frames,
+        best.cpuMs * 1e3 / std::max(1, best.frames),
+        static_cast<unsigned long long>(best.allocations), best.games, best.hops,
+        best.ended ? "" : ", did not end");
 }
 
 // One long game (the bot never ends it on purpose): after 60 s every pool and scratch list has
@@ -149,8 +153,9 @@ void steadyPlay() {
     std::printf("%-44s %9.3f allocations/frame (%llu in %d frames, %d frames with any)  goal 0\n",
                 "play with warm pools, 60 s", static_cast<double>(allocations) / kFrames,
                 static_cast<unsigned long long>(allocations), kFrames, framesWithAllocations);
-    std::printf("%-44s %9.2f us/frame  (score %d, %s)\n", "play with warm pools, 60 s", ms * 1e3 / kFrames,
-                gm ? gm->GameScore : -1, gm && !gm->IsGameOver ? "alive" : "the bot died");
+    std::printf("%-44s %9.2f us/frame  (score %d, %s)\n", "play with warm pools, 60 s",
+                ms * 1e3 / kFrames, gm ? gm->GameScore : -1,
+                gm && !gm->IsGameOver ? "alive" : "the bot died");
     e->input().setSource(nullptr);
     e.reset();
     resetState();
@@ -182,7 +187,8 @@ void reloads() {
     }
     std::sort(us.begin(), us.end());
     std::printf("%-44s %8.1f us median, %.1f us p90, %.1f us max  (%llu allocations each)\n",
-                "scene reload after a death (cached assets)", us[us.size() / 2], us[us.size() * 9 / 10], us.back(),
+                "scene reload after a death (cached assets)", us[us.size() / 2],
+                us[us.size() * 9 / 10], us.back(),
                 static_cast<unsigned long long>(allocs / kReloads));
     e.reset();
     resetState();

@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "engine/render/view.h"
+#include "host/bot_registry.h"
 #include "host/cli_common.h"
 #include "host/module.h"
 
@@ -104,6 +105,11 @@ int bridgeCommand(const BridgeOptions& o) {
         module->setScreen(window->width(), window->height(), false);
         module->attachView(window.get());
     }
+    BotSwitch bots;
+    if (o.bot) {
+        registerAllBots();
+        module->engine().input().setSource(&bots);
+    }
 
     std::atomic<bool> eof{false};
     std::atomic<bool> stop{false};
@@ -181,6 +187,7 @@ int bridgeCommand(const BridgeOptions& o) {
     }
     stop = true;
     reader.join();
+    module->engine().input().setSource(nullptr);
     module->attachView(nullptr);
     module.reset();
     window.reset();

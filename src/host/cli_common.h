@@ -79,6 +79,7 @@ struct BridgeOptions {
     std::string screenshots;
     bool realtime = false;
     bool log = false;
+    bool bot = false;
     int width = 1280;
     int height = 720;
 };

@@ -81,6 +81,8 @@ int main(int argc, char** argv) {
                           "Folder for one PNG per simulated second");
     bridgeCmd->add_flag("--realtime", bridge.realtime,
                         "Pace the headless frames to the wall clock");
+    bridgeCmd->add_flag("--bot", bridge.bot,
+                        "Let the active game's autopilot play through the input layer");
     bridgeCmd->add_flag("--log", bridge.log, "Copy the module's log to stderr as \"log: <line>\"");
     bridgeCmd->callback([&] { rc = peepster::bridgeCommand(bridge); });
 

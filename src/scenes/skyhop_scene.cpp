@@ -99,13 +99,17 @@ struct Art {
     std::shared_ptr<engine::AudioClip> jump, death, diamondSound, click;
 };
 
-std::string numbered(const char* stem, size_t i) { return std::string("Skyhop/") + stem + std::to_string(i); }
+std::string numbered(const char* stem, size_t i) {
+    return std::string("Skyhop/") + stem + std::to_string(i);
+}
 
 // Sprites and clips are cached by the engine, so a reload after a death loads nothing.
 Art loadArt() {
     Art art;
-    for (size_t i = 0; i < kThemes; ++i) art.platforms.push_back(engine::loadSprite(numbered("platform_", i), kPlatformPpu));
-    for (size_t i = 0; i < kSkins; ++i) art.skins.push_back(engine::loadSprite(numbered("player_", i), kPlayerPpu));
+    for (size_t i = 0; i < kThemes; ++i)
+        art.platforms.push_back(engine::loadSprite(numbered("platform_", i), kPlatformPpu));
+    for (size_t i = 0; i < kSkins; ++i)
+        art.skins.push_back(engine::loadSprite(numbered("player_", i), kPlayerPpu));
     for (size_t i = 0; i < 2; ++i) {
         art.common[i] = engine::loadSprite(numbered("obstacle_common_", i), kObstaclePpu);
         art.grass[i] = engine::loadSprite(numbered("obstacle_grass_", i), kObstaclePpu);
@@ -135,7 +139,9 @@ engine::BoxCollider2D& addBox(engine::GameObject& o, Vec2 size, Vec2 offset, boo
 }
 
 // A picture on the sorting layer "Platform", put there by Skyhop_Layer when the copy wakes.
-void onPlatformLayer(engine::GameObject& o) { o.addComponent<Skyhop_Layer>().SortingLayerName = "Platform"; }
+void onPlatformLayer(engine::GameObject& o) {
+    o.addComponent<Skyhop_Layer>().SortingLayerName = "Platform";
+}
 
 // Templates are kept inactive: their copies wake only when the game activates them.
 engine::GameObject& makeTemplate(engine::Scene& scene, std::string name) {
@@ -161,8 +167,8 @@ engine::GameObject& buildPlatform(engine::Scene& scene, std::string name, const 
 }
 
 /// A hazard child at the platform's edge on side `side` (-1 left, 1 right), tagged "Obstaslc".
-engine::GameObject& addHazard(engine::GameObject& platform, const char* name, engine::SpritePtr sprite, float side,
-                              float top, float stretch) {
+engine::GameObject& addHazard(engine::GameObject& platform, const char* name,
+                              engine::SpritePtr sprite, float side, float top, float stretch) {
     engine::GameObject& h = platform.createChild(name);
     h.setTag("Obstaslc");
     h.setLayer(kObstacleLayer);
@@ -187,7 +193,8 @@ engine::GameObject& buildObstaclePlatform(engine::Scene& scene, std::string name
 }
 
 // The spikes are not the script's Obstacle: the left and the right platform each keep theirs.
-engine::GameObject& buildSpikePlatform(engine::Scene& scene, std::string name, const Art& art, float side) {
+engine::GameObject& buildSpikePlatform(engine::Scene& scene, std::string name, const Art& art,
+                                       float side) {
     engine::GameObject& p = buildPlatform(scene, std::move(name), art);
     addHazard(p, "Spikes", art.spikes, side, kSpikeTop, kSpikeStretch);
     return p;
@@ -242,12 +249,14 @@ void setLayerCollisions(engine::PhysicsWorld& physics) {
     physics.setLayerCollisionMask(kObstacleLayer, LayerMask::none());
     physics.setLayerCollisionMask(kPlatformLayer, LayerMask::only(kPlayerLayer));
     physics.setLayerCollisionMask(kPickUpLayer, LayerMask::only(kPlayerLayer));
-    physics.setLayerCollisionMask(kPlayerLayer, LayerMask::only(kPlatformLayer) | LayerMask::only(kPickUpLayer));
+    physics.setLayerCollisionMask(kPlayerLayer,
+                                  LayerMask::only(kPlatformLayer) | LayerMask::only(kPickUpLayer));
 }
 
 void buildSounds(engine::Scene& scene, const Art& art) {
     engine::GameObject& o = scene.createObject("SoundManager");
-    for (const char* child : {"Jump", "Deal", "Diamond", "ButtonClick"}) o.createChild(child).addComponent<engine::AudioSource>();
+    for (const char* child : {"Jump", "Deal", "Diamond", "ButtonClick"})
+        o.createChild(child).addComponent<engine::AudioSource>();
     auto& sounds = o.addComponent<Skyhop_SoundManager>();
     sounds.JumpClip = art.jump;
     sounds.DealClip = art.death;
@@ -268,9 +277,12 @@ void buildVars(engine::Scene& scene, const Art& art) {
     vars.DiamondPre = &buildDiamond(scene, art);
     for (size_t i = 0; i < 2; ++i) {
         const std::string n = std::to_string(i);
-        vars.commonPlatformGrop.emplace_back(&buildObstaclePlatform(scene, "CommonPlatform_" + n, art, art.common[i]));
-        vars.grassPlatformGrop.emplace_back(&buildObstaclePlatform(scene, "GrassPlatform_" + n, art, art.grass[i]));
-        vars.winterPlatformGrop.emplace_back(&buildObstaclePlatform(scene, "WinterPlatform_" + n, art, art.winter[i]));
+        vars.commonPlatformGrop.emplace_back(
+            &buildObstaclePlatform(scene, "CommonPlatform_" + n, art, art.common[i]));
+        vars.grassPlatformGrop.emplace_back(
+            &buildObstaclePlatform(scene, "GrassPlatform_" + n, art, art.grass[i]));
+        vars.winterPlatformGrop.emplace_back(
+            &buildObstaclePlatform(scene, "WinterPlatform_" + n, art, art.winter[i]));
     }
 }
 
@@ -292,8 +304,10 @@ void buildSkyhopScene(engine::Scene& scene) {
     manager.FGUI = frame.gameBase;
     manager.Main = frame.mainBase;
 
-    scene.createObject("ObjectPool").addComponent<Skyhop_ObjectPool>().InitSpawnCount = kInitSpawnCount;
-    scene.createObject("PlatFormSpawner").addComponent<Skyhop_PlatFormSpawner>().startSpawnPos = kStartSpawnPos;
+    scene.createObject("ObjectPool").addComponent<Skyhop_ObjectPool>().InitSpawnCount =
+        kInitSpawnCount;
+    scene.createObject("PlatFormSpawner").addComponent<Skyhop_PlatFormSpawner>().startSpawnPos =
+        kStartSpawnPos;
 
     engine::GameObject& cameraObject = scene.createObject("Main Camera");
     cameraObject.setTag("MainCamera");
@@ -305,6 +319,8 @@ void buildSkyhopScene(engine::Scene& scene) {
     cameraObject.addComponent<Skyhop_CameraFollow>();
 }
 
-void registerSkyhopScene(engine::SceneRegistry& registry) { registry.add("Skyhop", buildSkyhopScene); }
+void registerSkyhopScene(engine::SceneRegistry& registry) {
+    registry.add("Skyhop", buildSkyhopScene);
+}
 
 }  // namespace scenes

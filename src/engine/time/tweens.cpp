@@ -109,7 +109,8 @@ void Tweens::applyAt(Record& r, float progress) {
     GameObject* o = r.target.get();
     if (!o) return;
     Transform& t = o->transform();
-    auto lerp = [&](float a, float b) { return a + (b - a) * progress; };
+    // The end value is set exactly, so that code comparing against it sees it.
+    auto lerp = [&](float a, float b) { return progress >= 1.f ? b : a + (b - a) * progress; };
     switch (r.property) {
         case Property::PositionX: { Vec3 p = t.position(); p.x = lerp(r.from.x, r.to.x); t.setPosition(p); break; }
         case Property::PositionY: { Vec3 p = t.position(); p.y = lerp(r.from.x, r.to.x); t.setPosition(p); break; }

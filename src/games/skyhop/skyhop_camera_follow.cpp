@@ -4,7 +4,9 @@
 #include "engine/core/game_object.h"
 #include "engine/time/smooth_damp.h"
 
-engine::Transform* Skyhop_CameraFollow::followed() const { return target.get(); }
+engine::Transform* Skyhop_CameraFollow::followed() const {
+    return target.get();
+}
 
 void Skyhop_CameraFollow::update() {
     if (target.get()) return;
@@ -21,7 +23,8 @@ void Skyhop_CameraFollow::fixedUpdate() {
     const engine::Vec3 goal = t->position();
     const engine::Vec3 here = transform().position();
     const float x = engine::smoothDamp(here.x, goal.x - offset.x, velocity.x, kSmoothTime, dt);
-    const float y = engine::smoothDamp(here.y, goal.y - offset.y - kLag, velocity.y, kSmoothTime, dt);
+    const float y =
+        engine::smoothDamp(here.y, goal.y - offset.y - kLag, velocity.y, kSmoothTime, dt);
     // Never down, and no sideways drift without a rise either.
     if (y > here.y) transform().setPosition({x, y, here.z});
 }

@@ -23,9 +23,12 @@ Skyhop_GameManager::Skyhop_GameManager(const Skyhop_GameManager& o)
 
 void Skyhop_GameManager::awake() {
     SceneSingleton<Skyhop_GameManager>::awake();
-    EventCenter::AddListener(EventDefine::Show_Skyhop_AddScore, CallBack<>(this, &Skyhop_GameManager::AddGameScore));
-    EventCenter::AddListener(EventDefine::Show_Skyhop_AddDiamond, CallBack<>(this, &Skyhop_GameManager::AddGameDiamond));
-    EventCenter::AddListener(EventDefine::Show_Skyhop_PlayerMove, CallBack<>(this, &Skyhop_GameManager::PlayerMove));
+    EventCenter::AddListener(EventDefine::Show_Skyhop_AddScore,
+                             CallBack<>(this, &Skyhop_GameManager::AddGameScore));
+    EventCenter::AddListener(EventDefine::Show_Skyhop_AddDiamond,
+                             CallBack<>(this, &Skyhop_GameManager::AddGameDiamond));
+    EventCenter::AddListener(EventDefine::Show_Skyhop_PlayerMove,
+                             CallBack<>(this, &Skyhop_GameManager::PlayerMove));
     FallTime = 7.f;
     GameScore = 0;
     GameDiamond = 0;
@@ -33,13 +36,17 @@ void Skyhop_GameManager::awake() {
 }
 
 void Skyhop_GameManager::onDestroy() {
-    EventCenter::RemoveListener(EventDefine::Show_Skyhop_AddScore, CallBack<>(this, &Skyhop_GameManager::AddGameScore));
-    EventCenter::RemoveListener(EventDefine::Show_Skyhop_AddDiamond, CallBack<>(this, &Skyhop_GameManager::AddGameDiamond));
-    EventCenter::RemoveListener(EventDefine::Show_Skyhop_PlayerMove, CallBack<>(this, &Skyhop_GameManager::PlayerMove));
+    EventCenter::RemoveListener(EventDefine::Show_Skyhop_AddScore,
+                                CallBack<>(this, &Skyhop_GameManager::AddGameScore));
+    EventCenter::RemoveListener(EventDefine::Show_Skyhop_AddDiamond,
+                                CallBack<>(this, &Skyhop_GameManager::AddGameDiamond));
+    EventCenter::RemoveListener(EventDefine::Show_Skyhop_PlayerMove,
+                                CallBack<>(this, &Skyhop_GameManager::PlayerMove));
 }
 
 void Skyhop_GameManager::Init() {
-    if (Skyhop_SoundManager* sounds = Skyhop_SoundManager::Instance().get()) sounds->ButtonClickPlay();
+    if (Skyhop_SoundManager* sounds = Skyhop_SoundManager::Instance().get())
+        sounds->ButtonClickPlay();
     IsGameStarted = true;
     if (Pano_GameBase* hud = FGUI.get()) hud->SetValueText(1, "0");
 
@@ -48,10 +55,13 @@ void Skyhop_GameManager::Init() {
     Skyhop_ManagerVars* vars = Skyhop_ManagerVars::Instance().get();
     auto* renderer = player ? player->getComponent<engine::SpriteRenderer>() : nullptr;
     const auto skin = static_cast<size_t>(engine::random().range(0, kSkinDraw));
-    if (renderer && vars && skin < vars->skinBGSpriteList.size()) renderer->sprite = vars->skinBGSpriteList[skin];
+    if (renderer && vars && skin < vars->skinBGSpriteList.size())
+        renderer->sprite = vars->skinBGSpriteList[skin];
 }
 
-void Skyhop_GameManager::PlayerMove() { IsPlayMove = true; }
+void Skyhop_GameManager::PlayerMove() {
+    IsPlayMove = true;
+}
 
 void Skyhop_GameManager::AddGameScore() {
     if (!counting()) return;
@@ -62,13 +72,20 @@ void Skyhop_GameManager::AddGameScore() {
 
 void Skyhop_GameManager::IsScoreLevel(int score) {
     // The round scores themselves keep the time they had: the step happens one point later.
-    if (score < 500) FallTime = 6.f;
-    else if (score > 500 && score < 1000) FallTime = 5.f;
-    else if (score > 1000 && score < 2000) FallTime = 4.f;
-    else if (score > 2000 && score < 3000) FallTime = 3.f;
-    else if (score > 3000 && score < 4000) FallTime = 2.f;
-    else if (score > 4000 && score < 5000) FallTime = 1.f;
-    else if (score > 5000) FallTime = 0.5f;
+    if (score < 500)
+        FallTime = 6.f;
+    else if (score > 500 && score < 1000)
+        FallTime = 5.f;
+    else if (score > 1000 && score < 2000)
+        FallTime = 4.f;
+    else if (score > 2000 && score < 3000)
+        FallTime = 3.f;
+    else if (score > 3000 && score < 4000)
+        FallTime = 2.f;
+    else if (score > 4000 && score < 5000)
+        FallTime = 1.f;
+    else if (score > 5000)
+        FallTime = 0.5f;
 }
 
 void Skyhop_GameManager::AddGameDiamond() {

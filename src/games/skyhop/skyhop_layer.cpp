@@ -6,5 +6,6 @@
 void Skyhop_Layer::awake() {
     sr = getComponent<engine::SpriteRenderer>();
     engine::SpriteRenderer* renderer = sr.get();
-    if (renderer && renderer->sortingLayerName() != SortingLayerName) renderer->setSortingLayerName(SortingLayerName);
+    if (renderer && renderer->sortingLayerName() != SortingLayerName)
+        renderer->setSortingLayerName(SortingLayerName);
 }

@@ -18,7 +18,8 @@ public:
 
     Skyhop_Layer() = default;
     /// Copies the layer name; the renderer is found again on creation.
-    Skyhop_Layer(const Skyhop_Layer& o) : engine::Component(o), SortingLayerName(o.SortingLayerName) {}
+    Skyhop_Layer(const Skyhop_Layer& o)
+        : engine::Component(o), SortingLayerName(o.SortingLayerName) {}
 
     /// Takes the object's sprite renderer and moves it to SortingLayerName if it is elsewhere.
     void awake() override;

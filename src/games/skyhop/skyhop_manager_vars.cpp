@@ -7,5 +7,6 @@ void Skyhop_ManagerVars::awake() {
     SceneSingleton<Skyhop_ManagerVars>::awake();
     transform().setPosition({0.f, -1000.f, 0.f});
     if (engine::GameObject* diamond = DiamondPre.get())
-        if (auto* sr = diamond->getComponent<engine::SpriteRenderer>()) sr->setSortingLayerName("PickUp");
+        if (auto* sr = diamond->getComponent<engine::SpriteRenderer>())
+            sr->setSortingLayerName("PickUp");
 }

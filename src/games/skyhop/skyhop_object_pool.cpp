@@ -15,9 +15,13 @@ engine::GameObject* firstFree(const std::vector<engine::Ref<engine::GameObject>>
 
 }  // namespace
 
-void Skyhop_ObjectPool::awake() { SceneSingleton<Skyhop_ObjectPool>::awake(); }
+void Skyhop_ObjectPool::awake() {
+    SceneSingleton<Skyhop_ObjectPool>::awake();
+}
 
-void Skyhop_ObjectPool::start() { Init(); }
+void Skyhop_ObjectPool::start() {
+    Init();
+}
 
 void Skyhop_ObjectPool::Init() {
     Skyhop_ManagerVars* vars = Skyhop_ManagerVars::Instance().get();
@@ -36,7 +40,8 @@ void Skyhop_ObjectPool::Init() {
     for (int i = 0; i < n; ++i) InstantiateObj(vars->DiamondPre, diamontList);
 }
 
-engine::GameObject* Skyhop_ObjectPool::InstantiateObj(const engine::Ref<engine::GameObject>& pre, List& list) {
+engine::GameObject* Skyhop_ObjectPool::InstantiateObj(const engine::Ref<engine::GameObject>& pre,
+                                                      List& list) {
     const engine::GameObject* source = pre.get();
     if (!source) return nullptr;
     engine::GameObject* copy = engine::Engine::current().instantiate(*source, &gameObject());
@@ -45,12 +50,14 @@ engine::GameObject* Skyhop_ObjectPool::InstantiateObj(const engine::Ref<engine::
     return copy;
 }
 
-engine::GameObject* Skyhop_ObjectPool::take(List& list, const engine::Ref<engine::GameObject>& pre) {
+engine::GameObject* Skyhop_ObjectPool::take(List& list,
+                                            const engine::Ref<engine::GameObject>& pre) {
     if (engine::GameObject* free = firstFree(list)) return free;
     return InstantiateObj(pre, list);
 }
 
-engine::GameObject* Skyhop_ObjectPool::takeFromGroup(List& list, const std::vector<engine::Ref<engine::GameObject>>& group) {
+engine::GameObject* Skyhop_ObjectPool::takeFromGroup(
+    List& list, const std::vector<engine::Ref<engine::GameObject>>& group) {
     if (engine::GameObject* free = firstFree(list)) return free;
     if (group.empty()) return nullptr;
     const auto r = static_cast<size_t>(engine::random().range(0, static_cast<int>(group.size())));
@@ -95,6 +102,7 @@ engine::GameObject* Skyhop_ObjectPool::GetDiamondPre() {
 }
 
 Skyhop_ObjectPool::Counts Skyhop_ObjectPool::counts() const {
-    return {normalPlatformList.size(), commonPlatformList.size(), grassPlatformList.size(), winterPlatformList.size(),
-            spikePlatformLeft.size(),  spikePlatformRight.size(), deathEffectList.size(),   diamontList.size()};
+    return {normalPlatformList.size(), commonPlatformList.size(), grassPlatformList.size(),
+            winterPlatformList.size(), spikePlatformLeft.size(),  spikePlatformRight.size(),
+            deathEffectList.size(),    diamontList.size()};
 }

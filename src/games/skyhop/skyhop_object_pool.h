@@ -21,7 +21,8 @@ public:
 
     Skyhop_ObjectPool() = default;
     /// Copies InitSpawnCount; the copies belong to the source.
-    Skyhop_ObjectPool(const Skyhop_ObjectPool& o) : SceneSingleton<Skyhop_ObjectPool>(o), InitSpawnCount(o.InitSpawnCount) {}
+    Skyhop_ObjectPool(const Skyhop_ObjectPool& o)
+        : SceneSingleton<Skyhop_ObjectPool>(o), InitSpawnCount(o.InitSpawnCount) {}
 
     /// Each returns a copy that is still inactive (the caller places, sets up and activates it),
     /// or null when the scene lacks the template. The group getters copy a random template of
@@ -37,7 +38,8 @@ public:
 
     /// Number of copies in each list, free or not (for tests and diagnostics).
     struct Counts {
-        size_t normal = 0, common = 0, grass = 0, winter = 0, spikeLeft = 0, spikeRight = 0, deathEffect = 0, diamond = 0;
+        size_t normal = 0, common = 0, grass = 0, winter = 0, spikeLeft = 0, spikeRight = 0,
+               deathEffect = 0, diamond = 0;
     };
     Counts counts() const;
 
@@ -56,7 +58,8 @@ private:
     /// The first inactive copy of `list`, else a new copy of `pre`.
     engine::GameObject* take(List& list, const engine::Ref<engine::GameObject>& pre);
     /// The first inactive copy of `list`, else a new copy of a random template of `group`.
-    engine::GameObject* takeFromGroup(List& list, const std::vector<engine::Ref<engine::GameObject>>& group);
+    engine::GameObject* takeFromGroup(List& list,
+                                      const std::vector<engine::Ref<engine::GameObject>>& group);
 
     List normalPlatformList;
     List commonPlatformList;

@@ -14,7 +14,8 @@ void Skyhop_PlatFormScript::registerCalls(engine::CallTable& table) {
     table.routine("DealyHide", &Skyhop_PlatFormScript::DealyHide);
 }
 
-void Skyhop_PlatFormScript::Init(std::shared_ptr<engine::Sprite> sprite, int ObstacleDir, float fallTime_) {
+void Skyhop_PlatFormScript::Init(std::shared_ptr<engine::Sprite> sprite, int ObstacleDir,
+                                 float fallTime_) {
     startTime = true;
     fallTime = fallTime_;
     hidePendingBelowView_ = false;

@@ -16,14 +16,18 @@ constexpr int kWinterThemeIndex = 2;
 Skyhop_PlatFormSpawner::Skyhop_PlatFormSpawner(const Skyhop_PlatFormSpawner& o)
     : engine::Component(o), startSpawnPos(o.startSpawnPos) {}
 
-int Skyhop_PlatFormSpawner::drawRange(int lo, int hi) { return engine::random().range(lo, hi); }
+int Skyhop_PlatFormSpawner::drawRange(int lo, int hi) {
+    return engine::random().range(lo, hi);
+}
 
 void Skyhop_PlatFormSpawner::awake() {
-    EventCenter::AddListener(EventDefine::Show_Skyhop_DecidePath, CallBack<>(this, &Skyhop_PlatFormSpawner::DecidePath));
+    EventCenter::AddListener(EventDefine::Show_Skyhop_DecidePath,
+                             CallBack<>(this, &Skyhop_PlatFormSpawner::DecidePath));
 }
 
 void Skyhop_PlatFormSpawner::onDestroy() {
-    EventCenter::RemoveListener(EventDefine::Show_Skyhop_DecidePath, CallBack<>(this, &Skyhop_PlatFormSpawner::DecidePath));
+    EventCenter::RemoveListener(EventDefine::Show_Skyhop_DecidePath,
+                                CallBack<>(this, &Skyhop_PlatFormSpawner::DecidePath));
 }
 
 void Skyhop_PlatFormSpawner::start() {
@@ -73,15 +77,19 @@ void Skyhop_PlatFormSpawner::SpawnPlatform() {
                 SpawnCommonPlatform(randObstacleDir);
                 break;
             case 1:
-                if (groupType == Skyhop_PaltformGroup::Winter) SpawnWinterPlatform(randObstacleDir);
-                else SpawnGrassPlatform(randObstacleDir);
+                if (groupType == Skyhop_PaltformGroup::Winter)
+                    SpawnWinterPlatform(randObstacleDir);
+                else
+                    SpawnGrassPlatform(randObstacleDir);
                 break;
             default:
                 SpawnSpikePlatform(isLeftSpawn ? 0 : 1);
                 afterSpawnSpikeSpawnCount = kFalseBranchSteps;
                 isSpawnSbike = true;
-                spikeDirSpawnPosition = {platformSpawnPosition.x + (spikeSpawnLeft ? -kFalseBranchOffset : kFalseBranchOffset),
-                                         platformSpawnPosition.y + stepY, 0.f};
+                spikeDirSpawnPosition = {
+                    platformSpawnPosition.x +
+                        (spikeSpawnLeft ? -kFalseBranchOffset : kFalseBranchOffset),
+                    platformSpawnPosition.y + stepY, 0.f};
                 break;
         }
     }
@@ -92,12 +100,14 @@ void Skyhop_PlatFormSpawner::SpawnPlatform() {
     if (d >= 6 && gm && gm->IsPlayMove) {
         Skyhop_ObjectPool* pool = Skyhop_ObjectPool::Instance().get();
         if (engine::GameObject* diamond = pool ? pool->GetDiamondPre() : nullptr) {
-            diamond->transform().setPosition({platformSpawnPosition.x, platformSpawnPosition.y + kDiamondHeight, 0.f});
+            diamond->transform().setPosition(
+                {platformSpawnPosition.x, platformSpawnPosition.y + kDiamondHeight, 0.f});
             diamond->setActive(true);
         }
     }
 
-    platformSpawnPosition = {platformSpawnPosition.x + (isLeftSpawn ? -stepX : stepX), platformSpawnPosition.y + stepY, 0.f};
+    platformSpawnPosition = {platformSpawnPosition.x + (isLeftSpawn ? -stepX : stepX),
+                             platformSpawnPosition.y + stepY, 0.f};
 }
 
 float Skyhop_PlatFormSpawner::fallTimeNow() const {
@@ -105,7 +115,8 @@ float Skyhop_PlatFormSpawner::fallTimeNow() const {
     return gm ? gm->FallTime : 7.f;
 }
 
-void Skyhop_PlatFormSpawner::place(engine::GameObject* platform, engine::Vec3 position, int obstacleDir) {
+void Skyhop_PlatFormSpawner::place(engine::GameObject* platform, engine::Vec3 position,
+                                   int obstacleDir) {
     if (!platform) return;
     platform->transform().setPosition(position);
     if (auto* script = platform->getComponent<Skyhop_PlatFormScript>())
@@ -114,30 +125,37 @@ void Skyhop_PlatFormSpawner::place(engine::GameObject* platform, engine::Vec3 po
 }
 
 namespace {
-Skyhop_ObjectPool* pool() { return Skyhop_ObjectPool::Instance().get(); }
+Skyhop_ObjectPool* pool() {
+    return Skyhop_ObjectPool::Instance().get();
+}
 }  // namespace
 
 void Skyhop_PlatFormSpawner::SpawnNormalPlatform(int randObstacleDir) {
-    if (Skyhop_ObjectPool* p = pool()) place(p->GetNormalPlatform(), platformSpawnPosition, randObstacleDir);
+    if (Skyhop_ObjectPool* p = pool())
+        place(p->GetNormalPlatform(), platformSpawnPosition, randObstacleDir);
 }
 
 void Skyhop_PlatFormSpawner::SpawnCommonPlatform(int randObstacleDir) {
-    if (Skyhop_ObjectPool* p = pool()) place(p->GetCommonPlatform(), platformSpawnPosition, randObstacleDir);
+    if (Skyhop_ObjectPool* p = pool())
+        place(p->GetCommonPlatform(), platformSpawnPosition, randObstacleDir);
 }
 
 void Skyhop_PlatFormSpawner::SpawnGrassPlatform(int randObstacleDir) {
-    if (Skyhop_ObjectPool* p = pool()) place(p->GetGrassPlatform(), platformSpawnPosition, randObstacleDir);
+    if (Skyhop_ObjectPool* p = pool())
+        place(p->GetGrassPlatform(), platformSpawnPosition, randObstacleDir);
 }
 
 void Skyhop_PlatFormSpawner::SpawnWinterPlatform(int randObstacleDir) {
-    if (Skyhop_ObjectPool* p = pool()) place(p->GetWinterPlatform(), platformSpawnPosition, randObstacleDir);
+    if (Skyhop_ObjectPool* p = pool())
+        place(p->GetWinterPlatform(), platformSpawnPosition, randObstacleDir);
 }
 
 void Skyhop_PlatFormSpawner::SpawnSpikePlatform(int value) {
     spikeSpawnLeft = value != 0;
     Skyhop_ObjectPool* p = pool();
     if (!p) return;
-    place(spikeSpawnLeft ? p->GetLeftSpikePlatform() : p->GetRightSpikePlatform(), platformSpawnPosition, value);
+    place(spikeSpawnLeft ? p->GetLeftSpikePlatform() : p->GetRightSpikePlatform(),
+          platformSpawnPosition, value);
 }
 
 void Skyhop_PlatFormSpawner::AfterSpawnSpike() {
@@ -153,7 +171,9 @@ void Skyhop_PlatFormSpawner::AfterSpawnSpike() {
 
     // The true path goes on the way it went before the spike; the false branch climbs away.
     if (p) place(p->GetNormalPlatform(), platformSpawnPosition, 1);
-    platformSpawnPosition = {platformSpawnPosition.x + (spikeSpawnLeft ? stepX : -stepX), platformSpawnPosition.y + stepY, 0.f};
+    platformSpawnPosition = {platformSpawnPosition.x + (spikeSpawnLeft ? stepX : -stepX),
+                             platformSpawnPosition.y + stepY, 0.f};
     if (p) place(p->GetNormalPlatform(), spikeDirSpawnPosition, 1);
-    spikeDirSpawnPosition = {spikeDirSpawnPosition.x + (spikeSpawnLeft ? -stepX : stepX), spikeDirSpawnPosition.y + stepY, 0.f};
+    spikeDirSpawnPosition = {spikeDirSpawnPosition.x + (spikeSpawnLeft ? -stepX : stepX),
+                             spikeDirSpawnPosition.y + stepY, 0.f};
 }

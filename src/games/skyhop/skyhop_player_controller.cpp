@@ -23,7 +23,9 @@ constexpr const char* kPlatformTag = "PlatForm";
 constexpr const char* kObstacleTag = "Obstaslc";
 constexpr const char* kPickUpTag = "PickUp";
 
-Skyhop_SoundManager* sounds() { return Skyhop_SoundManager::Instance().get(); }
+Skyhop_SoundManager* sounds() {
+    return Skyhop_SoundManager::Instance().get();
+}
 
 bool hitsTagged(const std::optional<engine::RaycastHit2D>& hit, const char* tag) {
     return hit && hit->collider && hit->collider->gameObject().compareTag(tag);
@@ -38,7 +40,9 @@ void Skyhop_PlayerController::registerCalls(engine::CallTable& table) {
     table.routine("DealyShowGameOverPanel", &Skyhop_PlayerController::DealyShowGameOverPanel);
 }
 
-engine::GameObject* Skyhop_PlayerController::lastPlatform() const { return lastHitGo.get(); }
+engine::GameObject* Skyhop_PlayerController::lastPlatform() const {
+    return lastHitGo.get();
+}
 
 void Skyhop_PlayerController::awake() {
     spriteRenderer = getComponent<engine::SpriteRenderer>();
@@ -64,7 +68,8 @@ void Skyhop_PlayerController::start() {
 void Skyhop_PlayerController::update() {
     engine::Engine& engine = engine::Engine::current();
     Skyhop_GameManager* gm = Skyhop_GameManager::Instance().get();
-    if (!gm || !gm->IsGameStarted || gm->IsGameOver || gm->IsPause || engine.timeScale() == 0.f) return;
+    if (!gm || !gm->IsGameStarted || gm->IsGameOver || gm->IsPause || engine.timeScale() == 0.f)
+        return;
 
     const engine::Input& input = engine.input();
     if (input.pointerDown() && !isjump) {
@@ -79,11 +84,13 @@ void Skyhop_PlayerController::update() {
     }
 
     const engine::Rigidbody2D* body = my_Body.get();
-    if (body && body->velocity().y < 0.f && !IsRayPlatform() && !gm->IsGameOver) die(*gm, Death::Falling);
+    if (body && body->velocity().y < 0.f && !IsRayPlatform() && !gm->IsGameOver)
+        die(*gm, Death::Falling);
     if (isjump && IsRayobstaslc() && !gm->IsGameOver) die(*gm, Death::Spikes);
     if (!camera_) camera_ = engine::Camera::main();
     const engine::Camera* camera = camera_.get();
-    if (camera && transform().position().y - camera->transform().position().y < kBelowView && !gm->IsGameOver)
+    if (camera && transform().position().y - camera->transform().position().y < kBelowView &&
+        !gm->IsGameOver)
         die(*gm, Death::OutOfView);
 }
 
@@ -99,7 +106,8 @@ void Skyhop_PlayerController::Jump() {
 bool Skyhop_PlayerController::IsRayPlatform() {
     const engine::Transform* origin = rayDown.get();
     if (!origin) return false;
-    const auto hit = engine::Engine::current().physics().raycast(origin->position().xy(), {0.f, -1.f}, kRayDown, platformLayer);
+    const auto hit = engine::Engine::current().physics().raycast(
+        origin->position().xy(), {0.f, -1.f}, kRayDown, platformLayer);
     if (!hitsTagged(hit, kPlatformTag)) return false;
     engine::GameObject* found = &hit->collider->gameObject();
     if (found == lastHitGo.get()) return true;
@@ -113,7 +121,8 @@ bool Skyhop_PlayerController::IsRayobstaslc() {
     if (!origin) return false;
     engine::PhysicsWorld& physics = engine::Engine::current().physics();
     const engine::Vec2 from = origin->position().xy();
-    if (hitsTagged(physics.raycast(from, {-1.f, 0.f}, kRaySide, obstaslcLayer), kObstacleTag)) return true;
+    if (hitsTagged(physics.raycast(from, {-1.f, 0.f}, kRaySide, obstaslcLayer), kObstacleTag))
+        return true;
     return hitsTagged(physics.raycast(from, {1.f, 0.f}, kRaySide, obstaslcLayer), kObstacleTag);
 }
 
@@ -147,7 +156,8 @@ void Skyhop_PlayerController::die(Skyhop_GameManager& gm, Death how) {
     switch (how) {
         case Death::Falling:
             // Behind everything and through everything: the player drops out of the world.
-            if (engine::SpriteRenderer* r = spriteRenderer.get()) r->setSortingLayerName(engine::SortingLayers::name(0));
+            if (engine::SpriteRenderer* r = spriteRenderer.get())
+                r->setSortingLayerName(engine::SortingLayers::name(0));
             if (auto* box = getComponent<engine::BoxCollider2D>()) box->setEnabled(false);
             break;
         case Death::Spikes: {

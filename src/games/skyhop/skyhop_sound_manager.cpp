@@ -10,7 +10,8 @@ engine::AudioSource* sourceOf(engine::GameObject& owner, const char* child) {
     return o ? o->getComponent<engine::AudioSource>() : nullptr;
 }
 
-void playOn(const engine::Ref<engine::AudioSource>& source, const std::shared_ptr<engine::AudioClip>& clip) {
+void playOn(const engine::Ref<engine::AudioSource>& source,
+            const std::shared_ptr<engine::AudioClip>& clip) {
     engine::AudioSource* s = source.get();
     if (!s) return;
     s->clip = clip;
@@ -34,7 +35,15 @@ void Skyhop_SoundManager::awake() {
     ButtonClick = sourceOf(gameObject(), "ButtonClick");
 }
 
-void Skyhop_SoundManager::JumpPlay() { playOn(Jump, JumpClip); }
-void Skyhop_SoundManager::DealPlay() { playOn(Deal, DealClip); }
-void Skyhop_SoundManager::DiamondPlay() { playOn(Diamond, DiamondClip); }
-void Skyhop_SoundManager::ButtonClickPlay() { playOn(ButtonClick, ButtonClickClip); }
+void Skyhop_SoundManager::JumpPlay() {
+    playOn(Jump, JumpClip);
+}
+void Skyhop_SoundManager::DealPlay() {
+    playOn(Deal, DealClip);
+}
+void Skyhop_SoundManager::DiamondPlay() {
+    playOn(Diamond, DiamondClip);
+}
+void Skyhop_SoundManager::ButtonClickPlay() {
+    playOn(ButtonClick, ButtonClickClip);
+}

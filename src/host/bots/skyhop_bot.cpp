@@ -77,7 +77,9 @@ void SkyhopBot::press(engine::Input& input, engine::Vec2 at) {
 
 int SkyhopBot::nextHop(const engine::Engine& engine, engine::Vec3 player) {
     seen_.clear();
-    forEachPlatform(engine, [&](const engine::GameObject& p) { seen_.push_back({p.transform().position(), hasHazard(p)}); });
+    forEachPlatform(engine, [&](const engine::GameObject& p) {
+        seen_.push_back({p.transform().position(), hasHazard(p)});
+    });
     const Seen* standing = nullptr;
     float standingGap = kOnPlatformY;
     for (const Seen& p : seen_) {
@@ -95,7 +97,9 @@ int SkyhopBot::nextHop(const engine::Engine& engine, engine::Vec3 player) {
     bool sideHazard = true;
     for (const Seen& p : seen_) {
         const float dx = p.at.x - standing->at.x, dy = p.at.y - standing->at.y;
-        if (std::fabs(dx) < kStepMinX || std::fabs(dx) > kStepMaxX || dy < kStepMinY || dy > kStepMaxY) continue;
+        if (std::fabs(dx) < kStepMinX || std::fabs(dx) > kStepMaxX || dy < kStepMinY ||
+            dy > kStepMaxY)
+            continue;
         if (side != 0 && (p.hazard || !sideHazard)) continue;
         side = dx < 0.f ? -1 : 1;
         sideHazard = p.hazard;
@@ -108,7 +112,8 @@ bool SkyhopBot::findScene(engine::Engine& engine) {
     engine::GameObject* player = engine.findWithTag("Player");
     if (!player) return false;
     if (games_ > 0)
-        engine::log("Skyhop bot: game " + std::to_string(games_) + " over, score " + score_ + ", diamonds " + diamonds_);
+        engine::log("Skyhop bot: game " + std::to_string(games_) + " over, score " + score_ +
+                    ", diamonds " + diamonds_);
     ++games_;
     player_ = player;
     startButton_ = componentOf<engine::RectTransform>(engine, "Button_StartGame");
@@ -129,7 +134,8 @@ bool SkyhopBot::handleStartPanel(engine::Engine& engine, engine::Input& input) {
     // out costs more than the rest of the bot's frame).
     if (engine.frameCount() % kPanelLookFrames != 0) return true;
     const engine::RectTransform* rect = startButton_.get();
-    const engine::Rect r = rect && rect->gameObject().activeInHierarchy() ? rect->screenRect() : engine::Rect{};
+    const engine::Rect r =
+        rect && rect->gameObject().activeInHierarchy() ? rect->screenRect() : engine::Rect{};
     if (r.w < kVisible || r.h < kVisible) {
         panelGone_ = true;
         return false;
@@ -141,7 +147,8 @@ bool SkyhopBot::handleStartPanel(engine::Engine& engine, engine::Input& input) {
         return true;
     }
     if (engine.time() - startSeenSince_ < kStartWait) return true;
-    if (startPressFrame_ != 0 && engine.frameCount() < startPressFrame_ + kStartRetryFrames) return true;
+    if (startPressFrame_ != 0 && engine.frameCount() < startPressFrame_ + kStartRetryFrames)
+        return true;
     press(input, r.center());
     startPressFrame_ = engine.frameCount();
     ++startPresses_;
@@ -171,11 +178,13 @@ void SkyhopBot::feed(engine::Engine& engine, engine::Input& input) {
     const engine::Vec3 p = player_->transform().position();
     const engine::Vec3 moved = p - lastPlayer_;
     lastPlayer_ = p;
-    stillFrames_ = std::fabs(moved.x) < kStill && std::fabs(moved.y) < kStill ? stillFrames_ + 1 : 0;
+    stillFrames_ =
+        std::fabs(moved.x) < kStill && std::fabs(moved.y) < kStill ? stillFrames_ + 1 : 0;
     if (stillFrames_ < kSettleFrames) return;
 
     // One look per stop (and another now and then while none was seen).
-    if (stillFrames_ == kSettleFrames || stillFrames_ % kLookAgainFrames == 0) plannedSide_ = nextHop(engine, p);
+    if (stillFrames_ == kSettleFrames || stillFrames_ % kLookAgainFrames == 0)
+        plannedSide_ = nextHop(engine, p);
     int side = plannedSide_;
     if (side == 0 || missed_) return;
     if (pointsPerGame_ > 0 && std::atoi(score_.c_str()) >= pointsPerGame_) {

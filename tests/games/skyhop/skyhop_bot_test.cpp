@@ -1,6 +1,8 @@
 // The bot: plays through the input layer, presses start whenever the start panel waits, and
 // leaves the panel alone when the game restarts by itself.
 
+#include "host/bots/skyhop_bot.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,7 +10,6 @@
 
 #include "engine/platform/log.h"
 #include "host/bot_registry.h"
-#include "host/bots/skyhop_bot.h"
 #include "skyhop_fixture.h"
 
 namespace skyhop_test {

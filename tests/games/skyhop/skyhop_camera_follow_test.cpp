@@ -1,6 +1,8 @@
 // The camera: it finds the player, follows it only upwards, and takes no sideways hop without
 // a rise.
 
+#include "games/skyhop/skyhop_camera_follow.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +12,6 @@
 #include "engine/core/scene.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
-#include "games/skyhop/skyhop_camera_follow.h"
 #include "skyhop_fixture.h"
 
 namespace skyhop_test {

@@ -3,12 +3,11 @@
 // simulated time it was written at.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -29,7 +28,8 @@ struct Line {
 
 /// Runs peepster with `args`, writes `input` and closes its stdin, and collects every output
 /// line with its arrival time until the child exits (killed after `limitSeconds`).
-std::vector<Line> runTimed(const std::vector<std::string>& args, const std::string& input, int limitSeconds) {
+std::vector<Line> runTimed(const std::vector<std::string>& args, const std::string& input,
+                           int limitSeconds) {
     int in[2], out[2], err[2];
     if (pipe(in) || pipe(out) || pipe(err)) return {};
     const pid_t pid = fork();
@@ -51,7 +51,8 @@ std::vector<Line> runTimed(const std::vector<std::string>& args, const std::stri
     close(err[1]);
     signal(SIGPIPE, SIG_IGN);
     const auto start = std::chrono::steady_clock::now();
-    if (::write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) ADD_FAILURE() << "stdin";
+    if (::write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+        ADD_FAILURE() << "stdin";
     close(in[1]);
 
     std::vector<Line> lines;
@@ -59,7 +60,8 @@ std::vector<Line> runTimed(const std::vector<std::string>& args, const std::stri
     bool open[2] = {true, true};
     const int fds[2] = {out[0], err[0]};
     while (open[0] || open[1]) {
-        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double now =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (now > limitSeconds) {
             kill(pid, SIGKILL);
             break;
@@ -95,12 +97,14 @@ std::string configCall() {
         if (*c == '"' || *c == '\\') escaped += '\\';
         escaped += *c;
     }
-    return R"({"object":"GameRoot","method":"ReceiveGameConfigMessage","arg":")" + escaped + "\"}\n";
+    return R"({"object":"GameRoot","method":"ReceiveGameConfigMessage","arg":")" + escaped +
+           "\"}\n";
 }
 
 TEST(SkyhopEndToEnd, BotTrainsThirtySecondsThroughTheBridge) {
     const std::vector<Line> lines =
-        runTimed({"bridge", "--headless", "--bot", "--log", "--realtime", "--seconds", "33"}, configCall(), 90);
+        runTimed({"bridge", "--headless", "--bot", "--log", "--realtime", "--seconds", "33"},
+                 configCall(), 90);
 
     std::vector<std::string> scenes, out;
     double skyhopAt = -1, endAt = -1;

@@ -102,7 +102,9 @@ protected:
     Skyhop_GameManager& gm() { return *Skyhop_GameManager::Instance().get(); }
     Skyhop_ObjectPool& pool() { return *Skyhop_ObjectPool::Instance().get(); }
     engine::GameObject* player() { return engine_->findWithTag("Player"); }
-    Skyhop_PlayerController& controller() { return *player()->getComponent<Skyhop_PlayerController>(); }
+    Skyhop_PlayerController& controller() {
+        return *player()->getComponent<Skyhop_PlayerController>();
+    }
     engine::Rigidbody2D& body() { return *player()->getComponent<engine::Rigidbody2D>(); }
 
     /// Presses and releases the start panel's button, as a finger would, and lets the panel
@@ -110,7 +112,8 @@ protected:
     void pressStart() {
         engine::GameObject* button = engine_->findByName("Button_StartGame");
         ASSERT_NE(button, nullptr);
-        const engine::Vec2 at = button->getComponent<engine::RectTransform>()->screenRect().center();
+        const engine::Vec2 at =
+            button->getComponent<engine::RectTransform>()->screenRect().center();
         engine_->input().queuePointerDown(at);
         step();
         engine_->input().queuePointerUp(at);
@@ -138,7 +141,9 @@ protected:
         return stepUntil(
             [&] {
                 const engine::Vec3 p = player()->transform().position();
-                still = (std::fabs(p.x - last.x) < 1e-4f && std::fabs(p.y - last.y) < 1e-4f) ? still + 1 : 0;
+                still = (std::fabs(p.x - last.x) < 1e-4f && std::fabs(p.y - last.y) < 1e-4f)
+                            ? still + 1
+                            : 0;
                 last = p;
                 return still >= 3;
             },
@@ -148,7 +153,8 @@ protected:
     /// Positions of the active platforms of the path (tag "PlatForm").
     std::vector<engine::Vec3> platforms() {
         std::vector<engine::Vec3> out;
-        for (engine::GameObject* o : engine_->findGameObjectsWithTag("PlatForm")) out.push_back(o->transform().position());
+        for (engine::GameObject* o : engine_->findGameObjectsWithTag("PlatForm"))
+            out.push_back(o->transform().position());
         return out;
     }
     /// The active platform standing where `at` is (within 0.01), or null.

@@ -32,9 +32,10 @@ TEST_F(SkyhopManagerTest, FallTimeFollowsTheScoreAfterEachPoint) {
         float after;
     };
     const Case cases[] = {
-        {1, 7.f, 6.f},      {499, 7.f, 6.f},  {500, 6.f, 6.f},  {500, 7.f, 7.f},  {501, 6.f, 5.f},
-        {1000, 5.f, 5.f},   {1001, 5.f, 4.f}, {2001, 4.f, 3.f}, {3001, 3.f, 2.f}, {4001, 2.f, 1.f},
-        {5000, 1.f, 1.f},   {5000, 0.5f, 0.5f}, {5001, 1.f, 0.5f}, {9999, 0.5f, 0.5f},
+        {1, 7.f, 6.f},     {499, 7.f, 6.f},    {500, 6.f, 6.f},  {500, 7.f, 7.f},
+        {501, 6.f, 5.f},   {1000, 5.f, 5.f},   {1001, 5.f, 4.f}, {2001, 4.f, 3.f},
+        {3001, 3.f, 2.f},  {4001, 2.f, 1.f},   {5000, 1.f, 1.f}, {5000, 0.5f, 0.5f},
+        {5001, 1.f, 0.5f}, {9999, 0.5f, 0.5f},
     };
     load();
     pressStart();
@@ -107,7 +108,8 @@ TEST_F(SkyhopManagerTest, HudRowsAndStartPanelCarryTheGamesTitles) {
     step(2);
     const auto title = [&](const char* row) {
         engine::GameObject* o = engine().findByName(row);
-        return o ? o->find("Text_Title")->getComponent<engine::Text>()->text() : std::string("<hidden>");
+        return o ? o->find("Text_Title")->getComponent<engine::Text>()->text()
+                 : std::string("<hidden>");
     };
     EXPECT_EQ(title("Time"), "时间");
     EXPECT_EQ(title("Score"), "得分");
@@ -140,9 +142,11 @@ TEST_F(SkyhopManagerTest, ReloadLeavesExactlyOneSetOfListeners) {
     };
     const Registration live[] = {
         {EventDefine::Show_Skyhop_AddScore, CallBack<>(&gm(), &Skyhop_GameManager::AddGameScore)},
-        {EventDefine::Show_Skyhop_AddDiamond, CallBack<>(&gm(), &Skyhop_GameManager::AddGameDiamond)},
+        {EventDefine::Show_Skyhop_AddDiamond,
+         CallBack<>(&gm(), &Skyhop_GameManager::AddGameDiamond)},
         {EventDefine::Show_Skyhop_PlayerMove, CallBack<>(&gm(), &Skyhop_GameManager::PlayerMove)},
-        {EventDefine::Show_Skyhop_DecidePath, CallBack<>(spawner, &Skyhop_PlatFormSpawner::DecidePath)},
+        {EventDefine::Show_Skyhop_DecidePath,
+         CallBack<>(spawner, &Skyhop_PlatFormSpawner::DecidePath)},
     };
     for (const Registration& r : live) {
         EventCenter::RemoveListener(r.event, r.callback);
@@ -165,9 +169,11 @@ TEST_F(SkyhopManagerTest, SharedVariablesMoveOutOfSightAndPutDiamondsOnThePickUp
     load();
     const Skyhop_ManagerVars& vars = *Skyhop_ManagerVars::Instance().get();
     EXPECT_EQ(vars.transform().position(), (engine::Vec3{0.f, -1000.f, 0.f}));
-    EXPECT_EQ(vars.DiamondPre->getComponent<engine::SpriteRenderer>()->sortingLayerName(), "PickUp");
+    EXPECT_EQ(vars.DiamondPre->getComponent<engine::SpriteRenderer>()->sortingLayerName(),
+              "PickUp");
     EXPECT_GE(vars.platformThemeSpriteList.size(), 3u);
-    for (const auto& group : {vars.commonPlatformGrop, vars.grassPlatformGrop, vars.winterPlatformGrop})
+    for (const auto& group :
+         {vars.commonPlatformGrop, vars.grassPlatformGrop, vars.winterPlatformGrop})
         EXPECT_GE(group.size(), 2u);
 }
 

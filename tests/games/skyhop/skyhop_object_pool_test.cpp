@@ -42,9 +42,12 @@ const Kind kKinds[] = {
     {"common", &Skyhop_ObjectPool::GetCommonPlatform, &Skyhop_ObjectPool::Counts::common},
     {"grass", &Skyhop_ObjectPool::GetGrassPlatform, &Skyhop_ObjectPool::Counts::grass},
     {"winter", &Skyhop_ObjectPool::GetWinterPlatform, &Skyhop_ObjectPool::Counts::winter},
-    {"left spikes", &Skyhop_ObjectPool::GetLeftSpikePlatform, &Skyhop_ObjectPool::Counts::spikeLeft},
-    {"right spikes", &Skyhop_ObjectPool::GetRightSpikePlatform, &Skyhop_ObjectPool::Counts::spikeRight},
-    {"death effect", &Skyhop_ObjectPool::GetDeathEffectPre, &Skyhop_ObjectPool::Counts::deathEffect},
+    {"left spikes", &Skyhop_ObjectPool::GetLeftSpikePlatform,
+     &Skyhop_ObjectPool::Counts::spikeLeft},
+    {"right spikes", &Skyhop_ObjectPool::GetRightSpikePlatform,
+     &Skyhop_ObjectPool::Counts::spikeRight},
+    {"death effect", &Skyhop_ObjectPool::GetDeathEffectPre,
+     &Skyhop_ObjectPool::Counts::deathEffect},
     {"diamond", &Skyhop_ObjectPool::GetDiamondPre, &Skyhop_ObjectPool::Counts::diamond},
 };
 
@@ -87,7 +90,8 @@ TEST_F(SkyhopPoolTest, InitialStockHoldsEveryTemplateInOrderAndAllOfItFree) {
     for (engine::GameObject* c : copies())
         if (c->name().rfind("CommonPlatform_", 0) == 0) common.push_back(c->name());
     ASSERT_GE(common.size(), 6u);
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(common[i], "CommonPlatform_" + std::to_string(i % 2)) << i;
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(common[i], "CommonPlatform_" + std::to_string(i % 2)) << i;
 
     // Nothing of the stock but the path's platforms is in use before the first jump.
     for (engine::GameObject* c : copies()) {
@@ -146,7 +150,8 @@ TEST_F(SkyhopPoolTest, PauseFreezesTheCountdownAndTheCleanUp) {
     tapSide(sideOfNextPlatform());
     ASSERT_TRUE(settle());
     gm().IsPause = true;
-    auto* script = platformAt(scenes::skyhop::kStartSpawnPos)->getComponent<Skyhop_PlatFormScript>();
+    auto* script =
+        platformAt(scenes::skyhop::kStartSpawnPos)->getComponent<Skyhop_PlatFormScript>();
     const float left = script->remainingFallTime();
     stepSeconds(10.0);
     EXPECT_FLOAT_EQ(script->remainingFallTime(), left);

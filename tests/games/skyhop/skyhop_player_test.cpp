@@ -88,14 +88,18 @@ TEST_F(SkyhopPlayerTest, PressesBeforeTheStartDoNothing) {
 TEST_F(SkyhopPlayerTest, FirstPressAnnouncesTheMoveBeforeThePathLaterOnlyThePath) {
     startGame();
     Journal journal;
-    EventCenter::AddListener(EventDefine::Show_Skyhop_PlayerMove, CallBack<>(&journal, &Journal::Move));
-    EventCenter::AddListener(EventDefine::Show_Skyhop_DecidePath, CallBack<>(&journal, &Journal::Path));
+    EventCenter::AddListener(EventDefine::Show_Skyhop_PlayerMove,
+                             CallBack<>(&journal, &Journal::Move));
+    EventCenter::AddListener(EventDefine::Show_Skyhop_DecidePath,
+                             CallBack<>(&journal, &Journal::Path));
     tapSide(sideOfNextPlatform());
     ASSERT_TRUE(settle());
     tapSide(sideOfNextPlatform());
     ASSERT_TRUE(settle());
-    EventCenter::RemoveListener(EventDefine::Show_Skyhop_PlayerMove, CallBack<>(&journal, &Journal::Move));
-    EventCenter::RemoveListener(EventDefine::Show_Skyhop_DecidePath, CallBack<>(&journal, &Journal::Path));
+    EventCenter::RemoveListener(EventDefine::Show_Skyhop_PlayerMove,
+                                CallBack<>(&journal, &Journal::Move));
+    EventCenter::RemoveListener(EventDefine::Show_Skyhop_DecidePath,
+                                CallBack<>(&journal, &Journal::Path));
     EXPECT_EQ(journal.events, (std::vector<std::string>{"move", "path", "path"}));
     EXPECT_TRUE(gm().IsPlayMove);
 }
@@ -194,7 +198,8 @@ TEST_F(SkyhopPlayerTest, FallingPlatformCarriesAStandingPlayerUntilItDropsOutOfV
     EXPECT_LT(body().velocity().y, -1.f);
     ASSERT_TRUE(stepUntil([&] { return gm().IsGameOver; }, 2.0));
     // Six units below the camera comes before the platform is hidden (eight seconds).
-    const float below = player()->transform().position().y - engine::Camera::main()->transform().position().y;
+    const float below =
+        player()->transform().position().y - engine::Camera::main()->transform().position().y;
     EXPECT_LT(below, -6.f);
     EXPECT_LT(engine().time() - jumped, 8.0);
     EXPECT_TRUE(player()->getComponent<engine::BoxCollider2D>()->enabled());

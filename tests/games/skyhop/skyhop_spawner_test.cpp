@@ -63,7 +63,8 @@ protected:
         return out;
     }
     /// `actual` holds exactly the platforms of `expected` (positions within 1e-3).
-    static void expectSame(std::vector<Placed> actual, std::vector<Placed> expected, const std::string& what) {
+    static void expectSame(std::vector<Placed> actual, std::vector<Placed> expected,
+                           const std::string& what) {
         auto byPlace = [](const Placed& a, const Placed& b) {
             return a.at.y != b.at.y ? a.at.y < b.at.y : a.at.x < b.at.x;
         };
@@ -73,7 +74,8 @@ protected:
         for (size_t i = 0; i < actual.size(); ++i) {
             EXPECT_NEAR(actual[i].at.x, expected[i].at.x, 1e-3f) << what << " #" << i;
             EXPECT_NEAR(actual[i].at.y, expected[i].at.y, 1e-3f) << what << " #" << i;
-            EXPECT_EQ(actual[i].kind.rfind(expected[i].kind, 0), 0u) << what << " #" << i << ": " << actual[i].kind;
+            EXPECT_EQ(actual[i].kind.rfind(expected[i].kind, 0), 0u)
+                << what << " #" << i << ": " << actual[i].kind;
         }
     }
 
@@ -99,7 +101,8 @@ TEST_F(SkyhopSpawnerTest, FirstRunOfOneEndsWithAnObstacleAndThePathTurnsRight) {
 TEST_F(SkyhopSpawnerTest, SpikePlatformClimbingRightStartsAFalseBranchToTheLeftForFourSteps) {
     // Steps 1-3 bring the path to (0, 0) climbing right; step 4 is the spike platform there and
     // step 5 the first of the four steps after it.
-    loadScripted({0.554f, -1.935f, 0.f}, {0, /*1*/ 1, 0, 0, /*2*/ 0, 0, 0, /*3*/ 1, 0, 0, /*4*/ 0, 2, 0});
+    loadScripted({0.554f, -1.935f, 0.f},
+                 {0, /*1*/ 1, 0, 0, /*2*/ 0, 0, 0, /*3*/ 1, 0, 0, /*4*/ 0, 2, 0});
     struct Row {
         const char* what;
         std::vector<Placed> placed;
@@ -168,7 +171,8 @@ TEST_F(SkyhopSpawnerTest, SceneStartsWithFivePathPlatformsNoDiamondAndThePlayerA
             ASSERT_TRUE(k >= 0 && k < 5) << seed << ": a platform at y " << p.y;
             ++perStep[static_cast<size_t>(k)];
         }
-        for (int k = 0; k < 5; ++k) EXPECT_GE(perStep[static_cast<size_t>(k)], 1) << seed << " step " << k;
+        for (int k = 0; k < 5; ++k)
+            EXPECT_GE(perStep[static_cast<size_t>(k)], 1) << seed << " step " << k;
         EXPECT_TRUE(engine().findGameObjectsWithTag("PickUp").empty()) << seed;
         EXPECT_EQ(player()->transform().position(), Skyhop_PlatFormSpawner::kPlayerStart) << seed;
     }
