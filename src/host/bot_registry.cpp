@@ -17,11 +17,18 @@ std::map<std::string, Entry, std::less<>>& table() {
     return entries;
 }
 
+uint64_t generation = 1;
+
 }  // namespace
+
+uint64_t botGeneration() {
+    return generation;
+}
 
 void registerBot(std::string scene, BotFactory factory) {
     Entry& e = table()[std::move(scene)];
     e.factory = std::move(factory);
+    if (e.bot) ++generation;
     e.bot.reset();
 }
 
@@ -41,13 +48,16 @@ std::vector<std::string> botScenes() {
 
 void resetBots() {
     for (auto& [name, entry] : table()) entry.bot.reset();
+    ++generation;
 }
 
 void BotSwitch::feed(engine::Engine& engine, engine::Input& input) {
     std::string active = engine.activeSceneName();
-    if (active != scene_) {
+    // A bot dropped by the registry is gone even when the scene's name stays the same.
+    if (active != scene_ || generation_ != botGeneration()) {
         scene_ = std::move(active);
         bot_ = botForScene(scene_);
+        generation_ = botGeneration();
     }
     if (bot_) bot_->feed(engine, input);
 }

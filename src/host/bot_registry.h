@@ -4,6 +4,7 @@
 // register it from registerAllBots() (bot_catalog.cpp); the `peepster run --bot` host installs a
 // BotSwitch, which always feeds the bot of the scene that is active.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,13 +27,17 @@ engine::InputSource* botForScene(std::string_view scene);
 std::vector<std::string> botScenes();
 /// Drops every bot made so far (the registrations stay): the next request makes fresh ones.
 void resetBots();
+/// Grows whenever bots made so far are dropped (resetBots, or a registration replaced), so that
+/// a holder of a bot can tell that it has gone.
+uint64_t botGeneration();
 
 /// Registers every bot of the build (bot_catalog.cpp), replacing what was registered under
 /// those scenes (and the bots made from it). Safe to call more than once.
 void registerAllBots();
 
 /// The input source `run --bot` installs: each frame it feeds the bot of the active scene. When
-/// the active scene changes it switches bots; a scene without a bot gets no input.
+/// the active scene changes it switches bots; a scene without a bot gets no input. It may outlive
+/// a module: after the registry dropped its bots it asks for the scene's bot again.
 class BotSwitch : public engine::InputSource {
 public:
     void feed(engine::Engine& engine, engine::Input& input) override;
@@ -42,6 +47,7 @@ public:
 private:
     std::string scene_;
     engine::InputSource* bot_ = nullptr;
+    uint64_t generation_ = 0;  // botGeneration() when bot_ was looked up
 };
 
 }  // namespace peepster

@@ -5,9 +5,9 @@
 // request. The names the code builds ("BackgroundPicture/<name>", "BackgroundMusic/<name>",
 // literal resource paths in the sources) are checked against the build's asset folder.
 //
-// The sprite cache and the audio system keep their misses as null entries but cannot list them,
-// so requests that bypass the resource manager are caught by the walk: a miss leaves a
-// renderer, image or source of the walked trees without its picture or clip.
+// Requests that bypass the resource manager are caught twice: the sprite cache and the audio
+// system list the paths they were asked for and did not find, and a miss leaves a renderer,
+// image or source of the walked trees without its picture or clip.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -28,6 +28,7 @@
 #include "engine/platform/assets.h"
 #include "engine/platform/log.h"
 #include "engine/render/particle_burst.h"
+#include "engine/render/render_system.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/view.h"
@@ -248,6 +249,10 @@ protected:
         for (const auto& [path, list] : rm._resourcesDict)
             if (!holdsAssets(list))
                 walk.faults.insert("resource list request found nothing: " + path);
+        for (const std::string& path : engine().render().sprites().missingPaths())
+            walk.faults.insert("picture request found nothing: " + path);
+        for (const std::string& path : engine().audio().missingClips())
+            walk.faults.insert("sound request found nothing: " + path);
         for (const std::string& line : log.lines())
             for (const char* mark : kFailureMarks)
                 if (line.find(mark) != std::string::npos) walk.faults.insert("log: " + line);
@@ -330,6 +335,11 @@ TEST_F(AssetWalk, ReportsWhatIsMissing) {
          {"Skyhop", 2, "thebigsquare_blackandred"},
          "Skyhop_SoundManager lacks a clip"},
         {"UI/logo", {"Main", 0, ""}, "Canvas_Main/Logo: Image without a sprite"},
+        // The caches' own lists of misses.
+        {"UI/logo", {"Main", 0, ""}, "picture request found nothing: UI/logo"},
+        {"Sounds/Bird/flap",
+         {"Flapwing", 2, "thebigsquare_blackandred"},
+         "sound request found nothing: Sounds/Bird/flap"},
         {"UI/tip",
          {"RasterPreview", 2, "thebigsquare_blackandred"},
          "template Tip: Image without a sprite"},

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "framework/pano_game_base.h"
@@ -60,6 +62,37 @@ TEST(BotRegistry, SwitchFeedsOnlyTheActiveScenesBot) {
     EXPECT_EQ(made, 2);
     peepster::registerBot("RasterPreview", nullptr);
     EXPECT_EQ(peepster::botForScene("RasterPreview"), nullptr);
+    peepster::resetBots();
+}
+
+// One switch across two modules: each module drops the bots the one before made, and the switch
+// must then feed the new module's bot although the scene's name did not change.
+TEST(BotRegistry, SwitchThatOutlivesAModuleFeedsTheNextModulesBot) {
+    int made = 0;
+    std::vector<CountingBot*> bots;
+    peepster::registerBot("RasterPreview", [&] {
+        auto bot = std::make_unique<CountingBot>(&made);
+        bots.push_back(bot.get());
+        return bot;
+    });
+    peepster::BotSwitch feeder;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto module = peepster::Module::create({.logToStderr = false});
+        ASSERT_TRUE(module);
+        module->sendConfig(R"({"SceneTime":30,"SceneName":"RasterPreview"})");
+        for (int i = 0; i < 10 && module->activeScene() != "RasterPreview"; ++i) module->step(0.05);
+        ASSERT_EQ(module->activeScene(), "RasterPreview");
+        // Installed only now, so that the switch first sees the scene it fed last time.
+        module->engine().input().setSource(&feeder);
+        for (int i = 0; i < 10; ++i) module->step(0.05);
+        EXPECT_EQ(feeder.scene(), "RasterPreview");
+        ASSERT_EQ(made, round + 1);  // a fresh bot for each module
+        EXPECT_EQ(bots.back(), peepster::botForScene("RasterPreview"));
+        EXPECT_GT(bots.back()->frames, 0);  // the live bot is fed, not the freed one
+        module->engine().input().setSource(nullptr);
+    }
+    peepster::registerBot("RasterPreview", nullptr);
     peepster::resetBots();
 }
 

@@ -39,6 +39,13 @@ AudioSystem::~AudioSystem() {
     backend_.reset();
 }
 
+std::vector<std::string> AudioSystem::missingClips() const {
+    std::vector<std::string> out;  // the map keeps them sorted
+    for (const auto& [path, clip] : clips_)
+        if (!clip) out.push_back(path);
+    return out;
+}
+
 bool AudioSystem::audible() const {
     return backend_->audible();
 }

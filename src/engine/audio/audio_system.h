@@ -36,6 +36,9 @@ public:
     /// the answer is cached either way.
     std::shared_ptr<AudioClip> loadClip(std::string_view resourcePath);
 
+    /// Resource paths asked for by loadClip that gave no clip (missing or unplayable), sorted.
+    std::vector<std::string> missingClips() const;
+
     /// True when sound reaches a device; false for the silent backend.
     bool audible() const;
     /// Sources playing now.

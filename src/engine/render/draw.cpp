@@ -102,9 +102,26 @@ bool drawPart(DrawContext& ctx, const Texture& texture, Rect src, Rect whole, Re
         int flip = (m.a < 0.f ? kFlipX : 0) | (m.d > 0.f ? kFlipY : 0);
         SDL_Rect dst{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                      static_cast<int>(bottom - top)};
-        SDL_Texture* tex = nullptr;
-        SDL_Rect s{};
-        if (ctx.target->software) {
+        SDL_Color c = sdlColor(color);
+        SDL_BlendMode blend =
+            native.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        // The texture pixels of the piece in a picture of `w` x `h`, whole pixels.
+        auto sourceRect = [&](float w, float h) {
+            float kx = w / texW, ky = h / texH;
+            float sx = ((flip & kFlipX) ? texW - part.xMax() : part.x) * kx;
+            float sy = ((flip & kFlipY) ? texH - part.yMax() : part.y) * ky;
+            long sx0 = std::lround(sx), sy0 = std::lround(sy);
+            long sx1 = std::max(sx0 + 1, std::lround(sx + part.w * kx)),
+                 sy1 = std::max(sy0 + 1, std::lround(sy + part.h * ky));
+            return SDL_Rect{static_cast<int>(sx0), static_cast<int>(sy0),
+                            static_cast<int>(sx1 - sx0), static_cast<int>(sy1 - sy0)};
+        };
+        if (ctx.direct) {
+            // A software target drawn at its own size: blitted from the decoded pixels straight
+            // into its buffer (what its renderer would do with a texture), so that a picture is
+            // kept once, not once more as a renderer texture.
+            SDL_Surface* from = nullptr;
+            SDL_Rect s{};
             long wl, wt, wr, wb;
             snap(whole, wl, wt, wr, wb);
             float kx = static_cast<float>(wr - wl) / src.w,
@@ -112,8 +129,9 @@ bool drawPart(DrawContext& ctx, const Texture& texture, Rect src, Rect whole, Re
             if (std::lround(src.w) != wr - wl || std::lround(src.h) != wb - wt) {
                 int w = static_cast<int>(std::lround(texW * kx)),
                     h = static_cast<int>(std::lround(texH * ky));
-                if (SDL_Texture* r = native.resized(texture, *ctx.target, flip, w, h, ctx.frame,
-                                                    ctx.resizeBudget)) {
+                if (SDL_Surface* r =
+                        native.resized(texture, flip, w, h, ctx.frame, ctx.resizeBudget,
+                                       static_cast<long>(ctx.width * ctx.height))) {
                     // The whole rectangle's corner in the copy, then the piece's offset from it.
                     long ox = std::lround(((flip & kFlipX) ? texW - src.xMax() : src.x) * kx);
                     long oy = std::lround(((flip & kFlipY) ? texH - src.yMax() : src.y) * ky);
@@ -123,26 +141,34 @@ bool drawPart(DrawContext& ctx, const Texture& texture, Rect src, Rect whole, Re
                     s.y = std::clamp(s.y, 0, std::max(0, h - 1));
                     s.w = std::min(s.w, w - s.x);
                     s.h = std::min(s.h, h - s.y);
-                    if (s.w == dst.w && s.h == dst.h) tex = r;
+                    if (s.w == dst.w && s.h == dst.h) from = r;
                 }
             }
+            if (!from) {
+                from = native.pixels(texture, flip, ctx.frame);
+                if (!from) return false;
+                s = sourceRect(static_cast<float>(from->w), static_cast<float>(from->h));
+            }
+            native.touch(ctx.frame);
+            // What SDL has queued goes first, so the order of drawing stays.
+            SDL_RenderFlush(renderer);
+            SDL_SetSurfaceColorMod(from, c.r, c.g, c.b);
+            SDL_SetSurfaceAlphaMod(from, c.a);
+            SDL_SetSurfaceBlendMode(from, blend);
+            SDL_Rect to = dst;
+            if (s.w == dst.w && s.h == dst.h)
+                SDL_BlitSurface(from, &s, ctx.target->surface, &to);
+            else
+                SDL_BlitScaled(from, &s, ctx.target->surface, &to);
+            return true;
         }
-        if (!tex) {
-            tex = native.gpu(texture, *ctx.target, flip);
-            if (!tex) return false;
-            float sx = (flip & kFlipX) ? texW - part.xMax() : part.x;
-            float sy = (flip & kFlipY) ? texH - part.yMax() : part.y;
-            long sx0 = std::lround(sx), sy0 = std::lround(sy);
-            long sx1 = std::max(sx0 + 1, std::lround(sx + part.w)),
-                 sy1 = std::max(sy0 + 1, std::lround(sy + part.h));
-            s = {static_cast<int>(sx0), static_cast<int>(sy0), static_cast<int>(sx1 - sx0),
-                 static_cast<int>(sy1 - sy0)};
-        }
-        SDL_Color c = sdlColor(color);
+        SDL_Texture* tex = native.gpu(texture, *ctx.target, flip);
+        if (!tex) return false;
+        native.touch(ctx.frame);
+        SDL_Rect s = sourceRect(texW, texH);
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
-        SDL_SetTextureBlendMode(
-            tex, native.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(tex, blend);
         SDL_RenderCopy(renderer, tex, &s, &dst);
         return true;
     }
@@ -151,6 +177,8 @@ bool drawPart(DrawContext& ctx, const Texture& texture, Rect src, Rect whole, Re
     corners(piece, m, p);
     if (quadOffScreen(ctx, p)) return false;
     if (ctx.direct && native.decode(texture)) {
+        native.touch(ctx.frame);
+        native.sourceUse = ctx.frame;
         // What SDL has queued goes first, so the order of drawing stays.
         SDL_RenderFlush(renderer);
         blitAffine(ctx.target->surface, native.surface, part, piece, m, sdlColor(color),
@@ -159,6 +187,7 @@ bool drawPart(DrawContext& ctx, const Texture& texture, Rect src, Rect whole, Re
     }
     SDL_Texture* tex = native.gpu(texture, *ctx.target, kFlipNone);
     if (!tex) return false;
+    native.touch(ctx.frame);
     float u0 = part.x / texW, u1 = part.xMax() / texW;
     float v0 = part.y / texH, v1 = part.yMax() / texH;  // v0 is the top of the picture
     SDL_Color c = sdlColor(color);

@@ -2,31 +2,38 @@
 
 #include <SDL_ttf.h>
 
+#include <string>
+
 #include "engine/platform/log.h"
 #include "engine/render/native_runtime.h"
 
 namespace engine::detail {
 
 FontCache::~FontCache() {
-    for (auto& [size, font] : fonts_)
-        if (font) TTF_CloseFont(font);
+    if (font_) TTF_CloseFont(font_);
 }
 
 TTF_Font* FontCache::font(int pixelSize) {
     if (failed_) return nullptr;
-    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
-    if (!ensureTtf()) {
-        failed_ = true;
+    if (font_ && size_ == pixelSize) return font_;
+    if (!font_) {
+        if (!ensureTtf()) {
+            failed_ = true;
+            return nullptr;
+        }
+        font_ = TTF_OpenFontIndex(path_.c_str(), pixelSize, 0);
+        if (!font_) {
+            log("font could not be opened: " + path_ + " (" + TTF_GetError() + ")");
+            failed_ = true;
+            return nullptr;
+        }
+    } else if (TTF_SetFontSize(font_, pixelSize) != 0) {
+        log("font size " + std::to_string(pixelSize) + " could not be set (" + TTF_GetError() +
+            ")");
         return nullptr;
     }
-    TTF_Font* f = TTF_OpenFontIndex(path_.c_str(), pixelSize, 0);
-    if (!f) {
-        log("font could not be opened: " + path_ + " (" + TTF_GetError() + ")");
-        failed_ = true;
-        return nullptr;
-    }
-    fonts_.emplace(pixelSize, f);
-    return f;
+    size_ = pixelSize;
+    return font_;
 }
 
 }  // namespace engine::detail

@@ -12,6 +12,7 @@
 #include "engine/render/sorting_layers.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/target_native.h"
+#include "engine/render/texture_native.h"
 #include "engine/render/view.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_drawer.h"
@@ -205,6 +206,8 @@ void RenderSystem::render() {
         detail::drawCanvas(ctx, *static_cast<Canvas*>(canvasItems_[i].component));
 
     target_->present();
+    // Once a second at 60 fps: copies and pictures that have gone undrawn give their memory back.
+    if (frames_ % 60 == 0) detail::TextureNative::dropIdle(frames_);
 }
 
 }  // namespace engine

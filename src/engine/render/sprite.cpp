@@ -1,5 +1,7 @@
 #include "engine/render/sprite.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/render/render_system.h"
 
@@ -21,6 +23,18 @@ SpritePtr SpriteCache::loadSprite(std::string_view resourcePath, float pixelsPer
     SpritePtr sprite = makeSprite(loadTexture(resourcePath), pixelsPerUnit, std::string(name));
     sprites_.emplace(std::move(key), sprite);
     return sprite;
+}
+
+std::vector<std::string> SpriteCache::missingPaths() const {
+    std::vector<std::string> out;
+    for (const auto& [path, texture] : textures_)
+        if (!texture) out.push_back(path);
+    // A sprite misses only when its texture does, but keep the list whole either way.
+    for (const auto& [key, sprite] : sprites_)
+        if (!sprite) out.push_back(key.first);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 
 void SpriteCache::clear() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/texture.h"
@@ -47,6 +48,8 @@ public:
     /// declared size and get twice `pixelsPerUnit`, so world sizes stay "declared px / ppu".
     /// Cached per path and pixels-per-unit value; null if there is no such picture.
     SpritePtr loadSprite(std::string_view resourcePath, float pixelsPerUnit = 100.f);
+    /// Resource paths asked for (as a texture or a sprite) that found no picture, sorted.
+    std::vector<std::string> missingPaths() const;
     /// Forgets everything (textures still in use live on with their users).
     void clear();
     size_t textureCount() const { return textures_.size(); }

@@ -14,11 +14,17 @@
 
 namespace engine {
 
-Texture::Texture() : native_(std::make_unique<detail::TextureNative>()) {}
+Texture::Texture() : native_(std::make_unique<detail::TextureNative>()) {
+    detail::TextureNative::noteAlive(native_.get());
+}
 Texture::~Texture() = default;
 
 bool Texture::decoded() const {
     return native_->surface != nullptr;
+}
+
+float Texture::svgRasterScale(float width, float height) {
+    return std::max(width, height) <= kSvgLargeSide ? kSvgRasterScale : 1.f;
 }
 
 TexturePtr Texture::fromFile(const std::filesystem::path& file) {
@@ -26,10 +32,12 @@ TexturePtr Texture::fromFile(const std::filesystem::path& file) {
     if (!size) return nullptr;
     TexturePtr t(new Texture());
     t->file_ = file;
-    t->rasterScale_ = file.extension() == ".png" ? 1.f : kSvgRasterScale;
+    t->rasterScale_ =
+        file.extension() == ".png" ? 1.f : svgRasterScale(size->width, size->height);
     t->width_ = static_cast<int>(size->width * t->rasterScale_ + 0.5f);
     t->height_ = static_cast<int>(size->height * t->rasterScale_ + 0.5f);
     if (t->width_ < 1 || t->height_ < 1) return nullptr;
+    t->native_->reloadable = true;
     return t;
 }
 
@@ -45,6 +53,17 @@ TexturePtr Texture::fromPixels(int width, int height, const uint8_t* rgba) {
 
 namespace detail {
 namespace {
+
+// Every picture alive, for dropping idle pixels and copies.
+std::vector<TextureNative*>& aliveList() {
+    static std::vector<TextureNative*> list;
+    return list;
+}
+
+// Frames since `last`; counters restart with each renderer, so a later mark counts as now.
+uint64_t idleFor(uint64_t last, uint64_t frame) {
+    return frame > last ? frame - last : 0;
+}
 
 bool allOpaque(const SDL_Surface* s) {
     for (int y = 0; y < s->h; ++y) {
@@ -82,15 +101,74 @@ SDL_Surface* flipped(const SDL_Surface* s, int flip) {
 
 }  // namespace
 
+void TextureNative::noteAlive(TextureNative* t) {
+    aliveList().push_back(t);
+}
+
 TextureNative::~TextureNative() {
+    auto& list = aliveList();
+    if (auto it = std::find(list.begin(), list.end(), this); it != list.end()) {
+        *it = list.back();
+        list.pop_back();
+    }
+    releasePixels();
     // A target that is gone took its textures with its renderer.
     for (auto& t : targets) {
         if (!targetAlive(t.serial)) continue;
         for (SDL_Texture* v : t.variants)
             if (v) SDL_DestroyTexture(v);
-        for (const Resized& r : t.resized) SDL_DestroyTexture(r.texture);
     }
+}
+
+void TextureNative::releaseCopies(uint64_t frame, bool all) {
+    for (size_t i = 1; i < flips.size(); ++i)
+        if (flips[i].surface && (all || idleFor(flips[i].lastUse, frame) > kCopyIdleFrames)) {
+            SDL_FreeSurface(flips[i].surface);
+            flips[i] = {};
+        }
+    for (size_t i = 0; i < resizedCopies.size();) {
+        if (all || idleFor(resizedCopies[i].lastUse, frame) > kCopyIdleFrames) {
+            SDL_FreeSurface(resizedCopies[i].surface);
+            resizedCopies.erase(resizedCopies.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        ++i;
+    }
+}
+
+void TextureNative::releasePixels() {
+    releaseCopies(0, true);
     if (surface) SDL_FreeSurface(surface);
+    surface = nullptr;
+}
+
+void TextureNative::dropIdle(uint64_t frame) {
+    for (TextureNative* t : aliveList()) {
+        t->releaseCopies(frame, false);
+        if (!t->reloadable) continue;
+        if (t->surface && !t->resizedCopies.empty() &&
+            idleFor(t->sourceUse, frame) > kCopyIdleFrames / 3) {
+            // Drawn only from resized copies for a while: one copy of the pixels is enough. The
+            // picture is decoded again if it is wanted at another size.
+            SDL_FreeSurface(t->surface);
+            t->surface = nullptr;
+            t->decodeTried = false;
+        }
+        if (idleFor(t->lastDraw, frame) <= kPictureIdleFrames) continue;
+        for (auto& slot : t->targets) {
+            if (!targetAlive(slot.serial)) continue;
+            for (SDL_Texture*& v : slot.variants)
+                if (v) SDL_DestroyTexture(v);
+            slot.variants = {};
+        }
+        t->releasePixels();
+        t->decodeTried = false;
+    }
+}
+
+size_t TextureNative::decodedCount() {
+    return static_cast<size_t>(std::count_if(aliveList().begin(), aliveList().end(),
+                                             [](const TextureNative* t) { return t->surface; }));
 }
 
 TexturePtr TextureNative::fromSurface(SDL_Surface* s) {
@@ -113,7 +191,7 @@ bool TextureNative::decode(const Texture& owner) {
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     SDL_Surface* s = nullptr;
     if (rw) {
-        if (owner.rasterScale() != 1.f) {
+        if (owner.file().extension() != ".png") {
             s = IMG_LoadSizedSVG_RW(rw, owner.width(), owner.height());
             SDL_RWclose(rw);
         } else {
@@ -127,6 +205,16 @@ bool TextureNative::decode(const Texture& owner) {
     }
     opaque = allOpaque(surface);
     return true;
+}
+
+SDL_Surface* TextureNative::pixels(const Texture& owner, int flip, uint64_t frame) {
+    if (!decode(owner)) return nullptr;
+    sourceUse = frame;
+    if (flip == kFlipNone) return surface;
+    Flipped& f = flips[static_cast<size_t>(flip)];
+    if (!f.surface) f.surface = flipped(surface, flip);
+    f.lastUse = frame;
+    return f.surface;
 }
 
 TextureNative::PerTarget* TextureNative::slotFor(const TargetNative& target, bool create) {
@@ -161,63 +249,66 @@ SDL_Texture* TextureNative::gpu(const Texture& owner, const TargetNative& target
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     slot->variants[static_cast<size_t>(flip)] = tex;
+    // A hardware renderer keeps its own copy: ours goes, and is decoded again should another
+    // variant be asked for. Software targets draw from ours.
+    if (!target.software && reloadable) {
+        releasePixels();
+        decodeTried = false;
+    }
     return tex;
+}
+
+SDL_Surface* TextureNative::resized(const Texture& owner, int flip, int width, int height,
+                                    uint64_t frame, long& budget, long maxPixels) {
+    constexpr int kMaxSide = 4096;
+    constexpr size_t kMaxCopies = 4;
+    for (Resized& r : resizedCopies)
+        if (r.flip == flip && r.width == width && r.height == height) {
+            r.lastUse = frame;
+            return r.surface;
+        }
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return nullptr;
+    if (static_cast<long>(width) * height > std::min(budget, maxPixels)) return nullptr;
+    if (frame < calmUntil) return nullptr;
+    if (!decode(owner)) return nullptr;
+    sourceUse = frame;
+    if (lastMade != frame) {
+        streak = lastMade + 1 == frame ? streak + 1 : 1;
+        lastMade = frame;
+        // A new size frame after frame is an animation: resizing copies would cost more than
+        // they save, so leave it to scaled blits for a while.
+        if (streak > 3) {
+            calmUntil = frame + 120;
+            streak = 0;
+            return nullptr;
+        }
+    }
+    if (resizedCopies.size() >= kMaxCopies) {
+        auto oldest = std::min_element(
+            resizedCopies.begin(), resizedCopies.end(),
+            [](const Resized& a, const Resized& b) { return a.lastUse < b.lastUse; });
+        if (oldest->lastUse == frame) return nullptr;  // all in use in this frame
+        SDL_FreeSurface(oldest->surface);
+        resizedCopies.erase(oldest);
+    }
+    // Resized from the picture itself, then mirrored: no full-size flipped copy is kept for it.
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!copy) return nullptr;
+    if (SDL_SoftStretchLinear(surface, nullptr, copy, nullptr) != 0) {
+        SDL_FreeSurface(copy);
+        return nullptr;
+    }
+    if (flip) {
+        SDL_Surface* f = flipped(copy, flip);
+        SDL_FreeSurface(copy);
+        copy = f;
+        if (!copy) return nullptr;
+    }
+    budget -= static_cast<long>(width) * height;
+    if (resizedCopies.capacity() == 0) resizedCopies.reserve(kMaxCopies);
+    resizedCopies.push_back({flip, width, height, copy, frame});
+    return copy;
 }
 
 }  // namespace detail
 }  // namespace engine
-
-namespace engine::detail {
-
-SDL_Texture* TextureNative::resized(const Texture& owner, const TargetNative& target, int flip,
-                                    int width, int height, uint64_t frame, long& budget) {
-    constexpr int kMaxSide = 4096;
-    constexpr size_t kMaxCopies = 8;
-    PerTarget* slot = slotFor(target, false);
-    if (slot)
-        for (Resized& r : slot->resized)
-            if (r.flip == flip && r.width == width && r.height == height) {
-                r.lastUse = frame;
-                return r.texture;
-            }
-    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return nullptr;
-    if (static_cast<long>(width) * height > budget) return nullptr;
-    if (!decode(owner)) return nullptr;
-    if (!slot) slot = slotFor(target, true);
-    if (frame < slot->calmUntil) return nullptr;
-    if (slot->lastMade != frame) {
-        slot->streak = slot->lastMade + 1 == frame ? slot->streak + 1 : 1;
-        slot->lastMade = frame;
-        // A new size frame after frame is an animation: resizing copies would cost more than
-        // they save, so leave it to scaled blits for a while.
-        if (slot->streak > 3) {
-            slot->calmUntil = frame + 120;
-            slot->streak = 0;
-            return nullptr;
-        }
-    }
-    if (slot->resized.size() >= kMaxCopies) {
-        auto oldest = std::min_element(
-            slot->resized.begin(), slot->resized.end(),
-            [](const Resized& a, const Resized& b) { return a.lastUse < b.lastUse; });
-        if (oldest->lastUse == frame) return nullptr;  // all in use in this frame
-        SDL_DestroyTexture(oldest->texture);
-        slot->resized.erase(oldest);
-    }
-    SDL_Surface* source = flip ? flipped(surface, flip) : surface;
-    SDL_Surface* copy =
-        source ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)
-               : nullptr;
-    SDL_Texture* tex = nullptr;
-    if (copy && SDL_SoftStretchLinear(source, nullptr, copy, nullptr) == 0)
-        tex = SDL_CreateTextureFromSurface(target.renderer, copy);
-    if (copy) SDL_FreeSurface(copy);
-    if (source && source != surface) SDL_FreeSurface(source);
-    if (!tex) return nullptr;
-    budget -= static_cast<long>(width) * height;
-    if (slot->resized.capacity() == 0) slot->resized.reserve(kMaxCopies);
-    slot->resized.push_back({flip, width, height, tex, frame});
-    return tex;
-}
-
-}  // namespace engine::detail

@@ -20,8 +20,14 @@ using TexturePtr = std::shared_ptr<Texture>;
 /// A picture of width() x height() pixels. Not copyable; share it through TexturePtr.
 class Texture {
 public:
-    /// SVGs are rasterised at this multiple of their declared size, for crispness.
+    /// Small SVGs are rasterised at this multiple of their declared size, for crispness.
     static constexpr float kSvgRasterScale = 2.f;
+    /// SVGs whose longer declared side is above this are rasterised at their declared size: they
+    /// are drawn at about that size or less (backgrounds, panels), and at twice it a screen-sized
+    /// picture would take four times the memory for no visible gain.
+    static constexpr float kSvgLargeSide = 256.f;
+    /// Decoded pixels per declared pixel for an SVG of the declared size `width` x `height`.
+    static float svgRasterScale(float width, float height);
 
     /// The picture in `file` (.svg, else read as PNG). Reads only the header now; null if the
     /// file is missing or its header gives no size.
@@ -34,14 +40,15 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    /// Size in pixels of the decoded picture (an SVG's declared size x kSvgRasterScale).
+    /// Size in pixels of the decoded picture (an SVG's declared size x svgRasterScale()).
     int width() const { return width_; }
     int height() const { return height_; }
-    /// Decoded pixels per declared pixel: kSvgRasterScale for SVGs, 1 otherwise.
+    /// Decoded pixels per declared pixel: svgRasterScale() for SVGs, 1 otherwise.
     float rasterScale() const { return rasterScale_; }
     /// The file it comes from; empty for pictures made from pixels.
     const std::filesystem::path& file() const { return file_; }
-    /// True once the pixels have been decoded (on first draw).
+    /// True while the pixels are decoded (from the first draw until they are dropped, when the
+    /// picture has not been drawn for a few seconds).
     bool decoded() const;
 
     /// Engine internals (the decoded surface and the per-target GPU textures).

@@ -13,10 +13,16 @@ namespace engine::detail {
 
 struct TargetNative;
 
-/// Flip variants of a GPU texture: bit 0 mirrors left-right, bit 1 top-bottom. The software
+/// Flip variants of a picture: bit 0 mirrors left-right, bit 1 top-bottom. The software
 /// renderer draws flipped copies (SDL_RenderCopyEx with a flip) tens of times slower than plain
 /// ones, so mirrored and half-turned pictures are drawn from flipped copies made once.
 enum FlipBits : int { kFlipNone = 0, kFlipX = 1, kFlipY = 2 };
+
+/// Frames a flipped or resized copy may go undrawn before it is dropped (3 s at 60 fps).
+constexpr uint64_t kCopyIdleFrames = 180;
+/// Frames a picture that can be decoded again may go undrawn before its pixels and textures
+/// are dropped (5 s at 60 fps); it is decoded again when it is next drawn.
+constexpr uint64_t kPictureIdleFrames = 300;
 
 struct TextureNative {
     ~TextureNative();
@@ -24,37 +30,64 @@ struct TextureNative {
     /// Decodes the pixels if that has not been tried yet; false if there are none.
     bool decode(const Texture& owner);
     /// The GPU texture of this picture (flip variant `flip`) for `target`, made on first use.
+    /// Hardware targets and software targets drawn at another size than the screen use these.
     SDL_Texture* gpu(const Texture& owner, const TargetNative& target, int flip);
+    /// The decoded pixels in flip variant `flip` (the picture itself for kFlipNone), for
+    /// drawing straight into a software target's buffer; null if there are none.
+    SDL_Surface* pixels(const Texture& owner, int flip, uint64_t frame);
     /// A copy of the whole picture (flip variant `flip`) resized to `width` x `height`, for
-    /// software targets: their scaled blits with blending take a slow per-pixel path, while a
-    /// copy made once draws one to one. Null when it should not be made now: too big, over this
-    /// frame's `budget` (pixels, lowered by what is made), or the picture's size keeps changing
-    /// (an animated scale), in which case the caller draws scaled.
-    SDL_Texture* resized(const Texture& owner, const TargetNative& target, int flip, int width,
-                         int height, uint64_t frame, long& budget);
+    /// software targets: scaled blits with blending take a slow per-pixel path, while a copy
+    /// made once draws one to one. Null when it should not be made now: too big, over this
+    /// frame's `budget` (pixels, lowered by what is made) or `maxPixels` (a copy bigger than the
+    /// target is mostly off it), or the picture's size keeps changing (an animated scale), in
+    /// which case the caller draws scaled.
+    SDL_Surface* resized(const Texture& owner, int flip, int width, int height, uint64_t frame,
+                         long& budget, long maxPixels);
+    /// Notes that the picture is drawn in `frame` (keeps it from being dropped as idle).
+    void touch(uint64_t frame) { lastDraw = frame; }
+
+    /// Drops copies not drawn for a while and, for pictures that come from a file, the pixels
+    /// and textures of those not drawn for longer. Called once in a while by the renderer.
+    static void dropIdle(uint64_t frame);
+    /// Decoded pictures alive now (for tests and benchmarks).
+    static size_t decodedCount();
+    /// Puts a new picture on the list that dropIdle walks (its destructor takes it off).
+    static void noteAlive(TextureNative* t);
 
     /// A texture holding `surface` (taken over; any format).
     static TexturePtr fromSurface(SDL_Surface* surface);
 
     SDL_Surface* surface = nullptr;  // decoded pixels, SDL_PIXELFORMAT_RGBA32
     bool decodeTried = false;
-    bool opaque = false;  // every pixel has alpha 255: drawn without blending when untinted
+    bool reloadable = false;  // pixels can be decoded again from the file
+    bool opaque = false;      // every pixel has alpha 255: drawn without blending when untinted
+    uint64_t lastDraw = 0;
+    uint64_t sourceUse = 0;  // last frame the decoded pixels themselves were drawn or copied
+    struct Flipped {
+        SDL_Surface* surface = nullptr;
+        uint64_t lastUse = 0;
+    };
+    std::array<Flipped, 4> flips{};  // [0] unused: the picture itself
     struct Resized {
         int flip;
         int width, height;
-        SDL_Texture* texture;
+        SDL_Surface* surface;
         uint64_t lastUse;
     };
+    std::vector<Resized> resizedCopies;
+    uint64_t lastMade = 0;   // frame of the last resized copy made
+    int streak = 0;          // consecutive frames that made one
+    uint64_t calmUntil = 0;  // no copies before this frame (its size keeps changing)
     struct PerTarget {
         uint64_t serial = 0;
         std::array<SDL_Texture*, 4> variants{};
-        std::vector<Resized> resized;
-        uint64_t lastMade = 0;   // frame of the last resized copy made
-        int streak = 0;          // consecutive frames that made one
-        uint64_t calmUntil = 0;  // no copies before this frame (its size keeps changing)
     };
     PerTarget* slotFor(const TargetNative& target, bool create);
     std::vector<PerTarget> targets;
+
+private:
+    void releaseCopies(uint64_t frame, bool all);
+    void releasePixels();
 };
 
 }  // namespace engine::detail
