@@ -7,6 +7,19 @@
 #include "engine/render/sprite_renderer.h"
 #include "games/skyhop/skyhop_game_manager.h"
 
+namespace {
+
+// The main camera, looked up once for every platform of the scene: the lookup walks the scene
+// whenever objects were activated since the last one, and a game activates platforms at every
+// hop. The handle reads none once the scene is gone, and the next scene's camera is looked up.
+const engine::Camera* sceneCamera() {
+    static engine::Ref<engine::Camera> cached;
+    if (!cached) cached = engine::Camera::main();
+    return cached.get();
+}
+
+}  // namespace
+
 Skyhop_PlatFormScript::Skyhop_PlatFormScript(const Skyhop_PlatFormScript& o)
     : engine::Component(o), spriteRenderers(o.spriteRenderers), Obstacle(o.Obstacle) {}
 
@@ -57,8 +70,7 @@ void Skyhop_PlatFormScript::update() {
     }
 
     if (hidePendingBelowView_) return;
-    if (!camera_) camera_ = engine::Camera::main();
-    const engine::Camera* camera = camera_.get();
+    const engine::Camera* camera = sceneCamera();
     if (!camera) return;
     if (transform().position().y - camera->transform().position().y < kBelowView) {
         hidePendingBelowView_ = true;

@@ -11,7 +11,6 @@
 #include "engine/time/routine.h"
 
 namespace engine {
-class Camera;
 class Rigidbody2D;
 class SpriteRenderer;
 class Transform;
@@ -56,8 +55,6 @@ public:
 
 private:
     engine::Ref<engine::Rigidbody2D> rigidbody2;
-    // The scene's camera, looked up once (every platform asks every frame).
-    engine::Ref<engine::Camera> camera_;
     float fallTime = 0.f;
     bool startTime = false;
     // One pending hide per cause is enough: the earliest always finishes first, and more would
