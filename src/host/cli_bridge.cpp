@@ -10,18 +10,19 @@
 //
 // Headless, frames of 1/fps simulated seconds run back to back (or paced to the wall clock with
 // --realtime); the bridge ends once stdin has closed and --seconds simulated seconds have passed
-// since (0: right after the calls already read have been delivered).
+// since (0: right after the calls already read have been delivered). What has arrived on stdin
+// is read right before each frame, so the same input gives the same run.
 
 #include <poll.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <utility>
 
 #include "engine/render/view.h"
 #include "host/bot_registry.h"
@@ -111,39 +112,42 @@ int bridgeCommand(const BridgeOptions& o) {
         module->engine().input().setSource(&bots);
     }
 
-    std::atomic<bool> eof{false};
-    std::atomic<bool> stop{false};
-    std::thread reader([&] {
-        long number = 0;
-        auto handle = [&](std::string line) {
-            ++number;
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (line.find_first_not_of(" \t") == std::string::npos) return;
-            std::string error;
-            if (auto call = parseCall(line, &error)) {
-                module->hostCall(call->object, call->method, call->arg);
-            } else {
-                writeLine(stderr, "error: line " + std::to_string(number) + ": " + error);
-            }
-        };
-        // poll() rather than a blocking read, so that a closed window can stop the reader.
-        std::string pending;
+    // stdin is read on this thread, without blocking, right before every frame: all that has
+    // arrived by then is delivered by that frame. So a headless run of the same input always
+    // plays out the same way, however fast the other end writes.
+    bool eof = false;
+    long number = 0;
+    std::string pending;
+    auto handle = [&](std::string line) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos) return;
+        std::string error;
+        if (auto call = parseCall(line, &error)) {
+            module->hostCall(call->object, call->method, call->arg);
+        } else {
+            writeLine(stderr, "error: line " + std::to_string(number) + ": " + error);
+        }
+    };
+    auto pumpInput = [&] {
         char buffer[4096];
-        while (!stop) {
+        while (!eof) {
             pollfd fd{STDIN_FILENO, POLLIN, 0};
-            if (::poll(&fd, 1, 100) <= 0) continue;
+            if (::poll(&fd, 1, 0) <= 0) return;
             const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
+            if (n <= 0) {
+                if (!pending.empty()) handle(std::exchange(pending, {}));
+                eof = true;
+                return;
+            }
             pending.append(buffer, static_cast<size_t>(n));
             for (size_t nl; (nl = pending.find('\n')) != std::string::npos;) {
                 handle(pending.substr(0, nl));
                 pending.erase(0, nl + 1);
             }
         }
-        if (!stop && !pending.empty()) handle(std::move(pending));
-        eof = true;
-    });
+    };
 
     ScreenshotWriter shots(o.screenshots);
     const double dt = 1.0 / o.fps;
@@ -155,7 +159,7 @@ int bridgeCommand(const BridgeOptions& o) {
     const auto start = Clock::now();
     auto last = start;
     for (;;) {
-        // Read the flag before the step: every call posted before it is delivered by this step.
+        pumpInput();
         if (!eofTime && eof) eofTime = simulated;
         if (window) {
             if (!window->pollEvents(module->engine())) break;
@@ -185,8 +189,6 @@ int bridgeCommand(const BridgeOptions& o) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    stop = true;
-    reader.join();
     module->engine().input().setSource(nullptr);
     module->attachView(nullptr);
     module.reset();

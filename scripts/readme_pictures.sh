@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Remakes the README's pictures under docs/ from headless runs of the program itself.
+#   scripts/readme_pictures.sh [BUILD_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+peepster="${1:-build/default}/src/peepster"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+
+shot() {  # name config second
+    "$peepster" run --headless --bot --width 960 --height 540 --seconds "$3" --keep-going \
+        --config "$2" --screenshots "$tmp/$1" >/dev/null 2>&1
+    cp "$tmp/$1/$(printf 'frame_%04d.png' "$3")" "docs/$1.png"
+}
+
+mkdir -p docs
+shot flapwing '{"SceneTime":60,"SceneName":"Flapwing","RasterTypeID":2,"RasterName":"thebigsquare_blackandred","RasterSpeed":180}' 6
+shot skyhop '{"SceneTime":60,"SceneName":"Skyhop","RasterTypeID":4,"RasterName":"spiral_blue","RasterSpeed":100}' 8
+shot raster_preview '{"SceneTime":60,"SceneName":"RasterPreview","RasterTypeID":0,"RasterName":"blockette_checker_green","RasterSpeed":120}' 2
+scripts/contact_sheet.sh "${1:-build/default}" >/dev/null
+echo "docs: $(ls docs)"
