@@ -1,5 +1,6 @@
 # The two commands of the README. Each one installs what is missing and builds by itself.
 JOBS ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
 
 .PHONY: run test setup build build-asan fuzz bench clean
 
