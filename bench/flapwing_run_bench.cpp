@@ -2,8 +2,6 @@
 // rendering off, then software rendering at 1280x720), and the scene reload after a death once
 // the assets are cached. Prints its figures; the goals are in the lines it prints.
 
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,7 +15,6 @@
 #include "engine/platform/random.h"
 #include "engine/render/render_system.h"
 #include "engine/render/view.h"
-#include "framework/receive_local_data.h"
 #include "framework/static_date.h"
 #include "games/bird/bird_game_manager.h"
 #include "host/bot_registry.h"
@@ -26,16 +23,12 @@
 #include "scenes/flapwing_scene.h"
 #include "scenes/scene_catalog.h"
 #include "support/alloc_counter.h"
+#include "support/training_run.h"
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
-
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+using bench::cpuSeconds;
+using bench::kStep;
 
 std::unique_ptr<engine::Engine> makeEngine() {
     peepster::resetProcessState();
@@ -51,51 +44,14 @@ std::unique_ptr<engine::Engine> makeEngine() {
     return e;
 }
 
-std::string configJson() {
-    ReceiveLocalData d;
-    d.SceneTime = 110;
-    d.SceneName = "Flapwing";
-    d.RasterTypeID = 2;
-    d.RasterName = "thebigsquare_blackandred";
-    d.RasterSpeed = 180.f;
-    return d.ToJson();
-}
-
-struct RunFigures {
-    double cpuMs = 0;
-    int frames = 0;
-    uint64_t allocations = 0;
-    int games = 0;
-    bool ended = false;
-};
+using bench::RunFigures;
 
 // "Main" up, the configuration delivered, the bot playing until the run is over and "Main" is back.
 RunFigures trainingRun(engine::RenderTarget* view) {
     auto e = makeEngine();
     e->setRenderingEnabled(view != nullptr);
     if (view) e->render().attachTarget(view);
-    peepster::BotSwitch bots;
-    e->input().setSource(&bots);
-    e->loadSceneAsync("Main", false);
-    e->step(kStep);
-
-    RunFigures f;
-    const uint64_t allocs = bench::allocationCount();
-    const double t0 = cpuSeconds();
-    e->host().post(
-        {std::string(peepster::kHostObject), std::string(peepster::kConfigMethod), configJson()});
-    bool left = false;
-    for (; f.frames < 60 * 130; ++f.frames) {
-        e->step(kStep);
-        if (e->activeSceneName() == "Flapwing") left = true;
-        if (left && e->activeSceneName() == "Main") {
-            f.ended = true;
-            break;
-        }
-    }
-    f.cpuMs = (cpuSeconds() - t0) * 1e3;
-    f.allocations = bench::allocationCount() - allocs;
-    e->input().setSource(nullptr);
+    RunFigures f = bench::playTrainingRun(*e, "Flapwing");
     if (view) e->render().attachTarget(nullptr);
     if (auto* bot = dynamic_cast<peepster::FlapwingBot*>(peepster::botForScene("Flapwing")))
         f.games = bot->games();
@@ -108,17 +64,7 @@ RunFigures trainingRun(engine::RenderTarget* view) {
 void measureRuns(const char* what, engine::RenderTarget* view, int repeats, const char* goal) {
     std::vector<RunFigures> runs;
     for (int i = 0; i < repeats; ++i) runs.push_back(trainingRun(view));
-    std::sort(runs.begin(), runs.end(),
-              [](const RunFigures& a, const RunFigures& b) { return a.cpuMs < b.cpuMs; });
-    const RunFigures& best = runs.front();
-    const RunFigures& median = runs[runs.size() / 2];
-    std::printf(
-        "%-44s %9.2f ms CPU best, %9.2f median of %d  (%d frames, %.2f us/frame, %llu allocations, "
-        "%d games%s)%s\n",
-        what, best.cpuMs, median.cpuMs, repeats, best.frames,
-        best.cpuMs * 1e3 / std::max(1, best.frames),
-        static_cast<unsigned long long>(best.allocations), best.games,
-        best.ended ? "" : ", did not end", goal);
+    bench::printRuns(what, runs.data(), repeats, goal);
 }
 
 // The reload a death asks for: the frame that replaces "Flapwing" with a fresh one.
@@ -197,12 +143,7 @@ void perDifficulty() {
 
 // Arguments pick parts ("off", "software", "reload", "difficulty"); none runs them all.
 int main(int argc, char** argv) {
-    auto wanted = [&](const char* part) {
-        if (argc < 2) return true;
-        for (int i = 1; i < argc; ++i)
-            if (std::string(argv[i]) == part) return true;
-        return false;
-    };
+    auto wanted = [&](const char* part) { return bench::wantedPart(argc, argv, part); };
     engine::Log::setStderr(false);
     if (wanted("off")) {
         // A first run warms the caches of the process (files, clips); it is not counted.

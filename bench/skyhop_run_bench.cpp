@@ -2,8 +2,6 @@
 // rendering off), the heap allocations per frame of play once the pools are warm, and the scene
 // reload after a death. Prints its figures; the goals are in the lines it prints.
 
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,7 +12,6 @@
 #include "engine/core/engine.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
-#include "framework/receive_local_data.h"
 #include "framework/static_date.h"
 #include "games/skyhop/skyhop_game_manager.h"
 #include "games/skyhop/skyhop_manager_vars.h"
@@ -25,16 +22,12 @@
 #include "host/module.h"
 #include "scenes/scene_catalog.h"
 #include "support/alloc_counter.h"
+#include "support/training_run.h"
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
-
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+using bench::cpuSeconds;
+using bench::kStep;
 
 void resetState() {
     peepster::resetProcessState();
@@ -57,52 +50,15 @@ std::unique_ptr<engine::Engine> makeEngine() {
     return e;
 }
 
-std::string configJson() {
-    ReceiveLocalData d;
-    d.SceneTime = 110;
-    d.SceneName = "Skyhop";
-    d.RasterTypeID = 2;
-    d.RasterName = "thebigsquare_blackandred";
-    d.RasterSpeed = 180.f;
-    return d.ToJson();
-}
-
-struct RunFigures {
-    double cpuMs = 0;
-    int frames = 0;
-    uint64_t allocations = 0;
-    int games = 0;
-    int hops = 0;
-    bool ended = false;
-};
+using bench::RunFigures;
 
 // "Main" up, the configuration delivered, the registered bot playing (a game ends on purpose
 // every 15 points, so the run holds its deaths and reloads) until the run is over and "Main" is
 // back.
 RunFigures trainingRun() {
     auto e = makeEngine();
-    peepster::BotSwitch bots;
-    e->input().setSource(&bots);
-    e->loadSceneAsync("Main", false);
-    e->step(kStep);
-
-    RunFigures f;
-    const uint64_t allocs = bench::allocationCount();
-    const double t0 = cpuSeconds();
-    e->host().post(
-        {std::string(peepster::kHostObject), std::string(peepster::kConfigMethod), configJson()});
-    bool left = false;
-    for (; f.frames < 60 * 130; ++f.frames) {
-        e->step(kStep);
-        if (e->activeSceneName() == "Skyhop") left = true;
-        if (left && e->activeSceneName() == "Main") {
-            f.ended = true;
-            break;
-        }
-    }
-    f.cpuMs = (cpuSeconds() - t0) * 1e3;
-    f.allocations = bench::allocationCount() - allocs;
-    e->input().setSource(nullptr);
+    RunFigures f = bench::playTrainingRun(*e, "Skyhop");
+    f.hops = 0;
     if (auto* bot = dynamic_cast<peepster::SkyhopBot*>(peepster::botForScene("Skyhop"))) {
         f.games = bot->games();
         f.hops = bot->hops();
@@ -115,17 +71,8 @@ RunFigures trainingRun() {
 void measureRuns(int repeats) {
     std::vector<RunFigures> runs;
     for (int i = 0; i < repeats; ++i) runs.push_back(trainingRun());
-    std::sort(runs.begin(), runs.end(),
-              [](const RunFigures& a, const RunFigures& b) { return a.cpuMs < b.cpuMs; });
-    const RunFigures& best = runs.front();
-    const RunFigures& median = runs[runs.size() / 2];
-    std::printf(
-        "%-44s %9.2f ms CPU best, %9.2f median of %d  (%d frames, %.2f us/frame, %llu allocations, "
-        "%d games, %d hops%s)  goal < 22 ms\n",
-        "110 s training run, bot, rendering off", best.cpuMs, median.cpuMs, repeats, best.frames,
-        best.cpuMs * 1e3 / std::max(1, best.frames),
-        static_cast<unsigned long long>(best.allocations), best.games, best.hops,
-        best.ended ? "" : ", did not end");
+    bench::printRuns("110 s training run, bot, rendering off", runs.data(), repeats,
+                     "  goal < 22 ms");
 }
 
 // One long game (the bot never ends it on purpose): after 60 s every pool and scratch list has
@@ -198,12 +145,7 @@ void reloads() {
 
 // Arguments pick parts ("off", "steady", "reload"); none runs them all.
 int main(int argc, char** argv) {
-    auto wanted = [&](const char* part) {
-        if (argc < 2) return true;
-        for (int i = 1; i < argc; ++i)
-            if (std::string(argv[i]) == part) return true;
-        return false;
-    };
+    auto wanted = [&](const char* part) { return bench::wantedPart(argc, argv, part); };
     engine::Log::setStderr(false);
     if (wanted("off")) {
         trainingRun();  // warms the process's caches (files, clips); not counted

@@ -25,33 +25,25 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/render_fixture.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-using Rgba = BufferView::Rgba;
-constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
-    kWhite{255, 255, 255, 255};
+using namespace render_test;
+constexpr Rgba kWhite{255, 255, 255, 255};
 
 std::string svg(int w, int h, const std::string& body) {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) +
            "px\" height=\"" + std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " +
            std::to_string(h) + "\">" + body + "</svg>";
 }
-std::string rect(int x, int y, int w, int h, const char* fill) {
-    return "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
-           std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" fill=\"" + fill + "\"/>";
-}
 
 /// A temporary asset root with a few tiny pictures.
-struct Fixtures {
-    fs::path dir;
-    Fixtures() {
-        static int n = 0;
-        dir = fs::temp_directory_path() /
-              ("peepster_render_test_" + std::to_string(getpid()) + "_" + std::to_string(n++));
+struct Fixtures : TempAssetDir {
+    Fixtures() : TempAssetDir("peepster_render_test_") {
         fs::create_directories(dir / "pics");
         write("pics/white", svg(100, 100, rect(0, 0, 100, 100, "#ffffff")));
         // Left half red, right half blue: 2 x 1 world units.
@@ -63,28 +55,9 @@ struct Fixtures {
                   rect(0, 0, 100, 100, "#ff0000") + rect(100, 0, 100, 100, "#00ff00") +
                       rect(200, 0, 100, 100, "#0000ff")));
     }
-    ~Fixtures() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
     void write(const std::string& name, const std::string& text) const {
         std::ofstream(dir / (name + ".svg")) << text;
     }
-};
-
-bool near(Rgba a, Rgba b) {
-    auto d = [](uint8_t x, uint8_t y) { return std::abs(int(x) - int(y)) <= 8; };
-    return d(a.r, b.r) && d(a.g, b.g) && d(a.b, b.b) && d(a.a, b.a);
-}
-std::string str(Rgba c) {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-           std::to_string(c.a) + ")";
-}
-
-/// Keeps the engine's log lines off stderr for its lifetime.
-struct QuietLog {
-    QuietLog() { Log::setStderr(false); }
-    ~QuietLog() { Log::setStderr(true); }
 };
 
 /// An engine over the fixtures, with a scene built by `build` loaded and one frame drawn into
@@ -101,11 +74,7 @@ struct World {
     }
     int zoom;
     static EngineConfig config(const Fixtures& f, int w, int h) {
-        EngineConfig c;
-        c.assetRoot = f.dir;
-        c.screenWidth = w;
-        c.screenHeight = h;
-        return c;
+        return screenConfig(f.dir, w, h);
     }
     void load(std::function<void(Scene&)> build) {
         engine.sceneRegistry().add("S", std::move(build));

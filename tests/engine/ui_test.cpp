@@ -22,33 +22,19 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/render_fixture.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-using Rgba = BufferView::Rgba;
-constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
-    kYellow{255, 255, 0, 255};
-
-std::string rect(int x, int y, int w, int h, const char* fill) {
-    return "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
-           std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" fill=\"" + fill + "\"/>";
-}
-
-struct QuietLog {
-    QuietLog() { Log::setStderr(false); }
-    ~QuietLog() { Log::setStderr(true); }
-};
+using namespace render_test;
+constexpr Rgba kYellow{255, 255, 0, 255};
 
 /// A temporary asset root with a few tiny pictures.
-struct Fixtures {
-    fs::path dir;
-    Fixtures() {
-        static int n = 0;
-        dir = fs::temp_directory_path() /
-              ("peepster_ui_test_" + std::to_string(getpid()) + "_" + std::to_string(n++));
+struct Fixtures : TempAssetDir {
+    Fixtures() : TempAssetDir("peepster_ui_test_") {
         fs::create_directories(dir / "ui");
         // Quadrants as seen upright: lower-left red, lower-right green, upper-left blue,
         // upper-right yellow (SVG y runs down).
@@ -58,25 +44,12 @@ struct Fixtures {
         write("ui/tile128", 128, 128, rect(0, 0, 128, 128, "#808080"));
         write("ui/wide", 200, 100, rect(0, 0, 200, 100, "#ffffff"));
     }
-    ~Fixtures() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
     void write(const std::string& name, int w, int h, const std::string& body) const {
         std::ofstream(dir / (name + ".svg"))
             << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
             << "\">" << body << "</svg>";
     }
 };
-
-bool near(Rgba a, Rgba b) {
-    auto d = [](uint8_t x, uint8_t y) { return std::abs(int(x) - int(y)) <= 8; };
-    return d(a.r, b.r) && d(a.g, b.g) && d(a.b, b.b) && d(a.a, b.a);
-}
-std::string str(Rgba c) {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-           std::to_string(c.a) + ")";
-}
 
 /// An engine with a canvas (scaler: reference 1024 x 768, match 0.5) drawn into a buffer.
 struct Ui {
@@ -89,11 +62,7 @@ struct Ui {
         engine.render().attachTarget(&view);
     }
     static EngineConfig config(const Fixtures& f, int w, int h) {
-        EngineConfig c;
-        c.assetRoot = f.dir;
-        c.screenWidth = w;
-        c.screenHeight = h;
-        return c;
+        return screenConfig(f.dir, w, h);
     }
     /// Loads a scene with a canvas; `build` fills it. Runs one frame.
     void load(std::function<void(GameObject& canvas)> build, int sortingOrder = 0) {

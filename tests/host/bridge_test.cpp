@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
-#include "host/child_process.h"
+#include "support/child_process.h"
 
 namespace {
 
-using host_test::ChildResult;
-using host_test::runPeepster;
+using test_support::ChildResult;
+using test_support::runPeepster;
 
 constexpr const char* kEnd = "剩余时间为0，游戏结束";
 const std::string kConfig =

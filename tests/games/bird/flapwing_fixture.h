@@ -24,48 +24,18 @@
 #include "host/module.h"
 #include "scenes/flapwing_scene.h"
 #include "scenes/scene_catalog.h"
+#include "support/game_fixture.h"
 
 namespace bird_test {
 
-inline constexpr double kStep = 1.0 / 60.0;
+using test_support::kStep;
 
-class FlapwingTest : public ::testing::Test {
+class FlapwingTest : public test_support::GameTest {
 protected:
-    void SetUp() override {
-        resetState();
-        engine::Log::setStderr(false);
-        engine::EngineConfig config;
-        config.assetRoot = PEEPSTER_TEST_ASSET_DIR;
-        config.seed = 7;
-        engine_ = std::make_unique<engine::Engine>(config);
-        engine_->setRenderingEnabled(false);
-        engine::random().seed(7);
-        scenes::registerAllScenes(engine_->sceneRegistry());
-        scenes::registerFlapwingScene(engine_->sceneRegistry());
-        // Long enough that the training countdown never ends a test's run.
-        StaticDate::time = 100000;
-    }
-    void TearDown() override {
-        engine_.reset();
-        resetState();
-        engine::Log::setStderr(true);
-    }
-    static void resetState() {
+    void SetUp() override { makeGameEngine(scenes::registerFlapwingScene); }
+    void resetState() override {
         peepster::resetProcessState();
         SceneSingleton<Bird_GameManager>::ResetForTests();
-    }
-
-    engine::Engine& engine() { return *engine_; }
-    void step(int frames = 1, double dt = kStep) {
-        for (int i = 0; i < frames; ++i) engine_->step(dt);
-    }
-    /// Steps until `done` holds (checked after each frame); false if `seconds` pass first.
-    bool stepUntil(const std::function<bool()>& done, double seconds, double dt = kStep) {
-        for (double t = 0; t < seconds; t += dt) {
-            step(1, dt);
-            if (done()) return true;
-        }
-        return false;
     }
 
     /// Loads "Flapwing" and runs the frame that brings it up.
@@ -90,16 +60,7 @@ protected:
                 static_cast<float>(engine_->screenHeight()) * 0.25f};
     }
     /// Presses and releases the start panel's button, as a finger would.
-    void pressStart() {
-        engine::GameObject* button = engine_->findByName("Button_StartGame");
-        ASSERT_NE(button, nullptr);
-        const engine::Vec2 at =
-            button->getComponent<engine::RectTransform>()->screenRect().center();
-        engine_->input().queuePointerDown(at);
-        step();
-        engine_->input().queuePointerUp(at);
-        step();
-    }
+    void pressStart() { pressStartButton(); }
     /// Holds the pointer down for `frames` frames, then lets go (the release takes one more frame).
     void hold(int frames, double dt = kStep) {
         engine_->input().queuePointerDown(playPoint());
@@ -115,8 +76,6 @@ protected:
         hold(1);
         ASSERT_EQ(gm().GameState(), Bird_GameState::GAMESTATE_PLAYING);
     }
-
-    std::unique_ptr<engine::Engine> engine_;
 };
 
 /// Counts the solid contacts that begin on its object.

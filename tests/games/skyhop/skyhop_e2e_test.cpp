@@ -2,7 +2,6 @@
 // playing and the frames paced to the wall clock, so that the time a line arrives is the
 // simulated time it was written at.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,8 +10,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "support/child_process.h"
 
 namespace {
 
@@ -30,35 +32,18 @@ struct Line {
 /// line with its arrival time until the child exits (killed after `limitSeconds`).
 std::vector<Line> runTimed(const std::vector<std::string>& args, const std::string& input,
                            int limitSeconds) {
-    int in[2], out[2], err[2];
-    if (pipe(in) || pipe(out) || pipe(err)) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        dup2(err[1], 2);
-        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::vector<char*> argv{const_cast<char*>(PEEPSTER_BINARY_DIR "/src/peepster")};
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    close(err[1]);
-    signal(SIGPIPE, SIG_IGN);
+    const std::optional<test_support::Child> child = test_support::startPeepster(args);
+    if (!child) return {};
+    const pid_t pid = child->pid;
     const auto start = std::chrono::steady_clock::now();
-    if (::write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+    if (::write(child->in, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
         ADD_FAILURE() << "stdin";
-    close(in[1]);
+    close(child->in);
 
     std::vector<Line> lines;
     std::string pending[2];
     bool open[2] = {true, true};
-    const int fds[2] = {out[0], err[0]};
+    const int fds[2] = {child->out, child->err};
     while (open[0] || open[1]) {
         const double now =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -83,8 +68,8 @@ std::vector<Line> runTimed(const std::vector<std::string>& args, const std::stri
             }
         }
     }
-    close(out[0]);
-    close(err[0]);
+    close(child->out);
+    close(child->err);
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status " << status;

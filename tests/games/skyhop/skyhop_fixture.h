@@ -28,10 +28,11 @@
 #include "host/module.h"
 #include "scenes/scene_catalog.h"
 #include "scenes/skyhop_scene.h"
+#include "support/game_fixture.h"
 
 namespace skyhop_test {
 
-inline constexpr double kStep = 1.0 / 60.0;
+using test_support::kStep;
 
 /// Puts the process-wide state back, the platform game's singleton slots included.
 inline void resetState() {
@@ -42,48 +43,17 @@ inline void resetState() {
     SceneSingleton<Skyhop_ObjectPool>::ResetForTests();
 }
 
-class SkyhopTest : public ::testing::Test {
+class SkyhopTest : public test_support::GameTest {
 protected:
     void SetUp() override { makeEngine(1280, 720); }
-    void TearDown() override {
-        engine_.reset();
-        resetState();
-        engine::Log::setStderr(true);
-    }
+    void resetState() override { skyhop_test::resetState(); }
 
     /// A fresh engine with a screen of `width` x `height` pixels.
     void makeEngine(int width, int height) {
-        engine_.reset();
-        resetState();
-        engine::Log::setStderr(false);
-        engine::EngineConfig config;
-        config.assetRoot = PEEPSTER_TEST_ASSET_DIR;
-        config.seed = 7;
-        config.screenWidth = width;
-        config.screenHeight = height;
-        engine_ = std::make_unique<engine::Engine>(config);
-        engine_->setRenderingEnabled(false);
-        engine::random().seed(7);
-        scenes::registerAllScenes(engine_->sceneRegistry());
-        scenes::registerSkyhopScene(engine_->sceneRegistry());
-        // Long enough that the training countdown never ends a test's run.
-        StaticDate::time = 100000;
+        makeGameEngine(scenes::registerSkyhopScene, width, height);
     }
 
-    engine::Engine& engine() { return *engine_; }
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine_->step(kStep);
-    }
     void stepSeconds(double seconds) { step(static_cast<int>(seconds / kStep + 0.5)); }
-    /// Steps until `done` holds (checked after each frame); false if `seconds` pass first.
-    bool stepUntil(const std::function<bool()>& done, double seconds) {
-        for (double t = 0; t < seconds; t += kStep) {
-            step();
-            if (done()) return true;
-        }
-        return false;
-    }
-
     /// Loads `name` (by default the real scene) and runs the frame that brings it up.
     void load(const std::string& name = "Skyhop") {
         engine_->loadSceneAsync(name, false);
@@ -110,14 +80,8 @@ protected:
     /// Presses and releases the start panel's button, as a finger would, and lets the panel
     /// shrink away.
     void pressStart() {
-        engine::GameObject* button = engine_->findByName("Button_StartGame");
-        ASSERT_NE(button, nullptr);
-        const engine::Vec2 at =
-            button->getComponent<engine::RectTransform>()->screenRect().center();
-        engine_->input().queuePointerDown(at);
-        step();
-        engine_->input().queuePointerUp(at);
-        step();
+        pressStartButton();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(gm().IsGameStarted);
         stepSeconds(0.6);
     }
@@ -172,8 +136,6 @@ protected:
         if (platformAt(controller().nextRight())) return 1;
         return 0;
     }
-
-    std::unique_ptr<engine::Engine> engine_;
 };
 
 }  // namespace skyhop_test

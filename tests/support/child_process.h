@@ -12,10 +12,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
-namespace host_test {
+namespace test_support {
 
 inline const char* peepsterPath() {
     return PEEPSTER_BINARY_DIR "/src/peepster";
@@ -36,12 +37,20 @@ struct ChildResult {
     std::vector<std::string> errLines() const { return lines(err); }
 };
 
-/// Runs peepster with `args`, feeding `input` on stdin. A child still running after
-/// `limitSeconds` of wall time is killed (a hung child must not hang the suite).
-inline ChildResult runPeepster(const std::vector<std::string>& args, const std::string& input = {},
-                               int limitSeconds = 120) {
+/// A started child: its id and the parent's ends of its stdin, stdout and stderr pipes.
+struct Child {
+    pid_t pid = -1;
+    int in = -1;
+    int out = -1;
+    int err = -1;
+};
+
+/// Starts peepster with `args` (SDL on its dummy drivers) and its three standard streams on
+/// pipes; none when the pipes cannot be made. Ignores SIGPIPE, so a child that dies early
+/// cannot take the test with it.
+inline std::optional<Child> startPeepster(const std::vector<std::string>& args) {
     int in[2], out[2], err[2];
-    if (pipe(in) || pipe(out) || pipe(err)) return {};
+    if (pipe(in) || pipe(out) || pipe(err)) return std::nullopt;
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(in[0], 0);
@@ -61,10 +70,20 @@ inline ChildResult runPeepster(const std::vector<std::string>& args, const std::
     close(out[1]);
     close(err[1]);
     signal(SIGPIPE, SIG_IGN);
+    return Child{pid, in[1], out[0], err[0]};
+}
+
+/// Runs peepster with `args`, feeding `input` on stdin. A child still running after
+/// `limitSeconds` of wall time is killed (a hung child must not hang the suite).
+inline ChildResult runPeepster(const std::vector<std::string>& args, const std::string& input = {},
+                               int limitSeconds = 120) {
+    const std::optional<Child> child = startPeepster(args);
+    if (!child) return {};
+    const pid_t pid = child->pid;
 
     ChildResult result;
     size_t written = 0;
-    int inFd = in[1];
+    int inFd = child->in;
     if (input.empty()) {
         close(inFd);
         inFd = -1;
@@ -78,7 +97,7 @@ inline ChildResult runPeepster(const std::vector<std::string>& args, const std::
             kill(pid, SIGKILL);
             break;
         }
-        pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {inFd, POLLOUT, 0}};
+        pollfd fds[3] = {{child->out, POLLIN, 0}, {child->err, POLLIN, 0}, {inFd, POLLOUT, 0}};
         const nfds_t count = inFd >= 0 ? 3 : 2;
         if (poll(fds, count, 200) < 0 && errno != EINTR) break;
         char buf[4096];
@@ -102,12 +121,12 @@ inline ChildResult runPeepster(const std::vector<std::string>& args, const std::
         }
     }
     if (inFd >= 0) close(inFd);
-    close(out[0]);
-    close(err[0]);
+    close(child->out);
+    close(child->err);
     int status = 0;
     waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
 
-}  // namespace host_test
+}  // namespace test_support

@@ -1,0 +1,41 @@
+#pragma once
+// The harness of the training-run benchmarks: CPU time, the host's configuration call and a
+// whole run from "Main" through the game and back, counted in CPU time and heap allocations.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/engine.h"
+
+namespace bench {
+
+/// The frame length of a run: 60 fps.
+inline constexpr double kStep = 1.0 / 60.0;
+
+/// CPU time this process has used, in seconds.
+double cpuSeconds();
+
+/// The configuration JSON for a 110-second run of `sceneName`.
+std::string trainingConfigJson(const char* sceneName);
+
+/// What one training run took.
+struct RunFigures {
+    double cpuMs = 0;
+    int frames = 0;
+    uint64_t allocations = 0;
+    int games = 0;
+    int hops = -1;  // below 0 where the game has no hops
+    bool ended = false;
+};
+
+/// "Main" up, the configuration for `sceneName` delivered, the registered bots playing until
+/// the run is over and "Main" is back (130 s at the most). Leaves the input source unset.
+RunFigures playTrainingRun(engine::Engine& e, const char* sceneName);
+
+/// Prints the best and the median by CPU time of `runs` (sorted here; the machine is shared).
+void printRuns(const char* what, RunFigures* runs, int count, const char* goal);
+
+/// Whether the command line asks for `part`: none named asks for all.
+bool wantedPart(int argc, char** argv, const char* part);
+
+}  // namespace bench
