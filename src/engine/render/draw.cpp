@@ -121,17 +121,21 @@ bool drawPart(DrawContext& ctx, const Texture& texture, Rect src, Rect whole, Re
             // into its buffer (what its renderer would do with a texture), so that a picture is
             // kept once, not once more as a renderer texture.
             SDL_Surface* from = nullptr;
+            bool fromOpaque = native.opaque, fromCopy = false;
             SDL_Rect s{};
             long wl, wt, wr, wb;
             snap(whole, wl, wt, wr, wb);
-            float kx = static_cast<float>(wr - wl) / src.w,
-                  ky = static_cast<float>(wb - wt) / src.h;
             if (std::lround(src.w) != wr - wl || std::lround(src.h) != wb - wt) {
-                int w = static_cast<int>(std::lround(texW * kx)),
-                    h = static_cast<int>(std::lround(texH * ky));
-                if (SDL_Surface* r =
+                // The copy's size follows the drawn scale, not the snapped edges, which move by
+                // a pixel as the picture moves: one copy serves every position. The edges may
+                // then be a pixel wider than it, and its last column or row is drawn twice.
+                float ex = std::fabs(m.a) * whole.w / src.w, ey = std::fabs(m.d) * whole.h / src.h;
+                int w = static_cast<int>(std::lround(texW * ex)),
+                    h = static_cast<int>(std::lround(texH * ey));
+                if (const TextureNative::Resized* r =
                         native.resized(texture, flip, w, h, ctx.frame, ctx.resizeBudget,
                                        static_cast<long>(ctx.width * ctx.height))) {
+                    float kx = static_cast<float>(w) / texW, ky = static_cast<float>(h) / texH;
                     // The whole rectangle's corner in the copy, then the piece's offset from it.
                     long ox = std::lround(((flip & kFlipX) ? texW - src.xMax() : src.x) * kx);
                     long oy = std::lround(((flip & kFlipY) ? texH - src.yMax() : src.y) * ky);
@@ -141,12 +145,17 @@ bool drawPart(DrawContext& ctx, const Texture& texture, Rect src, Rect whole, Re
                     s.y = std::clamp(s.y, 0, std::max(0, h - 1));
                     s.w = std::min(s.w, w - s.x);
                     s.h = std::min(s.h, h - s.y);
-                    if (s.w == dst.w && s.h == dst.h) from = r;
+                    if (s.w >= dst.w - 1 && s.h >= dst.h - 1 && s.w > 0 && s.h > 0) {
+                        from = r->surface;
+                        fromOpaque = r->opaque;
+                        fromCopy = true;
+                    }
                 }
             }
             if (!from) {
                 from = native.pixels(texture, flip, ctx.frame);
                 if (!from) return false;
+                fromOpaque = native.opaque;
                 s = sourceRect(static_cast<float>(from->w), static_cast<float>(from->h));
             }
             native.touch(ctx.frame);
@@ -154,12 +163,24 @@ bool drawPart(DrawContext& ctx, const Texture& texture, Rect src, Rect whole, Re
             SDL_RenderFlush(renderer);
             SDL_SetSurfaceColorMod(from, c.r, c.g, c.b);
             SDL_SetSurfaceAlphaMod(from, c.a);
-            SDL_SetSurfaceBlendMode(from, blend);
-            SDL_Rect to = dst;
-            if (s.w == dst.w && s.h == dst.h)
-                SDL_BlitSurface(from, &s, ctx.target->surface, &to);
-            else
+            SDL_SetSurfaceBlendMode(
+                from, fromOpaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            auto blit = [&](SDL_Rect a, SDL_Rect b) {
+                SDL_BlitSurface(from, &a, ctx.target->surface, &b);
+            };
+            if (fromCopy && (s.w != dst.w || s.h != dst.h)) {
+                // A copy a pixel short of the edges: its last column / row once more.
+                blit(s, {dst.x, dst.y, s.w, s.h});
+                if (s.w < dst.w) blit({s.x + s.w - 1, s.y, 1, s.h}, {dst.x + s.w, dst.y, 1, s.h});
+                if (s.h < dst.h) blit({s.x, s.y + s.h - 1, s.w, 1}, {dst.x, dst.y + s.h, s.w, 1});
+                if (s.w < dst.w && s.h < dst.h)
+                    blit({s.x + s.w - 1, s.y + s.h - 1, 1, 1}, {dst.x + s.w, dst.y + s.h, 1, 1});
+            } else if (s.w == dst.w && s.h == dst.h) {
+                blit(s, dst);
+            } else {
+                SDL_Rect to = dst;
                 SDL_BlitScaled(from, &s, ctx.target->surface, &to);
+            }
             return true;
         }
         SDL_Texture* tex = native.gpu(texture, *ctx.target, flip);

@@ -100,7 +100,13 @@ void RenderSystem::refreshSceneOrder() {
         for (Entry& e : *list) lookup_.emplace_back(e.component, &e.sceneOrder);
     std::sort(lookup_.begin(), lookup_.end());
     uint32_t counter = 0;
-    for (Scene* scene : engine_.loadedScenes())
+    // Drawables come and go when scenes do: the list is looked at only then.
+    std::vector<Scene*> scenes = engine_.loadedScenes();
+    if (scenes != lastScenes_) {
+        scenesChanged_ = !lastScenes_.empty();
+        lastScenes_ = scenes;
+    }
+    for (Scene* scene : scenes)
         for (const auto& root : scene->roots())
             root->forEachInSubtree(
                 [&](GameObject& o) {
@@ -176,6 +182,12 @@ void RenderSystem::render() {
                             kResizeBudget};
     SDL_RenderSetScale(renderer, static_cast<float>(target_->width()) / ctx.width,
                        static_cast<float>(target_->height()) / ctx.height);
+    if (scenesChanged_) {
+        // Another scene: the pictures of the last one go before this one's are decoded beside
+        // them, not after seconds idle (those this scene shares are decoded again).
+        scenesChanged_ = false;
+        detail::TextureNative::dropUndrawn(ctx.frame);
+    }
     ctx.direct = native.surface && target_->width() == engine_.screenWidth() &&
                  target_->height() == engine_.screenHeight();
 
@@ -206,8 +218,9 @@ void RenderSystem::render() {
         detail::drawCanvas(ctx, *static_cast<Canvas*>(canvasItems_[i].component));
 
     target_->present();
-    // Once a second at 60 fps: copies and pictures that have gone undrawn give their memory back.
-    if (frames_ % 60 == 0) detail::TextureNative::dropIdle(frames_);
+    // Three times a second at 60 fps: copies and pictures that have gone undrawn give their
+    // memory back.
+    if (frames_ % detail::kIdleCheckFrames == 0) detail::TextureNative::dropIdle(frames_);
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Engine;
+class Scene;
 class RenderTarget;
 class Component;
 class SpriteRenderer;
@@ -112,6 +113,8 @@ private:
     std::vector<Entry> cameras_;
     std::vector<Entry> canvases_;
     uint64_t frames_ = 0;
+    std::vector<Scene*> lastScenes_;  // the scenes loaded when the order was last worked out
+    bool scenesChanged_ = false;      // since the last frame
     bool orderDirty_ = true;
     uint32_t nextOrder_ = 0;  // registration order until the scene order is known
 

@@ -1,7 +1,8 @@
 #pragma once
 // Engine-internal: a turned (or sheared) picture drawn straight into an RGBA32 surface. SDL's
 // software renderer draws textured triangles at about 20 ns a pixel, which a turning
-// full-screen spiral cannot afford; a span walk with nearest sampling does it at a few.
+// full-screen spiral cannot afford; a span walk does it at a few (nearest sampling when the
+// picture is shrunk, bilinear when it is enlarged).
 
 #include <SDL.h>
 

@@ -8,6 +8,7 @@
 #include "engine/render/draw.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sorting_layers.h"
+#include "engine/render/texture_native.h"
 
 namespace engine {
 
@@ -85,6 +86,14 @@ bool SpriteRenderer::draw(detail::DrawContext& ctx, const detail::Affine2& view)
     Rect quad{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
     if (material && material->mainTexture) {
         const Texture& tex = *material->mainTexture;
+        if (lastMaterialTexture_.lock() != material->mainTexture) {
+            // The material shows another picture now (a new skin): the one it showed goes at
+            // once, unless something has drawn it in this frame, rather than after seconds
+            // idle, so that the two are not held together.
+            if (TexturePtr old = lastMaterialTexture_.lock())
+                old->native().dropUnless(ctx.frame);
+            lastMaterialTexture_ = material->mainTexture;
+        }
         Color c{color.r * material->color.r, color.g * material->color.g,
                 color.b * material->color.b, color.a * material->color.a};
         Vec2 offset = material->mainTextureOffset, scale = material->mainTextureScale;

@@ -2,6 +2,7 @@
 // Draws a sprite (or a material's texture) at its object's transform in the world.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/component.h"
@@ -57,6 +58,8 @@ private:
     std::string layerName_ = "Default";
     mutable int layerId_ = 0;
     mutable uint32_t layerVersion_ = 0;
+    // The material's texture drawn last, to notice when a material switches pictures.
+    mutable std::weak_ptr<Texture> lastMaterialTexture_;
     bool registered_ = false;
 };
 

@@ -99,6 +99,40 @@ SDL_Surface* flipped(const SDL_Surface* s, int flip) {
     return f;
 }
 
+// Mirrors an RGBA32 surface where it is: no second buffer of its size, even for a moment.
+void flipInPlace(SDL_Surface* s, int flip) {
+    auto row = [&](int y) {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+    };
+    if (flip & kFlipX)
+        for (int y = 0; y < s->h; ++y) std::reverse(row(y), row(y) + s->w);
+    if (flip & kFlipY)
+        for (int y = 0, z = s->h - 1; y < z; ++y, --z) std::swap_ranges(row(y), row(y) + s->w, row(z));
+}
+
+// The SVG `file` rasterised to cover `width` x `height` pixels, or null. nanosvg scales both
+// axes alike, so it is rasterised at the larger of the two scales (the other side comes out at
+// most a pixel longer, and is cut): drawn pictures then reach their edges, with no part-covered
+// last column.
+SDL_Surface* rasteriseSvg(const std::filesystem::path& file, float declaredW, float declaredH,
+                          int width, int height) {
+    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+    if (!rw) return nullptr;
+    const bool byWidth = static_cast<float>(width) / declaredW >= static_cast<float>(height) / declaredH;
+    SDL_Surface* s = toRgba(IMG_LoadSizedSVG_RW(rw, byWidth ? width : 0, byWidth ? 0 : height));
+    SDL_RWclose(rw);
+    if (!s) return nullptr;
+    if (s->w < width || s->h < height) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    // The extra pixels stay in the buffer, outside the surface's size.
+    s->w = width;
+    s->h = height;
+    SDL_SetClipRect(s, nullptr);
+    return s;
+}
+
 }  // namespace
 
 void TextureNative::noteAlive(TextureNative* t) {
@@ -155,15 +189,32 @@ void TextureNative::dropIdle(uint64_t frame) {
             t->decodeTried = false;
         }
         if (idleFor(t->lastDraw, frame) <= kPictureIdleFrames) continue;
-        for (auto& slot : t->targets) {
-            if (!targetAlive(slot.serial)) continue;
-            for (SDL_Texture*& v : slot.variants)
-                if (v) SDL_DestroyTexture(v);
-            slot.variants = {};
-        }
+        t->releaseTextures();
         t->releasePixels();
         t->decodeTried = false;
     }
+}
+
+void TextureNative::releaseTextures() {
+    for (auto& slot : targets) {
+        if (!targetAlive(slot.serial)) continue;
+        for (SDL_Texture*& v : slot.variants)
+            if (v) SDL_DestroyTexture(v);
+        slot.variants = {};
+    }
+}
+
+void TextureNative::dropUnless(uint64_t frame) {
+    if (lastDraw >= frame) return;
+    releaseCopies(0, true);
+    if (!reloadable) return;
+    releaseTextures();
+    releasePixels();
+    decodeTried = false;
+}
+
+void TextureNative::dropUndrawn(uint64_t frame) {
+    for (TextureNative* t : aliveList()) t->dropUnless(frame);
 }
 
 size_t TextureNative::decodedCount() {
@@ -258,20 +309,22 @@ SDL_Texture* TextureNative::gpu(const Texture& owner, const TargetNative& target
     return tex;
 }
 
-SDL_Surface* TextureNative::resized(const Texture& owner, int flip, int width, int height,
-                                    uint64_t frame, long& budget, long maxPixels) {
+const TextureNative::Resized* TextureNative::resized(const Texture& owner, int flip, int width,
+                                                    int height, uint64_t frame, long& budget,
+                                                    long maxPixels) {
     constexpr int kMaxSide = 4096;
     constexpr size_t kMaxCopies = 4;
     for (Resized& r : resizedCopies)
         if (r.flip == flip && r.width == width && r.height == height) {
             r.lastUse = frame;
-            return r.surface;
+            return &r;
         }
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return nullptr;
     if (static_cast<long>(width) * height > std::min(budget, maxPixels)) return nullptr;
     if (frame < calmUntil) return nullptr;
-    if (!decode(owner)) return nullptr;
-    sourceUse = frame;
+    // An SVG is rasterised at the drawn size: the full-size pixels are never needed for it.
+    const bool svg = reloadable && owner.file().extension() != ".png";
+    if (!svg && !decode(owner)) return nullptr;
     if (lastMade != frame) {
         streak = lastMade + 1 == frame ? streak + 1 : 1;
         lastMade = frame;
@@ -280,8 +333,19 @@ SDL_Surface* TextureNative::resized(const Texture& owner, int flip, int width, i
         if (streak > 3) {
             calmUntil = frame + 120;
             streak = 0;
-            return nullptr;
         }
+        // While its size changes the copies of earlier frames are not drawn again: they go
+        // now, or a shrinking panel would hold one for each of its first frames.
+        if (streak != 1)
+            for (size_t i = 0; i < resizedCopies.size();) {
+                if (resizedCopies[i].lastUse < frame) {
+                    SDL_FreeSurface(resizedCopies[i].surface);
+                    resizedCopies.erase(resizedCopies.begin() + static_cast<std::ptrdiff_t>(i));
+                    continue;
+                }
+                ++i;
+            }
+        if (frame < calmUntil) return nullptr;
     }
     if (resizedCopies.size() >= kMaxCopies) {
         auto oldest = std::min_element(
@@ -291,23 +355,27 @@ SDL_Surface* TextureNative::resized(const Texture& owner, int flip, int width, i
         SDL_FreeSurface(oldest->surface);
         resizedCopies.erase(oldest);
     }
-    // Resized from the picture itself, then mirrored: no full-size flipped copy is kept for it.
-    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!copy) return nullptr;
-    if (SDL_SoftStretchLinear(surface, nullptr, copy, nullptr) != 0) {
-        SDL_FreeSurface(copy);
-        return nullptr;
-    }
-    if (flip) {
-        SDL_Surface* f = flipped(copy, flip);
-        SDL_FreeSurface(copy);
-        copy = f;
+    SDL_Surface* copy = nullptr;
+    if (svg) {
+        const float scale = owner.rasterScale();
+        copy = rasteriseSvg(owner.file(), static_cast<float>(owner.width()) / scale,
+                            static_cast<float>(owner.height()) / scale, width, height);
         if (!copy) return nullptr;
+    } else {
+        sourceUse = frame;
+        // Resized from the picture itself, then mirrored: no full-size flipped copy is kept.
+        copy = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!copy) return nullptr;
+        if (SDL_SoftStretchLinear(surface, nullptr, copy, nullptr) != 0) {
+            SDL_FreeSurface(copy);
+            return nullptr;
+        }
     }
+    if (flip) flipInPlace(copy, flip);
     budget -= static_cast<long>(width) * height;
     if (resizedCopies.capacity() == 0) resizedCopies.reserve(kMaxCopies);
-    resizedCopies.push_back({flip, width, height, copy, frame});
-    return copy;
+    resizedCopies.push_back({flip, width, height, copy, frame, allOpaque(copy)});
+    return &resizedCopies.back();
 }
 
 }  // namespace detail

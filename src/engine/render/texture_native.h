@@ -18,11 +18,14 @@ struct TargetNative;
 /// ones, so mirrored and half-turned pictures are drawn from flipped copies made once.
 enum FlipBits : int { kFlipNone = 0, kFlipX = 1, kFlipY = 2 };
 
-/// Frames a flipped or resized copy may go undrawn before it is dropped (3 s at 60 fps).
-constexpr uint64_t kCopyIdleFrames = 180;
+/// Frames a flipped or resized copy may go undrawn before it is dropped (1 s at 60 fps): a
+/// panel put away at a game's start gives its memory back before the game's pictures pile up.
+constexpr uint64_t kCopyIdleFrames = 60;
 /// Frames a picture that can be decoded again may go undrawn before its pixels and textures
-/// are dropped (5 s at 60 fps); it is decoded again when it is next drawn.
-constexpr uint64_t kPictureIdleFrames = 300;
+/// are dropped (2 s at 60 fps); it is decoded again when it is next drawn.
+constexpr uint64_t kPictureIdleFrames = 120;
+/// Frames between two looks for idle copies and pictures.
+constexpr uint64_t kIdleCheckFrames = 20;
 
 struct TextureNative {
     ~TextureNative();
@@ -40,8 +43,11 @@ struct TextureNative {
     /// made once draws one to one. Null when it should not be made now: too big, over this
     /// frame's `budget` (pixels, lowered by what is made) or `maxPixels` (a copy bigger than the
     /// target is mostly off it), or the picture's size keeps changing (an animated scale), in
-    /// which case the caller draws scaled.
-    SDL_Surface* resized(const Texture& owner, int flip, int width, int height, uint64_t frame,
+    /// which case the caller draws scaled. An SVG is rasterised at that size instead of being
+    /// resized from its decoded pixels (which are then not decoded at all). The pointer stays
+    /// good until the next call.
+    struct Resized;
+    const Resized* resized(const Texture& owner, int flip, int width, int height, uint64_t frame,
                          long& budget, long maxPixels);
     /// Notes that the picture is drawn in `frame` (keeps it from being dropped as idle).
     void touch(uint64_t frame) { lastDraw = frame; }
@@ -49,6 +55,11 @@ struct TextureNative {
     /// Drops copies not drawn for a while and, for pictures that come from a file, the pixels
     /// and textures of those not drawn for longer. Called once in a while by the renderer.
     static void dropIdle(uint64_t frame);
+    /// Drops the copies, and for a picture that can be decoded again its pixels and textures,
+    /// unless it has been drawn in `frame`.
+    void dropUnless(uint64_t frame);
+    /// dropUnless(frame) for every picture (at a scene change).
+    static void dropUndrawn(uint64_t frame);
     /// Decoded pictures alive now (for tests and benchmarks).
     static size_t decodedCount();
     /// Puts a new picture on the list that dropIdle walks (its destructor takes it off).
@@ -73,6 +84,7 @@ struct TextureNative {
         int width, height;
         SDL_Surface* surface;
         uint64_t lastUse;
+        bool opaque;  // every pixel of the copy has alpha 255
     };
     std::vector<Resized> resizedCopies;
     uint64_t lastMade = 0;   // frame of the last resized copy made
@@ -88,6 +100,7 @@ struct TextureNative {
 private:
     void releaseCopies(uint64_t frame, bool all);
     void releasePixels();
+    void releaseTextures();
 };
 
 }  // namespace engine::detail
