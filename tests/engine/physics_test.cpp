@@ -61,7 +61,7 @@ public:
 };
 
 /// One object of a test scene: a box collider with or without a body.
-struct Spec {
+struct BodyCase {
     const char* name = "A";
     std::optional<BodyType> body;  // none: a collider without a Rigidbody2D
     bool trigger = false;
@@ -92,7 +92,7 @@ public:
     Engine engine;
     PhysicsWorld& physics() { return engine.physics(); }
 
-    GameObject& make(const Spec& s, bool probe = true) {
+    GameObject& make(const BodyCase& s, bool probe = true) {
         GameObject& o = engine.activeScene()->createObject(s.name);
         o.setLayer(s.layer);
         o.transform().setPosition(s.position);
@@ -122,7 +122,7 @@ const Calls kCollision = {"A.collide:B", "B.collide:A"};
 
 struct ContactCase {
     const char* name;
-    Spec a, b;
+    BodyCase a, b;
     Vec2 moveA, moveB;  // moved by code before every frame
     Calls expected;
     bool layersApart = false;
@@ -130,9 +130,9 @@ struct ContactCase {
 
 struct ContactTable : ::testing::TestWithParam<ContactCase>, PhysicsFixture {};
 
-const Spec kFaller{"A", BodyType::Dynamic, false, {0.f, 1.f}};
-const Spec kGround{"B", std::nullopt, false, {0.f, 0.f}, {4.f, 0.2f}};
-const Spec kGapTrigger{"B", std::nullopt, true, {0.f, 0.f}, {1.f, 0.5f}};
+const BodyCase kFaller{"A", BodyType::Dynamic, false, {0.f, 1.f}};
+const BodyCase kGround{"B", std::nullopt, false, {0.f, 0.f}, {4.f, 0.2f}};
+const BodyCase kGapTrigger{"B", std::nullopt, true, {0.f, 0.f}, {1.f, 0.5f}};
 
 ContactCase layersApart(ContactCase c, const char* name) {
     c.name = name;
