@@ -29,9 +29,10 @@ void printStatus(Module& module, double t) {
     std::fflush(stdout);
 }
 
-/// Once the training run is over and "Main" is up again there is nothing left to watch.
+/// Once the training run is over and "Main" is up again there is nothing left to watch, unless
+/// the run was given its own length with --seconds.
 bool finished(const RunOptions& o, const RunState& s, Module& m) {
-    return !o.keepGoing && s.ended && m.activeScene() == VantaOrMove::kMainScene;
+    return !o.keepGoing && o.seconds < 0 && s.ended && m.activeScene() == VantaOrMove::kMainScene;
 }
 
 /// A headless run without --seconds lasts the configured training and a few seconds more (it
@@ -56,7 +57,10 @@ int runHeadless(const RunOptions& o, double seconds, Module& module, RunState& s
             printStatus(module, state.now);
             shots.write(module);
         }
-        if (finished(o, state, module)) break;
+        if (finished(o, state, module)) {
+            printStatus(module, state.now);  // shows the module back in "Main"
+            break;
+        }
     }
     return 0;
 }

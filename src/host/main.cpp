@@ -18,9 +18,9 @@ int main(int argc, char** argv) {
                                           "simulated second, \"[t=12.0s] scene=Flapwing "
                                           "time=00:48\", and one line per message to the host, "
                                           "\"[t=63.0s] message: <text>\"; the log goes "
-                                          "to stderr. A headless run stops after --seconds, or "
-                                          "once the training has ended and \"Main\" is "
-                                          "back (unless --keep-going).");
+                                          "to stderr. A headless run lasts --seconds; without it, "
+                                          "it stops once the training has ended and \"Main\" "
+                                          "is back (unless --keep-going).");
     runCmd->add_option("--config", run.config,
                        "Training configuration: a JSON object, or a file holding one; delivered as "
                        "GameRoot.ReceiveGameConfigMessage once \"Main\" is up");
