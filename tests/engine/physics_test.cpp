@@ -780,6 +780,99 @@ TEST_F(PhysicsTest, TriggersMovedByCodeStayOutOfBox2D) {
     EXPECT_NEAR(at(k).x, x + 2.f, 1e-3f);
 }
 
+// --- what Box2D is handed ----------------------------------------------------------------------
+
+// How a support under a resting body is moved by code.
+enum class Support { LoneCollider, ChildOfMovedParent, StaticBody, KinematicBody };
+
+struct SupportCase {
+    const char* name;
+    Support kind;
+};
+
+struct SupportTable : ::testing::TestWithParam<SupportCase>, PhysicsFixture {
+    // A 1 x 0.2 support at the origin and the object that code moves to move it.
+    GameObject& support() {
+        switch (GetParam().kind) {
+            case Support::LoneCollider:
+                return make({"B", std::nullopt, false, {}, {1.f, 0.2f}}, false);
+            case Support::ChildOfMovedParent: {
+                GameObject& parent = engine.activeScene()->createObject("P");
+                GameObject& child = parent.createChild("B");
+                child.addComponent<BoxCollider2D>(Vec2{1.f, 0.2f});
+                return parent;
+            }
+            case Support::StaticBody:
+                return make({"B", BodyType::Static, false, {}, {1.f, 0.2f}}, false);
+            case Support::KinematicBody:
+                return make({"B", BodyType::Kinematic, false, {}, {1.f, 0.2f}}, false);
+        }
+        throw std::logic_error("unknown support");
+    }
+};
+
+// Once everything rests, marking transforms changed without moving them hands Box2D nothing and
+// steps it no more; a real move reaches Box2D before the very next step.
+TEST_P(SupportTable, UnmovedHandsNothingAndAMoveIsFollowedOnTheNextStep) {
+    GameObject& moved = support();
+    GameObject& resting = make({"A", BodyType::Dynamic, false, {0.f, 0.3f}}, false);
+    make({"C", std::nullopt, false, {-3.f, 0.f}, {1.f, 0.2f}}, false);  // a bystander
+    run(150);  // long enough to fall asleep
+    const PhysicsStats before = physics().stats();
+    for (int i = 0; i < 30; ++i) {
+        moved.transform().setPosition(moved.transform().position());  // changed, not moved
+        engine.step(kStep);
+    }
+    EXPECT_EQ(physics().stats().box2dMoves, before.box2dMoves);
+    EXPECT_EQ(physics().stats().box2dSteps, before.box2dSteps);
+    EXPECT_NEAR(at(resting).y, 0.2f, 0.02f);
+    EXPECT_EQ(resting.getComponent<Rigidbody2D>()->velocity().y, 0.f);  // still asleep
+
+    moved.transform().setPosition({10.f, 0.f});
+    engine.step(kStep);  // one physics step: the support is gone, the body falls freely
+    EXPECT_GT(physics().stats().box2dMoves, before.box2dMoves);
+    EXPECT_NEAR(resting.getComponent<Rigidbody2D>()->velocity().y, -kG * kStep, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, SupportTable,
+                         ::testing::Values(SupportCase{"LoneCollider", Support::LoneCollider},
+                                           SupportCase{"ChildOfMovedParent",
+                                                       Support::ChildOfMovedParent},
+                                           SupportCase{"StaticBody", Support::StaticBody},
+                                           SupportCase{"KinematicBody", Support::KinematicBody}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A lone solid collider moved while no dynamic body is near reaches Box2D once one comes: bodies
+// dropped later land where it is now and fall through where it was.
+TEST_F(PhysicsTest, ColliderMovedFarFromBodiesIsThereWhenOneComesAndGoneWhereItWas) {
+    GameObject& ground = make({"G", std::nullopt, false, {}, {4.f, 0.2f}}, false);
+    GameObject& course = engine.activeScene()->createObject("Course");
+    GameObject& ledge = course.createChild("H");
+    ledge.transform().setLocalPosition({20.f, 0.f, 0.f});
+    ledge.addComponent<BoxCollider2D>(Vec2{4.f, 0.2f});
+    GameObject& far = make({"F", BodyType::Dynamic, false, {200.f, 0.f}}, false);
+    far.getComponent<Rigidbody2D>()->setGravityScale(0.f);
+    run(1);
+    const int64_t moves = physics().stats().box2dMoves;
+    for (int i = 0; i < 40; ++i) {
+        moveBy(ground, {1.f, 0.f});  // to x = 40
+        moveBy(course, {1.f, 0.f});  // the ledge to x = 60
+        engine.step(kStep);
+    }
+    EXPECT_EQ(physics().stats().box2dMoves, moves);  // nothing was near enough to care
+    // First where they were (nothing may hold a body there), then where they are now.
+    for (float x : {0.f, 20.f}) {
+        GameObject& o = make({"A", BodyType::Dynamic, false, {x, 1.f}}, false);
+        run(40);
+        EXPECT_LT(at(o).y, -1.f) << "x " << x;
+    }
+    for (float x : {40.f, 60.f}) {
+        GameObject& o = make({"A", BodyType::Dynamic, false, {x, 1.f}}, false);
+        run(40);
+        EXPECT_NEAR(at(o).y, 0.2f, 0.02f) << "x " << x;
+    }
+}
+
 struct BoundsCase {
     const char* name;
     Vec3 scale;

@@ -121,7 +121,8 @@ void Engine::rebuildLiveList() {
 }
 
 void Engine::runStarts() {
-    std::vector<Component*> batch;
+    // Both lists keep their room across frames (they swap), so steady frames allocate nothing.
+    std::vector<Component*>& batch = startBatch_;
     while (!pendingStart_.empty()) {
         batch.swap(pendingStart_);
         for (Component* c : batch) {

@@ -172,6 +172,7 @@ private:
     std::vector<std::pair<std::string, bool>> pendingSyncLoads_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startBatch_;  // kept with its room between frames (swapped with the above)
     std::vector<Component*> live_;       // components with an update(), in scene order
     std::vector<Component*> fixedLive_;  // components with a fixedUpdate()
     bool hierarchyDirty_ = true;

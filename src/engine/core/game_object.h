@@ -35,7 +35,13 @@ public:
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     /// Physics layer 0-31.
     int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer & 31; }
+    void setLayer(int layer) {
+        if ((layer & 31) == layer_) return;
+        layer_ = layer & 31;
+        ++layerChanges_;
+    }
+    /// Grows whenever any object's layer changes (the physics bridge looks at layers only then).
+    static uint32_t layerChanges() { return layerChanges_; }
     /// Unique in the process, never reused.
     int32_t instanceId() const { return instanceId_; }
 
@@ -95,6 +101,8 @@ private:
     void addComponentImpl(Component* c);
     void refreshActive(bool notify);
     void setSceneRecursive(Scene* scene, bool isTemplate);
+
+    static inline uint32_t layerChanges_ = 0;
 
     std::string name_;
     std::string tag_ = "Untagged";

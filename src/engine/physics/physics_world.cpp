@@ -40,6 +40,7 @@ PhysicsWorld::Impl::Impl(Engine& e)
     collisions.reserve(64);
     began.reserve(128);
     ended.reserve(128);
+    pendingMoves.reserve(128);
     b2BodyDef def;
     ground = world.CreateBody(&def);
 }
@@ -72,6 +73,7 @@ Vec2 PhysicsWorld::gravity() const {
 
 void PhysicsWorld::setGravity(Vec2 gravity) {
     impl_->world.SetGravity(toB2(gravity));
+    impl_->box2dTouched = true;
     for (b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);
 }
 
@@ -140,6 +142,8 @@ PhysicsStats PhysicsWorld::stats() const {
     s.box2dBodies = impl_->box2dBodies;
     s.box2dFixtures = impl_->box2dFixtures;
     s.triggerPairs = static_cast<int>(impl_->pass.overlaps().size());
+    s.box2dMoves = impl_->box2dMoves;
+    s.box2dSteps = impl_->box2dSteps;
     return s;
 }
 
@@ -241,6 +245,7 @@ void PhysicsWorld::bodyChanged(Rigidbody2D& body) {
 void PhysicsWorld::bodyVelocityChanged(Rigidbody2D& body) {
     b2Body* b = impl_->bodies[static_cast<size_t>(body.handle_)].body;
     if (!b || b->GetType() == b2_staticBody) return;
+    impl_->box2dTouched = true;
     b->SetLinearVelocity(toB2(body.velocity_));
     b->SetAngularVelocity(body.angularVelocity_ * kDegToRad);
     b->SetAwake(true);

@@ -12,10 +12,12 @@ void TriggerPass::add(uint32_t id) {
     Entry e;
     e.id = id;
     entries_.push_back(e);
+    markStale();
 }
 
 void TriggerPass::remove(uint32_t id) {
     std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
+    markStale();
     std::erase_if(prev_, [id](uint64_t k) { return first(k) == id || second(k) == id; });
 }
 

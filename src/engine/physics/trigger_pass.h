@@ -24,7 +24,6 @@ public:
         uint32_t id = 0;
         int32_t body = -1;  ///< the Rigidbody2D it moves with, -1 for none
         uint8_t flags = 0;
-        uint8_t layer = 0;
     };
 
     /// A pair key: the smaller collider id in the high half.
@@ -44,6 +43,17 @@ public:
     const std::vector<Entry>& entries() const { return entries_; }
     /// Overlaps found by the last run, sorted.
     const std::vector<uint64_t>& overlaps() const { return prev_; }
+    /// Every entry must be refreshed before the next run (bodies or flags may have changed).
+    void markStale() {
+        stale_ = true;
+        bodiedValid_ = false;
+    }
+    /// Whether every entry must be refreshed now; clears the mark.
+    bool takeStale() {
+        bool s = stale_;
+        stale_ = false;
+        return s;
+    }
 
     /// Finds the overlapping pairs with a trigger and a body on at least one side (not both on
     /// one body) for which `accept(a, b)` holds (layers, exact shapes). Appends to `began` and
@@ -67,7 +77,9 @@ private:
     void diff(std::vector<uint64_t>& began, std::vector<uint64_t>& ended);
 
     std::vector<Entry> entries_;
-    std::vector<uint32_t> bodied_;  // indices of the entries on a body
+    std::vector<uint32_t> bodied_;  // indices of the entries on a body, kept while valid
+    bool bodiedValid_ = false;
+    bool stale_ = true;
     std::vector<uint64_t> prev_;
     std::vector<uint64_t> cur_;
 };
@@ -75,10 +87,14 @@ private:
 template <class Accept>
 void TriggerPass::run(Accept&& accept, std::vector<uint64_t>& began, std::vector<uint64_t>& ended) {
     cur_.clear();
-    bodied_.clear();
     const size_t n = entries_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (entries_[i].flags & kHasBody) bodied_.push_back(static_cast<uint32_t>(i));
+    if (!bodiedValid_) {
+        // Flags and the order of the entries change only with the structure (or a sort).
+        bodied_.clear();
+        for (size_t i = 0; i < n; ++i)
+            if (entries_[i].flags & kHasBody) bodied_.push_back(static_cast<uint32_t>(i));
+        bodiedValid_ = true;
+    }
     if (bodied_.size() <= kFewBodies) {
         for (uint32_t i : bodied_) {
             const Entry& a = entries_[i];
@@ -92,6 +108,7 @@ void TriggerPass::run(Accept&& accept, std::vector<uint64_t>& began, std::vector
         }
     } else {
         sortEntries();
+        bodiedValid_ = false;  // the sort moves entries
         for (size_t i = 0; i < n; ++i) {
             const Entry& a = entries_[i];
             for (size_t j = i + 1; j < n && entries_[j].minX < a.maxX; ++j)
