@@ -73,13 +73,20 @@ private:
         if (a.body >= 0 && a.body == b.body) return;
         if (accept(a, b)) cur_.push_back(key(a.id, b.id));
     }
-    void sortEntries();
+    // The sweep runs along the axis on which the boxes are spread out most for their size (a
+    // course that runs sideways or one that climbs).
+    void chooseAxis();
+    float low(const Entry& e) const { return alongY_ ? e.minY : e.minX; }
+    // True if the order changed.
+    bool sortEntries();
     void diff(std::vector<uint64_t>& began, std::vector<uint64_t>& ended);
 
     std::vector<Entry> entries_;
     std::vector<uint32_t> bodied_;  // indices of the entries on a body, kept while valid
     bool bodiedValid_ = false;
     bool stale_ = true;
+    bool alongY_ = false;
+    uint32_t axisAge_ = 0;
     std::vector<uint64_t> prev_;
     std::vector<uint64_t> cur_;
 };
@@ -107,11 +114,13 @@ void TriggerPass::run(Accept&& accept, std::vector<uint64_t>& began, std::vector
             }
         }
     } else {
-        sortEntries();
-        bodiedValid_ = false;  // the sort moves entries
+        // The spread changes slowly; the choice is only about speed.
+        if (axisAge_++ % 16 == 0) chooseAxis();
+        if (sortEntries()) bodiedValid_ = false;  // entries moved
         for (size_t i = 0; i < n; ++i) {
             const Entry& a = entries_[i];
-            for (size_t j = i + 1; j < n && entries_[j].minX < a.maxX; ++j)
+            const float end = alongY_ ? a.maxY : a.maxX;
+            for (size_t j = i + 1; j < n && low(entries_[j]) < end; ++j)
                 if (boundsOverlap(a, entries_[j])) consider(a, entries_[j], accept);
         }
     }
