@@ -860,15 +860,23 @@ TEST_F(PhysicsTest, ColliderMovedFarFromBodiesIsThereWhenOneComesAndGoneWhereItW
         engine.step(kStep);
     }
     EXPECT_EQ(physics().stats().box2dMoves, moves);  // nothing was near enough to care
-    // First where they were (nothing may hold a body there), then where they are now.
+    // Still creeping on: first where they were (nothing may hold a body there), then where
+    // they are now.
+    auto creep = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            moveBy(ground, {0.001f, 0.f});
+            moveBy(course, {0.001f, 0.f});
+            engine.step(kStep);
+        }
+    };
     for (float x : {0.f, 20.f}) {
         GameObject& o = make({"A", BodyType::Dynamic, false, {x, 1.f}}, false);
-        run(40);
+        creep(40);
         EXPECT_LT(at(o).y, -1.f) << "x " << x;
     }
     for (float x : {40.f, 60.f}) {
         GameObject& o = make({"A", BodyType::Dynamic, false, {x, 1.f}}, false);
-        run(40);
+        creep(40);
         EXPECT_NEAR(at(o).y, 0.2f, 0.02f) << "x " << x;
     }
 }

@@ -315,6 +315,7 @@ bool PhysicsWorld::Impl::followTransform(uint32_t id) {
     ColliderRec& rec = colliders[id];
     const Transform& t = *rec.transform;
     rec.fixtureVersion = t.version();
+    rec.movedAt = stepCount;
     const bool ownFrame =
         rec.body < 0 || &bodies[static_cast<size_t>(rec.body)].rb->gameObject() == &t.gameObject();
     Frame own;
@@ -364,7 +365,8 @@ void PhysicsWorld::Impl::moveOwnBody(ColliderRec& rec) {
 
 // Static bodies meet only dynamic ones, so a lone solid collider's own body may lag behind its
 // transform while no dynamic body is near either place: Box2D then finds the same contacts,
-// and a course that code moves (pipes gliding, platforms recycled far ahead) costs nothing.
+// and a course that code moves on every step (pipes gliding) costs nothing. One that stopped
+// moving is handed over at once, so a collider placed once (recycled) costs one move.
 void PhysicsWorld::Impl::handOverMoves() {
     if (pendingMoves.empty()) return;
     constexpr size_t kMaxDynamic = 8;  // beyond that, every move is handed over at once
@@ -394,7 +396,7 @@ void PhysicsWorld::Impl::handOverMoves() {
             rec.movePending = false;
             continue;
         }
-        bool due = all;
+        bool due = all || rec.movedAt != stepCount;
         if (!due) {
             const Rect r = shapeOf(rec).bounds();
             const b2AABB now{{r.x, r.y}, {r.x + r.w, r.y + r.h}};

@@ -120,6 +120,7 @@ void PhysicsWorld::Impl::deliver(const ContactEvent& ev) {
 // exits in pair order, then the collisions in the order Box2D found them.
 void PhysicsWorld::Impl::step(float dt) {
     if (pass.entries().empty() && activeBodies.empty()) return;
+    ++stepCount;
     syncToBox2D();
     collisions.clear();
     // With no body awake and nothing changed, a Box2D step would change nothing.

@@ -129,6 +129,7 @@ struct ColliderRec {
     Frame handed;
     Frame target;
     bool movePending = false;
+    uint64_t movedAt = 0;       // the step in which its transform last changed
     uint32_t entryVersion = 0;  // transform version the trigger pass last took its bounds at
 };
 
@@ -203,6 +204,7 @@ struct PhysicsWorld::Impl {
     int box2dFixtures = 0;
     int64_t box2dMoves = 0;
     int64_t box2dSteps = 0;
+    uint64_t stepCount = 0;  // fixed steps taken
 
     b2World world{b2Vec2(0.f, -9.81f)};
     b2Body* ground = nullptr;  // anchor of the joints that freeze axes
