@@ -32,8 +32,11 @@ void Input::sample(Engine& engine) {
         else if (e.kind == Kind::Up && held_) { up_ = true; held_ = false; changed = true; }
     }
     // Whatever did not fit in this frame goes first next frame.
-    std::lock_guard l(mutex_);
-    queue_.insert(queue_.begin(), taken_.begin() + static_cast<std::ptrdiff_t>(i), taken_.end());
+    if (i < taken_.size()) {
+        std::lock_guard l(mutex_);
+        queue_.insert(queue_.begin(), taken_.begin() + static_cast<std::ptrdiff_t>(i),
+                      taken_.end());
+    }
     taken_.clear();
 }
 

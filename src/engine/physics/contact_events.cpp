@@ -38,16 +38,16 @@ void PhysicsWorld::Impl::findTriggerOverlaps() {
         again = false;
         const bool all = pass.takeStale();
         for (auto& e : pass.entries()) {
+            const uint32_t v = e.transform->version();
+            if (!all && v == e.seen) continue;
             ColliderRec& rec = colliders[e.id];
-            const uint32_t v = rec.transform->version();
-            if (!all && v == rec.entryVersion) continue;
             if (rec.object->parent() != rec.parent) {
                 rec.attachDirty = true;
                 flush();  // rare: settles which body it moves with, then every entry again
                 again = true;
                 break;
             }
-            rec.entryVersion = v;
+            e.seen = v;
             const detail::WorldBox& w = shapeOf(rec);
             e.minX = w.minX;
             e.maxX = w.maxX;

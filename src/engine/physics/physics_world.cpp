@@ -163,7 +163,7 @@ void PhysicsWorld::addCollider(Collider2D& collider) {
     rec.trigger = collider.isTrigger();
     collider.world_ = this;
     collider.handle_ = static_cast<int32_t>(id);
-    m.pass.add(id);
+    m.pass.add(id, rec.transform);
     m.structureDirty = true;
 }
 

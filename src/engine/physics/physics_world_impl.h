@@ -130,7 +130,6 @@ struct ColliderRec {
     Frame target;
     bool movePending = false;
     uint64_t movedAt = 0;       // the step in which its transform last changed
-    uint32_t entryVersion = 0;  // transform version the trigger pass last took its bounds at
 };
 
 struct BodyRec {

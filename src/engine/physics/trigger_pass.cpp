@@ -10,9 +10,10 @@ TriggerPass::TriggerPass() {
     cur_.reserve(256);
 }
 
-void TriggerPass::add(uint32_t id) {
+void TriggerPass::add(uint32_t id, const Transform* transform) {
     Entry e;
     e.id = id;
+    e.transform = transform;
     entries_.push_back(e);
     markStale();
 }

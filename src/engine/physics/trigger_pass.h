@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace engine {
+class Transform;
+}
+
 namespace engine::detail {
 
 class TriggerPass {
@@ -21,6 +25,8 @@ public:
     /// One collider as the search sees it; the owner refreshes every field before each run.
     struct Entry {
         float minX = 0.f, maxX = 0.f, minY = 0.f, maxY = 0.f;
+        const Transform* transform = nullptr;  ///< the collider's, read by the owner
+        uint32_t seen = 0;                     ///< its version when the bounds were taken
         uint32_t id = 0;
         int32_t body = -1;  ///< the Rigidbody2D it moves with, -1 for none
         uint8_t flags = 0;
@@ -35,7 +41,7 @@ public:
 
     TriggerPass();
     /// Takes a collider into the search (with empty bounds until refreshed).
-    void add(uint32_t id);
+    void add(uint32_t id, const Transform* transform);
     /// Takes it out; its overlaps end without being reported.
     void remove(uint32_t id);
     /// The entries (also the list of every active collider).

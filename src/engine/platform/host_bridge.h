@@ -3,6 +3,7 @@
 // argument) are queued from any thread and delivered on the main thread at the next frame;
 // messages to the host go out through a callback.
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -36,6 +37,8 @@ public:
 private:
     std::mutex mutex_;
     std::vector<HostCall> queue_;
+    // Set with the queue under the lock; lets a frame without calls skip the lock.
+    std::atomic<bool> queued_{false};
     MessageSink sink_;
     std::vector<std::string> sent_;
 };
