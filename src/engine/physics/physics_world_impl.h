@@ -129,7 +129,7 @@ struct ColliderRec {
     Frame handed;
     Frame target;
     bool movePending = false;
-    uint64_t movedAt = 0;       // the step in which its transform last changed
+    uint64_t movedAt = 0;  // the step in which its transform last changed
 };
 
 struct BodyRec {
