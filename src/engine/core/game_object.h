@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -147,8 +148,15 @@ T& GameObject::addComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::getComponent() const {
-    for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if constexpr (std::is_final_v<T>) {
+        // Nothing derives from T: its exact type says it all, without a walk of the hierarchy
+        // (lookups of the UI and physics types run up whole trees every frame).
+        for (const auto& c : components_)
+            if (c && typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+    } else {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
     return nullptr;
 }
 
