@@ -460,6 +460,24 @@ TEST_F(PhysicsTest, RaycastFindsTheFirstColliderAlongTheRay) {
     }
 }
 
+TEST_F(PhysicsTest, RaycastSeesShapesChangedAndCollidersAddedSinceTheLastStep) {
+    GameObject& wall = make({"Wall", std::nullopt, false, {5.f, 0.f}, {1.f, 1.f}});
+    run(1);
+    const Vec2 above{0.f, 2.f};  // passes over the wall as it was at the step
+    EXPECT_FALSE(physics().raycast(above, {1.f, 0.f}, 10.f));
+    wall.getComponent<BoxCollider2D>()->setSize({1.f, 5.f});
+    auto hit = physics().raycast(above, {1.f, 0.f}, 10.f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-5f);
+    // An object that was never moved: its transform is as it was made.
+    GameObject& still = engine.activeScene()->createObject("Still");
+    still.addComponent<BoxCollider2D>(Vec2{1.f, 1.f});
+    hit = physics().raycast({0.3f, -5.f}, {0.f, 1.f}, 10.f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject().name(), "Still");
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-5f);
+}
+
 TEST_F(PhysicsTest, RaycastSeesCodeMovesAtOnceAndSkipsInactiveObjects) {
     GameObject& sensor = make({"Sensor", std::nullopt, true, {2.f, 0.f}, {0.5f, 0.5f}});
     make({"Wall", std::nullopt, false, {5.f, 0.f}, {1.f, 4.f}});

@@ -121,8 +121,12 @@ std::optional<RaycastHit2D> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, f
     float best = std::numeric_limits<float>::infinity();
     Collider2D* hit = nullptr;
     for (const auto& e : impl_->pass.entries()) {
+        // The bounds the last step took serve while the transform is unchanged since.
+        if (e.transform->version() == e.seen &&
+            (e.maxX < minX || e.minX > maxX || e.maxY < minY || e.minY > maxY))
+            continue;
         ColliderRec& rec = impl_->colliders[e.id];
-        if (!mask.contains(rec.collider->gameObject().layer())) continue;
+        if (!mask.contains(rec.object->layer())) continue;
         const detail::WorldBox& w = impl_->shapeOf(rec);
         if (w.maxX < minX || w.minX > maxX || w.maxY < minY || w.minY > maxY) continue;
         float t;
@@ -186,6 +190,7 @@ void PhysicsWorld::colliderChanged(Collider2D& collider) {
     ColliderRec& rec = impl_->colliders[static_cast<size_t>(collider.handle_)];
     collider.localBox(rec.localCenter, rec.localHalf);
     rec.shapeValid = false;
+    impl_->pass.forget(static_cast<uint32_t>(collider.handle_));
     rec.placeDirty = true;
     impl_->structureDirty = true;
 }

@@ -19,6 +19,8 @@ namespace engine::detail {
 class TriggerPass {
 public:
     enum : uint8_t { kTrigger = 1, kHasBody = 2 };
+    /// An entry whose bounds are not taken yet (or no longer hold: its shape changed).
+    static constexpr uint32_t kNotSeen = 0xffffffffu;
     /// Up to this many colliders on bodies, each is tested against all colliders.
     static constexpr size_t kFewBodies = 8;
 
@@ -26,7 +28,7 @@ public:
     struct Entry {
         float minX = 0.f, maxX = 0.f, minY = 0.f, maxY = 0.f;
         const Transform* transform = nullptr;  ///< the collider's, read by the owner
-        uint32_t seen = 0;                     ///< its version when the bounds were taken
+        uint32_t seen = kNotSeen;              ///< its version when the bounds were taken
         uint32_t id = 0;
         int32_t body = -1;  ///< the Rigidbody2D it moves with, -1 for none
         uint8_t flags = 0;
@@ -44,6 +46,11 @@ public:
     void add(uint32_t id, const Transform* transform);
     /// Takes it out; its overlaps end without being reported.
     void remove(uint32_t id);
+    /// Its bounds no longer hold (its shape changed).
+    void forget(uint32_t id) {
+        for (Entry& e : entries_)
+            if (e.id == id) e.seen = kNotSeen;
+    }
     /// The entries (also the list of every active collider).
     std::vector<Entry>& entries() { return entries_; }
     const std::vector<Entry>& entries() const { return entries_; }
