@@ -330,6 +330,11 @@ TEST_F(PhysicsTest, LayerChangedAtRunTimeApplies) {
     run(20);
     EXPECT_EQ(calls, (Calls{"T.exit:U", "U.exit:T"}));
     EXPECT_LT(at(a).y, -0.5f);
+    // A layer given after the collider registered, before its first step, holds as well.
+    GameObject& late = make({"C", BodyType::Dynamic, false, {0.f, 0.3f}}, false);
+    late.setLayer(8);
+    run(20);
+    EXPECT_LT(at(late).y, -0.5f);
 }
 
 TEST_F(PhysicsTest, MatrixChangedAtRunTimeDropsARestingBody) {

@@ -131,6 +131,7 @@ void PhysicsWorld::Impl::placeFixture(uint32_t id) {
     fd.shape = &shape;
     fd.density = 1.f;
     fd.friction = kFriction;
+    rec.layer = rec.object->layer();  // it may have changed since it was registered
     fd.userData.pointer = packFixture(id, rec.layer);
     rec.fixture = host->CreateFixture(&fd);
     rec.fixtureBody = host;
@@ -430,21 +431,29 @@ void PhysicsWorld::Impl::syncToBox2D() {
     // Triggers are checked for the same changes just before the trigger pass.
     for (uint32_t id : solids) {
         ColliderRec& rec = colliders[id];
-        if (rec.transform->version() != rec.fixtureVersion) {
-            // Re-parenting marks the transform changed, so it is only looked for here.
-            if (rec.object->parent() != rec.parent) {
-                rec.attachDirty = true;  // re-parented: it may move with another body now
-                structureDirty = true;
-                continue;
-            }
-            if (followTransform(id)) structureDirty = true;
-        }
         if (layersChanged && rec.object->layer() != rec.layer) {
             rec.layer = rec.object->layer();
             rec.fixture->GetUserData().pointer = packFixture(id, rec.layer);
             rec.fixture->Refilter();
             box2dTouched = true;
         }
+        const uint32_t v = rec.transform->version();
+        if (v == rec.fixtureVersion) continue;
+        // Its own body's simulated motion, written back after the last step: nothing new.
+        if (rec.body >= 0) {
+            const BodyRec& br = bodies[static_cast<size_t>(rec.body)];
+            if (br.version == v && &br.rb->transform() == rec.transform) {
+                rec.fixtureVersion = v;
+                continue;
+            }
+        }
+        // Re-parenting marks the transform changed, so it is only looked for here.
+        if (rec.object->parent() != rec.parent) {
+            rec.attachDirty = true;  // re-parented: it may move with another body now
+            structureDirty = true;
+            continue;
+        }
+        if (followTransform(id)) structureDirty = true;
     }
     if (structureDirty) flush();
 

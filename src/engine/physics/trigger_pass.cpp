@@ -6,6 +6,7 @@ namespace engine::detail {
 
 TriggerPass::TriggerPass() {
     bodied_.reserve(64);
+    triggers_.reserve(256);
     prev_.reserve(256);
     cur_.reserve(256);
 }

@@ -95,7 +95,8 @@ private:
     void diff(std::vector<uint64_t>& began, std::vector<uint64_t>& ended);
 
     std::vector<Entry> entries_;
-    std::vector<uint32_t> bodied_;  // indices of the entries on a body, kept while valid
+    std::vector<uint32_t> bodied_;    // indices of the entries on a body, kept while valid
+    std::vector<uint32_t> triggers_;  // indices of the trigger entries, likewise
     bool bodiedValid_ = false;
     bool stale_ = true;
     bool alongY_ = false;
@@ -111,19 +112,28 @@ void TriggerPass::run(Accept&& accept, std::vector<uint64_t>& began, std::vector
     if (!bodiedValid_) {
         // Flags and the order of the entries change only with the structure (or a sort).
         bodied_.clear();
-        for (size_t i = 0; i < n; ++i)
+        triggers_.clear();
+        for (size_t i = 0; i < n; ++i) {
             if (entries_[i].flags & kHasBody) bodied_.push_back(static_cast<uint32_t>(i));
+            if (entries_[i].flags & kTrigger) triggers_.push_back(static_cast<uint32_t>(i));
+        }
         bodiedValid_ = true;
     }
     if (bodied_.size() <= kFewBodies) {
+        auto pairWith = [&](uint32_t i, const Entry& a, size_t j) {
+            const Entry& b = entries_[j];
+            if (!boundsOverlap(a, b)) return;
+            // A pair of two entries on bodies is taken once, from its later entry.
+            if (j >= i && (b.flags & kHasBody)) return;
+            consider(a, b, accept);
+        };
         for (uint32_t i : bodied_) {
             const Entry& a = entries_[i];
-            for (size_t j = 0; j < n; ++j) {
-                const Entry& b = entries_[j];
-                if (!boundsOverlap(a, b)) continue;
-                // A pair of two entries on bodies is taken once, from its later entry.
-                if (j >= i && (b.flags & kHasBody)) continue;
-                consider(a, b, accept);
+            if (a.flags & kTrigger) {
+                for (size_t j = 0; j < n; ++j) pairWith(i, a, j);
+            } else {
+                // A solid collider reports only with triggers.
+                for (uint32_t j : triggers_) pairWith(i, a, j);
             }
         }
     } else {
