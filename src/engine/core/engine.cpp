@@ -74,7 +74,7 @@ void Engine::step(double elapsedSeconds) {
         if (hierarchyDirty_) rebuildLiveList();
         for (size_t i = 0, n = fixedLive_.size(); i < n; ++i) {
             Component* c = fixedLive_[i];
-            if (c->started_ && c->isActiveAndEnabled()) safeCall(c, "fixedUpdate", [c] { c->fixedUpdate(); });
+            if (runnable(*c)) safeCall(c, "fixedUpdate", [c] { c->fixedUpdate(); });
         }
         physics_->step(kFixedStep);
         inFixedStep_ = false;
@@ -84,7 +84,7 @@ void Engine::step(double elapsedSeconds) {
     if (hierarchyDirty_) rebuildLiveList();
     for (size_t i = 0, n = live_.size(); i < n; ++i) {
         Component* c = live_[i];
-        if (c->started_ && c->isActiveAndEnabled()) safeCall(c, "update", [c] { c->update(); });
+        if (runnable(*c)) safeCall(c, "update", [c] { c->update(); });
     }
 
     scheduler_->advance(time_, frameCount_);

@@ -149,6 +149,10 @@ public:
     void callAwake(Component& c);
 
 private:
+    // Started, enabled and active in the hierarchy (isActiveAndEnabled, inline for the frame loop).
+    static bool runnable(const Component& c) {
+        return c.started_ && c.enabled_ && c.owner_ && c.owner_->live_ && c.owner_->activeInHierarchy_;
+    }
     void deliverHostCalls();
     void activateDueLoads();
     void activate(SceneLoad& load);
