@@ -63,8 +63,8 @@ void Engine::step(double elapsedSeconds) {
 
     input_.sample(*this);
     deliverHostCalls();
-    activateDueLoads();
-    runStarts();
+    if (!pendingLoads_.empty()) activateDueLoads();
+    if (!pendingStart_.empty()) runStarts();
 
     accumulator_ += deltaTime_;
     // The margin keeps 0.1 s frames at exactly five steps.
@@ -93,7 +93,7 @@ void Engine::step(double elapsedSeconds) {
 
     if (renderingEnabled_) render_->render();
 
-    flushDestroys();
+    if (!pendingDestroy_.empty()) flushDestroys();
     if (!pendingSyncLoads_.empty()) {
         auto loads = std::move(pendingSyncLoads_);
         pendingSyncLoads_.clear();

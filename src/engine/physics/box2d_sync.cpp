@@ -369,7 +369,6 @@ void PhysicsWorld::Impl::moveOwnBody(ColliderRec& rec) {
 // and a course that code moves on every step (pipes gliding) costs nothing. One that stopped
 // moving is handed over at once, so a collider placed once (recycled) costs one move.
 void PhysicsWorld::Impl::handOverMoves() {
-    if (pendingMoves.empty()) return;
     constexpr size_t kMaxDynamic = 8;  // beyond that, every move is handed over at once
     b2AABB near[kMaxDynamic];
     size_t nearCount = 0;
@@ -477,7 +476,7 @@ void PhysicsWorld::Impl::syncToBox2D() {
             wakeTouching(br.body);
         if (br.joint) rebuildJoint(br);  // the frozen axes hold at the new place
     }
-    handOverMoves();
+    if (!pendingMoves.empty()) handOverMoves();
 }
 
 // Bodies that moved write their placement back to their transforms.
