@@ -89,7 +89,7 @@ void Engine::step(double elapsedSeconds) {
 
     scheduler_->advance(time_, frameCount_);
     tweens_.advance(deltaTime_);
-    audio_->update(deltaTime_);
+    if (audio_->playingCount() > 0) audio_->update(deltaTime_);
 
     if (renderingEnabled_) render_->render();
 
@@ -194,7 +194,7 @@ void Engine::logException(const Component* owner, const char* what, std::excepti
 
 void Engine::deliverHostCalls() {
     // Calls that come before the first scene is up wait for it.
-    if (!activeScene_) return;
+    if (!activeScene_ || !host_.pending()) return;
     for (HostCall& call : host_.take()) {
         GameObject* target = findByName(call.object);
         if (!target) {

@@ -27,6 +27,8 @@ public:
     void post(HostCall call);
     /// Takes every queued call, in arrival order (main thread).
     std::vector<HostCall> take();
+    /// Whether a call waits (a call being posted right now may be seen only next time).
+    bool pending() const { return queued_.load(std::memory_order_acquire); }
     /// Sends a text message to the host. A missing receiver is not an error.
     void sendToHost(std::string_view message);
     /// Where messages to the host go (not thread-bound; called on the main thread).
