@@ -75,7 +75,8 @@ void RotorAceBot::endGame() {
     const bool won = std::atoi(hp_.c_str()) > 0;
     (won ? won_ : lost_) += 1;
     engine::log("RotorAce bot: game " + std::to_string(games_) + " over, level " +
-                std::to_string(level_) + ", " + (won ? "won" : "lost") + ", hp " + hp_);
+                std::to_string(level_) + ", " + (won ? "won" : "lost") + ", hp " + hp_ +
+                ", coins " + std::to_string(coins_));
 }
 
 bool RotorAceBot::findScene(engine::Engine& engine) {
@@ -89,6 +90,7 @@ bool RotorAceBot::findScene(engine::Engine& engine) {
     hpText_ = componentOf<engine::Text>(engine, "Text_Score");
     hp_.clear();
     level_ = 0;
+    coins_ = 0;
     panelGone_ = false;
     startSeenSince_ = -1.0;
     holding_ = false;
@@ -208,8 +210,10 @@ float RotorAceBot::chooseHeight(engine::Vec3 heli, float low, float high) const 
 void RotorAceBot::feed(engine::Engine& engine, engine::Input& input) {
     if (engine.activeSceneName() != "RotorAce" || !findScene(engine)) return;
     if (const engine::Text* t = hpText_.get()) hp_ = t->text();
-    if (level_ == 0)
-        if (const auto* c = Helicopter_HGameController::Instance().get()) level_ = c->mapLevel;
+    if (const auto* c = Helicopter_HGameController::Instance().get()) {
+        if (level_ == 0) level_ = c->mapLevel;
+        coins_ = c->Coin;
+    }
     if (handleStartPanel(engine, input)) return;
 
     const float w = static_cast<float>(engine.screenWidth());

@@ -26,8 +26,8 @@ namespace peepster {
 /// enemy ahead (its guns fire straight to the right), clear of the bullets and rockets that will
 /// cross the helicopter's column soon, near coins and the parachutist ahead; then holds the
 /// pointer while the helicopter is below that height. Writes one log line per game that ends
-/// ("RotorAce bot: game 3 over, level 4, won, hp 230"), from the HUD's hit points (a game that
-/// ends with hit points left was won).
+/// ("RotorAce bot: game 3 over, level 4, won, hp 230, coins 35"): won when the HUD showed hit
+/// points left at the end.
 class RotorAceBot : public engine::InputSource {
 public:
     /// Seconds the start panel must have stood still before the bot presses start.
@@ -73,7 +73,10 @@ private:
     engine::Ref<engine::RectTransform> startButton_;
     engine::Ref<engine::Text> hpText_;
     std::string hp_;
+    // For the account of each game: its level and the coins it picked up (the controller's
+    // count, which the game banks at its end).
     int level_ = 0;
+    int coins_ = 0;
 
     bool panelGone_ = false;
     engine::Rect startRect_;
