@@ -39,7 +39,7 @@ struct Game {
     bool won;
 };
 
-struct Run {
+struct BridgeRun {
     int exitCode = -1;
     std::vector<std::string> out, scenes;
     std::vector<Game> games;
@@ -60,14 +60,14 @@ protected:
     }
 
     /// One run from the same banked state: the configuration, then `seconds` simulated seconds.
-    Run run(double seconds) {
+    BridgeRun run(double seconds) {
         const fs::path settings = dir_ / "settings.json";
         std::ofstream(settings) << R"({"int":{},"float":{"coin":)" << kStartCoins << "}}";
         const test_support::ChildResult child = test_support::runPeepster(
             {"bridge", "--headless", "--bot", "--log", "--seed", "3", "--settings",
              settings.string(), "--seconds", std::to_string(seconds)},
             configCall(), 120);
-        Run r;
+        BridgeRun r;
         r.exitCode = child.exitCode;
         r.out = child.outLines();
         const std::regex over(
@@ -97,14 +97,14 @@ int cost(int from, int to) {  // buying level n + 1 costs n x 1000
 
 TEST_F(RotorAceBridgeTest, BotPlaysTwoMinutesOfGamesThatBankCoinsAndBuyUpgrades) {
     // No end before the two minutes are up.
-    const Run early = run(119.5);
+    const BridgeRun early = run(119.5);
     ASSERT_EQ(early.exitCode, 0) << early.log;
     EXPECT_TRUE(early.out.empty()) << early.log;
     ASSERT_FALSE(early.scenes.empty());
     EXPECT_EQ(early.scenes.back(), "RotorAce");
 
     // Each reload starts the countdown's second afresh, so every game ended adds up to a second.
-    const Run r = run(120.5 + static_cast<double>(early.games.size()));
+    const BridgeRun r = run(120.5 + static_cast<double>(early.games.size()));
     ASSERT_EQ(r.exitCode, 0) << r.log;
     EXPECT_EQ(r.out, std::vector<std::string>{kEnd}) << r.log;
     EXPECT_EQ(r.scenes, (std::vector<std::string>{"Main", "RotorAce", "Main"})) << r.log;
