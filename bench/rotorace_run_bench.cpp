@@ -68,7 +68,9 @@ void topUpgrades(engine::Engine& e) {
     s.setInt(Helicopter_Const::DRONES_LEVEL, 10);
 }
 
-Helicopter_HGameController* controller() { return Helicopter_HGameController::Instance().get(); }
+Helicopter_HGameController* controller() {
+    return Helicopter_HGameController::Instance().get();
+}
 
 using bench::RunFigures;
 
@@ -140,8 +142,9 @@ void heaviestFrame() {
     for (int i = 0; i < kFrames; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         e->step(kStep);
-        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
-                         .count());
+        us.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                .count());
     }
     const uint64_t allocations = bench::allocationCount() - a0;
     std::sort(us.begin(), us.end());
