@@ -82,9 +82,9 @@ protected:
     /// The last inactive object of `list`, or null.
     static engine::GameObject* lastInactive(
         const std::vector<engine::Ref<engine::GameObject>>& list);
-    /// Brings one bullet out at `firePoint`: a free one of bulletList moved there and activated,
-    /// or a new copy. Returns false when no bullet could be fired (no template).
-    bool fireFrom(engine::Transform* firePoint);
+    /// Brings one bullet out at `firePoint`: the last free one of bulletList moved there and
+    /// activated, or a new copy when the list is empty or every bullet is in flight.
+    void fireOne(engine::Transform* firePoint);
     /// A copy of bulletTemplate at `firePoint` under bulletsHolder, appended to bulletList.
     void CreateNewBullet(engine::Transform* firePoint);
 

@@ -72,8 +72,8 @@ private:
     engine::Routine Shoot();
     /// A copy of bulletTemplate at firePoint under bulletsHolder, appended to bulletList.
     void CreateNewBullet();
-    /// Moves left by the frame time x speed; deactivates past the end line.
-    void moveLeft();
+    /// Moves left by the frame time x speed (if `move`); deactivates past the end line.
+    void moveLeft(bool move);
 
     engine::Ref<engine::SpriteRenderer> spriteRender;
     float startPos = 0.f;
