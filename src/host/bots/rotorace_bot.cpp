@@ -36,6 +36,8 @@ constexpr float kSink = 4.f;
 constexpr float kHitReach = 0.75f;
 // Shots further off than this in time are left for later looks.
 constexpr float kHorizon = 1.4f;
+// An enemy moving left faster than this is dashing (or driving) at the helicopter.
+constexpr float kDash = 6.f;
 // Pickups worth a detour lie this close ahead (or just behind).
 constexpr float kPickupAhead = 4.f, kPickupBehind = 0.5f;
 
@@ -99,7 +101,7 @@ bool RotorAceBot::findScene(engine::Engine& engine) {
     lastHeli_ = heli->transform().position();
     heliVy_ = 0.f;
     lastLook_ = -1.0;
-    lastShots_.clear();
+    lastThings_.clear();
     return true;
 }
 
@@ -138,55 +140,61 @@ void RotorAceBot::look(engine::Engine& engine) {
     const double now = engine.time();
     const float dt = lastLook_ < 0.0 ? 0.f : static_cast<float>(now - lastLook_);
     lastLook_ = now;
-    std::swap(shots_, lastShots_);
-    shots_.clear();
-    enemies_.clear();
-    pickups_.clear();
+    std::swap(things_, lastThings_);
+    things_.clear();
     const engine::Scene* scene = engine.activeScene();
     if (!scene) return;
     auto see = [&](engine::GameObject& o) {
-        if (isShot(o)) {
-            Thing t{o.instanceId(), o.transform().position(), {}};
-            if (dt > 0.f)
-                for (const Thing& before : lastShots_)
-                    if (before.id == t.id) {
-                        t.velocity = (t.at - before.at) * (1.f / dt);
-                        break;
-                    }
-            shots_.push_back(t);
-        } else if (isBoss(o)) {
-            enemies_.push_back({o.transform().position(), true});
-        } else if (isEnemy(o)) {
-            enemies_.push_back({o.transform().position(), false});
-        } else if (isPickup(o)) {
-            pickups_.push_back(o.transform().position());
-        }
+        Kind kind;
+        if (isShot(o))
+            kind = Kind::Shot;
+        else if (isBoss(o))
+            kind = Kind::Boss;
+        else if (isEnemy(o))
+            kind = Kind::Enemy;
+        else if (isPickup(o))
+            kind = Kind::Pickup;
+        else
+            return;
+        Thing t{o.instanceId(), kind, o.transform().position(), {}};
+        if (dt > 0.f && kind != Kind::Pickup)
+            for (const Thing& before : lastThings_)
+                if (before.id == t.id) {
+                    t.velocity = (t.at - before.at) * (1.f / dt);
+                    break;
+                }
+        things_.push_back(t);
     };
     for (const auto& root : scene->roots()) root->forEachInSubtree(see, false);
 }
 
 float RotorAceBot::chooseHeight(engine::Vec3 heli, float low, float high) const {
-    // The enemy to line up with: a boss first, else the nearest one ahead in view.
-    const Aim* aim = nullptr;
-    for (const Aim& e : enemies_) {
-        if (e.at.x < heli.x + 0.5f) continue;
-        if (!aim || (e.boss && !aim->boss) ||
-            (e.boss == aim->boss && e.at.x - heli.x < aim->at.x - heli.x))
-            aim = &e;
+    // The enemy to line up with: a boss first, else the nearest one ahead that is not already
+    // dashing past.
+    const Thing* aim = nullptr;
+    for (const Thing& e : things_) {
+        if (e.kind != Kind::Boss && e.kind != Kind::Enemy) continue;
+        if (e.at.x < heli.x + 0.5f || e.velocity.x < -kDash) continue;
+        const bool boss = e.kind == Kind::Boss;
+        const bool aimBoss = aim && aim->kind == Kind::Boss;
+        if (!aim || (boss && !aimBoss) || (boss == aimBoss && e.at.x < aim->at.x)) aim = &e;
     }
     float best = targetY_, bestCost = 1e30f;
     for (float y = low; y <= high + 1e-3f; y += kRungs) {
         float cost = 0.2f * std::fabs(y - targetY_);
         if (aim) cost += std::fabs(y - aim->at.y);
-        for (const engine::Vec3& p : pickups_) {
-            const float ahead = p.x - heli.x;
-            if (ahead < -kPickupBehind || ahead > kPickupAhead) continue;
-            if (std::fabs(p.y - y) < 0.6f) cost -= 1.5f;
-        }
-        // Where would the helicopter be, heading for y, when each shot reaches its column?
-        for (const Thing& s : shots_) {
-            const float closing = -s.velocity.x;
-            const float dx = s.at.x - heli.x;
+        for (const Thing& th : things_) {
+            if (th.kind == Kind::Pickup) {
+                const float ahead = th.at.x - heli.x;
+                if (ahead < -kPickupBehind || ahead > kPickupAhead) continue;
+                if (std::fabs(th.at.y - y) < 0.6f) cost -= 1.5f;
+                continue;
+            }
+            // Bullets, rockets and enemies dashing at the helicopter: where would it be, heading
+            // for y, when each reaches its column?
+            if (th.kind != Kind::Shot && th.velocity.x > -kDash) continue;
+            const float closing = -th.velocity.x;
+            const float dx = th.at.x - heli.x;
             float t;
             if (std::fabs(dx) < kHitReach)
                 t = 0.f;
@@ -196,7 +204,7 @@ float RotorAceBot::chooseHeight(engine::Vec3 heli, float low, float high) const 
                 continue;
             if (t > kHorizon) continue;
             const float moved = std::clamp(y - heli.y, -kSink * t, kRise * t);
-            const float miss = std::fabs(heli.y + moved - (s.at.y + s.velocity.y * t));
+            const float miss = std::fabs(heli.y + moved - (th.at.y + th.velocity.y * t));
             if (miss < kHitReach) cost += 8.f * (kHorizon + 0.2f - t) * (kHitReach - miss + 0.2f);
         }
         if (cost < bestCost) {
@@ -211,7 +219,11 @@ void RotorAceBot::feed(engine::Engine& engine, engine::Input& input) {
     if (engine.activeSceneName() != "RotorAce" || !findScene(engine)) return;
     if (const engine::Text* t = hpText_.get()) hp_ = t->text();
     if (const auto* c = Helicopter_HGameController::Instance().get()) {
-        if (level_ == 0) level_ = c->mapLevel;
+        if (level_ == 0 && c->mapLevel != 0) {
+            level_ = c->mapLevel;
+            engine::log("RotorAce bot: game " + std::to_string(games_) + " started, level " +
+                        std::to_string(level_));
+        }
         coins_ = c->Coin;
     }
     if (handleStartPanel(engine, input)) return;

@@ -25,9 +25,9 @@ namespace peepster {
 /// height that scores best among a ladder of heights: in line with the boss or else the nearest
 /// enemy ahead (its guns fire straight to the right), clear of the bullets and rockets that will
 /// cross the helicopter's column soon, near coins and the parachutist ahead; then holds the
-/// pointer while the helicopter is below that height. Writes one log line per game that ends
-/// ("RotorAce bot: game 3 over, level 4, won, hp 230, coins 35"): won when the HUD showed hit
-/// points left at the end.
+/// pointer while the helicopter is below that height. Writes a log line when a game's level is
+/// drawn ("RotorAce bot: game 3 started, level 4") and one when it has ended ("RotorAce bot:
+/// game 3 over, level 4, won, hp 230, coins 35"): won when the HUD showed hit points left.
 class RotorAceBot : public engine::InputSource {
 public:
     /// Seconds the start panel must have stood still before the bot presses start.
@@ -48,14 +48,12 @@ public:
     float targetY() const { return targetY_; }
 
 private:
+    enum class Kind { Shot, Enemy, Boss, Pickup };
     struct Thing {
         int32_t id;
+        Kind kind;
         engine::Vec3 at;
         engine::Vec3 velocity;  // per second, from the last look (zero when first seen)
-    };
-    struct Aim {
-        engine::Vec3 at;
-        bool boss;
     };
 
     /// True while the start panel is up (the bot then only waits or presses start).
@@ -93,10 +91,9 @@ private:
     double lastLook_ = -1.0;
     float targetY_ = 0.f;
 
-    // Reused from look to look, so that a look allocates nothing once they have grown.
-    std::vector<Thing> shots_, lastShots_;
-    std::vector<Aim> enemies_;
-    std::vector<engine::Vec3> pickups_;
+    // What the bot saw at its last two looks (reused, so that a look allocates nothing once they
+    // have grown).
+    std::vector<Thing> things_, lastThings_;
 
     int startPresses_ = 0;
     int games_ = 0;
