@@ -8,6 +8,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider2d.h"
+#include "games/helicopter/helicopter_enemy_soldier.h"
 #include "rotorace_fixture.h"
 
 namespace rotorace_test {
@@ -151,6 +152,16 @@ TEST_F(PlayerTest, WhatTheHelicopterMeetsDecidesTheEffect) {
         EXPECT_EQ(player().notifyRescued.get()->activeSelf(), c.rescued > 0);
         EXPECT_FALSE(player().Dead);
     }
+}
+
+TEST_F(PlayerTest, ARammedSoldierGivesItsBonusWithoutAScoreUpdate) {
+    startFlying();
+    engine::GameObject& enemy = arrive("Enemy", kEnemyLayer);
+    enemy.addComponent<Helicopter_EnemySoldier>().bonus = 7;
+    step(2);
+    EXPECT_FALSE(enemy.activeSelf());
+    EXPECT_EQ(controller().EnemyBonus, 7);
+    EXPECT_EQ(controller().GetDataScore, 0);
 }
 
 TEST_F(PlayerTest, TwoBulletsInOneStepAtTenHitPointsKillOnceAndTheRunEnds) {
