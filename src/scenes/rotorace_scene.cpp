@@ -45,6 +45,7 @@
 #include "scenes/game_frame.h"
 #include "scenes/rotorace_actors.h"
 #include "scenes/rotorace_hangar.h"
+#include "scenes/rotorace_levels.h"
 #include "scenes/rotorace_notice.h"
 #include "scenes/rotorace_rearm.h"
 #include "scenes/rotorace_scroll.h"
@@ -393,6 +394,7 @@ void buildRotorAceScene(engine::Scene& scene) {
     controller.explosionHolder = &holder(scene, "Explosions").transform();
     controller.coinHolder = &holder(scene, "Coins").transform();
     controller.effectCoinHolder = &holder(scene, "CoinEffects").transform();
+    setLevelIntervals(controller);
     controller.coinTemplate = &buildCoin(scene, art);
     controller.explosionTemplate =
         &buildBurst(scene, "Explosion", {1.f, 0.85f, 0.4f, 1.f}, {0.9f, 0.2f, 0.05f, 0.f}, 30, 3.f);

@@ -1,0 +1,141 @@
+// A whole two-minute RotorAce training run through the real `peepster bridge` process,
+// headless, with the bot playing and a settings file that carries coins and upgrades from game
+// to game, as the host app's would.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kEnd = "剩余时间为0，游戏结束";
+constexpr const char* kConfig =
+    R"({"SceneTime":120,"SceneName":"RotorAce","RasterTypeID":4,"RasterName":"spiral_blue","RasterSpeed":100})";
+// What the player has banked before the run: enough for a few upgrades.
+constexpr int kStartCoins = 4000;
+
+std::string configCall() {
+    std::string escaped;
+    for (const char* c = kConfig; *c; ++c) {
+        if (*c == '"' || *c == '\\') escaped += '\\';
+        escaped += *c;
+    }
+    return R"({"object":"GameRoot","method":"ReceiveGameConfigMessage","arg":")" + escaped +
+           "\"}\n";
+}
+
+struct Game {
+    int number, level, coins;
+    bool won;
+};
+
+struct BridgeRun {
+    int exitCode = -1;
+    std::vector<std::string> out, scenes;
+    std::vector<Game> games;
+    std::string log;
+    nlohmann::json settings;
+};
+
+class RotorAceBridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("rotorace_e2e_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    /// One run from the same banked state: the configuration, then `seconds` simulated seconds.
+    BridgeRun run(double seconds) {
+        const fs::path settings = dir_ / "settings.json";
+        std::ofstream(settings) << R"({"int":{},"float":{"coin":)" << kStartCoins << "}}";
+        const test_support::ChildResult child = test_support::runPeepster(
+            {"bridge", "--headless", "--bot", "--log", "--seed", "3", "--settings",
+             settings.string(), "--seconds", std::to_string(seconds)},
+            configCall(), 120);
+        BridgeRun r;
+        r.exitCode = child.exitCode;
+        r.out = child.outLines();
+        const std::regex over(
+            R"(log: RotorAce bot: game (\d+) over, level (\d), (won|lost), hp -?\d+, coins (\d+))");
+        for (const std::string& line : child.errLines()) {
+            r.log += line + "\n";
+            std::smatch m;
+            if (line.rfind("scene: ", 0) == 0)
+                r.scenes.push_back(line.substr(7));
+            else if (std::regex_match(line, m, over))
+                r.games.push_back(
+                    {std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[4]), m[3] == "won"});
+        }
+        std::ifstream in(settings);
+        r.settings = nlohmann::json::parse(in, nullptr, false);
+        return r;
+    }
+
+    fs::path dir_;
+};
+
+int cost(int from, int to) {  // buying level n + 1 costs n x 1000
+    int c = 0;
+    for (int n = from; n < to; ++n) c += n * 1000;
+    return c;
+}
+
+TEST_F(RotorAceBridgeTest, BotPlaysTwoMinutesOfGamesThatBankCoinsAndBuyUpgrades) {
+    // No end before the two minutes are up.
+    const BridgeRun early = run(119.5);
+    ASSERT_EQ(early.exitCode, 0) << early.log;
+    EXPECT_TRUE(early.out.empty()) << early.log;
+    ASSERT_FALSE(early.scenes.empty());
+    EXPECT_EQ(early.scenes.back(), "RotorAce");
+
+    // Each reload starts the countdown's second afresh, so every game ended adds up to a second.
+    const BridgeRun r = run(120.5 + static_cast<double>(early.games.size()));
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_EQ(r.out, std::vector<std::string>{kEnd}) << r.log;
+    EXPECT_EQ(r.scenes, (std::vector<std::string>{"Main", "RotorAce", "Main"})) << r.log;
+    EXPECT_EQ(r.log.find("exception"), std::string::npos) << r.log;
+
+    // Games end both ways, each in a reload that the bot starts again.
+    int won = 0, lost = 0, banked = 0;
+    for (size_t i = 0; i < r.games.size(); ++i) {
+        const Game& g = r.games[i];
+        EXPECT_EQ(g.number, static_cast<int>(i) + 1);
+        EXPECT_GE(g.level, 1);
+        EXPECT_LE(g.level, 6);
+        (g.won ? won : lost) += 1;
+        banked += g.coins;
+    }
+    EXPECT_GE(won, 1) << r.log;
+    EXPECT_GE(lost, 1) << r.log;
+
+    // The coins of every game that ended went to the bank; the hangar paid for upgrades from
+    // it at each start: game 1 bought armour 2 and gun 2 (and the free first drone), game 2
+    // armour 3 (the game that the end of the run cut short banked nothing).
+    ASSERT_TRUE(r.settings.is_object()) << r.log;
+    const int armor = r.settings["int"].value("armorLvl", 1);
+    const int gun = r.settings["int"].value("playerGunLvl", 1);
+    const int drones = r.settings["int"].value("dronesLvl", 0);
+    EXPECT_GE(armor, 3);
+    EXPECT_GE(gun, 2);
+    EXPECT_GE(drones, 1);
+    const double coin = r.settings["float"].value("coin", 0.0);
+    EXPECT_DOUBLE_EQ(coin, kStartCoins + banked - cost(1, armor) - cost(1, gun) - cost(0, drones))
+        << r.log;
+}
+
+}  // namespace
