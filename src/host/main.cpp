@@ -88,10 +88,11 @@ int main(int argc, char** argv) {
     bridgeCmd->add_flag("--bot", bridge.bot,
                         "Let the active game's autopilot play through the input layer");
     bridgeCmd->add_flag("--log", bridge.log, "Copy the module's log to stderr as \"log: <line>\"");
-    bridgeCmd->add_option("--settings", bridge.settings,
-                          "Settings file (coins, upgrades, skins) kept from run to run; default: "
-                       "peepster/settings.json in $XDG_DATA_HOME or ~/.local/share; '' keeps them "
-                       "in memory");
+    bridgeCmd->add_option(
+        "--settings", bridge.settings,
+        "Settings file (coins, upgrades, skins) kept from run to run; default: "
+        "peepster/settings.json in $XDG_DATA_HOME or ~/.local/share; '' keeps them "
+        "in memory");
     bridgeCmd->callback([&] { rc = peepster::bridgeCommand(bridge); });
 
     std::string config;

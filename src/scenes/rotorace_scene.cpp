@@ -1,7 +1,7 @@
 // "RotorAce": the helicopter game's scene, as a scene editor would lay it out.
 //
 // The camera looks at x = W / 2 (W the view width), so the left edge of the view is x = 0 and
-// the helicopter starts kExtraDistance to the right of it. The view is 2 x 5.4 units high on
+// the helicopter starts kExtraDistance to the right of it. The view is 2 x 6.2 units high on
 // landscape screens and taller on narrow ones, so that it is always at least 11.5 units wide:
 // soldiers hover at x 8 to 9.7. The helicopter hangs in the air (all constraints frozen) until
 // the first touch releases its body; it rises while the pointer is held and falls under a
@@ -67,8 +67,8 @@ constexpr float kCameraZ = -10.f;
 constexpr Vec2 kHelicopterBox{1.3f, 0.6f};
 constexpr Vec2 kSkidBox{1.f, 0.1f};
 constexpr float kSkidY = -0.38f;
-constexpr float kGravityScale = 0.45f;
-constexpr float kFlyForce = 3.f;
+constexpr float kGravityScale = 0.8f;
+constexpr float kFlyForce = 3.2f;
 constexpr Vec3 kFirePoint{0.82f, -0.12f, 0.f};
 constexpr Vec3 kDroneTarget1{-0.7f, 0.95f, 0.f};
 constexpr Vec3 kDroneTarget2{-0.7f, -0.95f, 0.f};
@@ -90,8 +90,6 @@ constexpr float kRocketSpeed = 4.f;
 constexpr Vec2 kEnemyBulletBox{0.16f, 0.16f};
 constexpr Vec2 kRocketBox{0.46f, 0.16f};
 constexpr Vec2 kCoinBox{0.36f, 0.36f};
-
-constexpr float kGroundHeight = 0.8f;
 
 struct Art {
     engine::SpritePtr boy, girl, drone, enemyBullet, rocket, coin, cellEmpty, cellBought;
@@ -217,10 +215,11 @@ void buildBackdrop(engine::Scene& scene, const Art& art, float viewWidth, float 
         float speed;
         int order;
     };
-    const float groundY = kGroundTop - kGroundHeight * 0.5f;
+    const float groundTop = viewBottom + kGroundHeight;
+    const float groundY = viewBottom + kGroundHeight * 0.5f;
     const std::array<Strip, 3> strips = {{
-        {"Clouds", &art.clouds, 3.4f, 0.5f, 0},
-        {"Hills", &art.hills, kGroundTop + 0.9f, 1.2f, 1},
+        {"Clouds", &art.clouds, -viewBottom - 2.2f, 0.5f, 0},
+        {"Hills", &art.hills, groundTop + 0.9f, 1.2f, 1},
         {"Ground", &art.ground, groundY, 3.f, 2},
     }};
     engine::GameObject& root = scene.createObject("Backdrop");
@@ -241,7 +240,7 @@ void buildBackdrop(engine::Scene& scene, const Art& art, float viewWidth, float 
     // The ground the helicopter's skid stands on: as wide as the view, never moving.
     engine::GameObject& ground = scene.createObject("GroundBody");
     ground.setLayer(kGroundLayer);
-    ground.transform().setPosition({viewWidth * 0.5f, std::min(groundY, viewBottom + 0.4f), 0.f});
+    ground.transform().setPosition({viewWidth * 0.5f, groundY, 0.f});
     ground.addComponent<engine::BoxCollider2D>(Vec2{viewWidth * 3.f, kGroundHeight});
 }
 

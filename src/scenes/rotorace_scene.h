@@ -39,11 +39,12 @@ inline constexpr int kGroundLayer = 17;
 /// The helicopter's solid skid, which stands on the ground and touches nothing else.
 inline constexpr int kSkidLayer = 18;
 /// Half the view height on landscape screens; narrow screens get a taller view so that the view
-/// is always at least kMinViewWidth wide (soldiers hover at x 8 to 9.7).
-inline constexpr float kOrthographicSize = 5.4f;
+/// is always at least kMinViewWidth wide (soldiers hover at x 8 to 9.7). The helicopter gets no
+/// lift above y = 5, and coasts a little higher: the view shows it there.
+inline constexpr float kOrthographicSize = 6.2f;
 inline constexpr float kMinViewWidth = 11.5f;
-/// Top of the ground strip; the helicopter stands on it before the first touch lifts it off.
-inline constexpr float kGroundTop = -4.6f;
+/// Height of the ground strip at the bottom of the view; the helicopter's skid stands on it.
+inline constexpr float kGroundHeight = 0.8f;
 /// Distance of the helicopter's start x from the left edge of the view (x = 0).
 inline constexpr float kExtraDistance = 1.6f;
 /// Upgrade limits of the helicopter and the table sizes that go with them.

@@ -5,7 +5,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody2d.h"
 #include "games/helicopter/helicopter_const.h"
-#include "games/helicopter/helicopter_enemy_seam.h"
+#include "games/helicopter/helicopter_enemy_soldier.h"
 #include "games/helicopter/helicopter_player_controller.h"
 #include "games/helicopter/helicopter_sound_manager.h"
 #include "games/helicopter/helicopter_ui_manager.h"
@@ -74,7 +74,8 @@ void Helicopter_HGameController::CreateNewEnemy(engine::GameObject* enemyTemplat
     engine::GameObject* copy =
         engine.instantiate(*enemyTemplate, nullptr, enemyTemplate->transform().position(), {});
     if (!copy) return;
-    helicopter_enemy_seam::SetStartPosAndEndPos(*copy);
+    if (auto* soldier = copy->getComponent<Helicopter_EnemySoldier>())
+        soldier->SetStartPosAndEndPos();
     const engine::Vec3 at = copy->transform().position();
     copy->setParent(holderObject(enemyHolder));
     copy->transform().setPosition(at);

@@ -9,7 +9,7 @@
 #include "engine/render/camera.h"
 #include "games/helicopter/helicopter_const.h"
 #include "games/helicopter/helicopter_drones.h"
-#include "games/helicopter/helicopter_enemy_seam.h"
+#include "games/helicopter/helicopter_enemy_soldier.h"
 #include "games/helicopter/helicopter_h_game_controller.h"
 #include "games/helicopter/helicopter_sound_manager.h"
 #include "games/helicopter/helicopter_ui_manager.h"
@@ -134,7 +134,9 @@ void Helicopter_PlayerController::onTriggerEnter(engine::Collider2D& other) {
         Sounds::play(o.compareTag(Helicopter_Const::BELVEDERE_TAG) ? &Sounds::explodeTower
                                                                    : &Sounds::enemySmallExplode);
         ++c->KilledEnemy;
-        c->EnemyBonus += helicopter_enemy_seam::bonusOf(o);
+        // Enemies, cars and towers carry the soldier logic; anything else so tagged brings none.
+        if (const auto* soldier = o.getComponent<Helicopter_EnemySoldier>())
+            c->EnemyBonus += soldier->bonus;
         c->CreateEffect(Helicopter_Const::EXPLOSION_EFFECT, c->explosionTemplate.get(),
                         c->explosionHolder.get(), at);
         o.setActive(false);
