@@ -43,6 +43,7 @@
 #include "games/helicopter/helicopter_sound_manager.h"
 #include "games/helicopter/helicopter_ui_manager.h"
 #include "scenes/game_frame.h"
+#include "scenes/rotorace_actors.h"
 #include "scenes/rotorace_hangar.h"
 #include "scenes/rotorace_levels.h"
 #include "scenes/rotorace_notice.h"
@@ -429,7 +430,7 @@ void buildRotorAceScene(engine::Scene& scene) {
     parts.viewBottom = -size;
     parts.viewWidth = viewWidth;
     // The enemies, pickups and road objects of the levels join the scene here.
-    (void)parts;
+    rotorace::buildRotorAceActors(parts);
 }
 
 void registerRotorAceScene(engine::SceneRegistry& registry) {

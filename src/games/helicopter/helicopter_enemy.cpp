@@ -84,19 +84,11 @@ void Helicopter_Enemy::adoptHolder(engine::Transform* holder,
     // Every enemy bullet lives under the one holder, so the holder's listing, walked from its
     // end, already holds every entry the list had: rebuilding it picks the same bullet as
     // appending would, without growing the list by the whole holder at each routine start.
+    // Only the projectiles themselves count: a part of one (a rocket's hit box) is no shot.
     list.clear();
     if (!holder) return;
-    engine::GameObject& root = holder->gameObject();
-    size_t count = 0;
-    root.forEachInSubtree([&](engine::GameObject&) { ++count; }, true);
-    if (count <= 1) return;
-    list.resize(count - 1);
-    size_t next = count - 1;
-    root.forEachInSubtree(
-        [&](engine::GameObject& o) {
-            if (&o != &root) list[--next] = &o;
-        },
-        true);
+    const engine::GameObject& root = holder->gameObject();
+    for (size_t i = root.childCount(); i-- > 0;) list.emplace_back(root.child(i));
 }
 
 engine::GameObject* Helicopter_Enemy::lastInactive(

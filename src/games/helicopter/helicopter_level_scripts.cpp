@@ -9,7 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/time/routine.h"
-#include "games/helicopter/helicopter_enemy_seam.h"
+#include "games/helicopter/helicopter_enemy_soldier.h"
 #include "games/helicopter/helicopter_h_game_controller.h"
 
 namespace {
@@ -215,7 +215,8 @@ void releaseTowers(Ctl& c, const ObjectList& towers) {
         engine::GameObject* t = towers[i].get();
         if (!t) continue;
         t->setActive(true);
-        helicopter_enemy_seam::SetStartPosAndEndPos(*t);
+        if (auto* soldier = t->getComponent<Helicopter_EnemySoldier>())
+            soldier->SetStartPosAndEndPos();
         ++c.enemyAmount;
     }
 }
