@@ -194,6 +194,13 @@ void addTrigger(engine::GameObject& o, Vec2 size) {
     o.addComponent<engine::BoxCollider2D>(size, true);
 }
 
+// Bullets carry no body, so an enemy needs one for their hits to be reported: kinematic, moved
+// by its own code.
+void addEnemyBox(engine::GameObject& o, Vec2 size) {
+    o.addComponent<engine::Rigidbody2D>(engine::BodyType::Kinematic);
+    addTrigger(o, size);
+}
+
 /// A hit-point bar above an object of height `height`: a frame and, under a pivot at the bar's
 /// left end, the fill. The pivot's x scale is what the enemy shrinks, so the bar empties toward
 /// its left end. Returns the pivot.
@@ -229,7 +236,7 @@ engine::GameObject& buildSoldierKind(engine::GameObject& o, const Ctx& c, const 
     o.setTag(tag);
     o.setLayer(kEnemyLayer);
     addRenderer(o, sprite, "Player", 0);
-    addTrigger(o, box);
+    addEnemyBox(o, box);
     engine::GameObject& fire = o.createChild("FirePoint");
     fire.transform().setLocalPosition({gun.x, gun.y, 0.f});
     auto& soldier = o.addComponent<Helicopter_EnemySoldier>();
@@ -289,7 +296,7 @@ engine::GameObject& addBossBody(engine::GameObject& parent, const char* name, co
     boss.setLayer(kEnemyLayer);
     boss.transform().setLocalPosition(local);
     addRenderer(boss, sprite, "Player", 0);
-    addTrigger(boss, layout.box);
+    addEnemyBox(boss, layout.box);
     (void)c;
     return boss;
 }
