@@ -216,7 +216,7 @@ float RotorAceBot::chooseHeight(engine::Vec3 heli, float low, float high) const 
             const float closing = -th.velocity.x;
             const float dx = th.at.x - heli.x;
             if (closing <= 0.f && std::fabs(dx) > kReachX) continue;
-            const float reachY = th.kind == Kind::Tower   ? kTowerReachY
+            const float reachY = th.kind == Kind::Tower  ? kTowerReachY
                                  : th.kind == Kind::Shot ? kReachY
                                                          : kSoldierReachY;
             float t1 = 0.f, t2 = 0.f;
@@ -227,8 +227,8 @@ float RotorAceBot::chooseHeight(engine::Vec3 heli, float low, float high) const 
             if (t2 < 0.f || t1 > kHorizon) continue;
             float miss = 1e9f;
             for (float t : {t1, 0.5f * (t1 + t2), t2})
-                miss = std::min(miss, std::fabs(heightAfter(heli.y, y, t) -
-                                                (th.at.y + th.velocity.y * t)));
+                miss = std::min(
+                    miss, std::fabs(heightAfter(heli.y, y, t) - (th.at.y + th.velocity.y * t)));
             if (miss < reachY) cost += 10.f * (kHorizon + 0.3f - t1) * (reachY - miss + 0.2f);
         }
         if (cost < bestCost) {
