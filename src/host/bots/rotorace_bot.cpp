@@ -107,6 +107,7 @@ bool RotorAceBot::findScene(engine::Engine& engine) {
     holding_ = false;
     tapping_ = false;
     touched_ = false;
+    viewKnown_ = false;
     lastHeli_ = heli->transform().position();
     heliVy_ = 0.f;
     lastLook_ = -1.0;
@@ -266,14 +267,16 @@ void RotorAceBot::feed(engine::Engine& engine, engine::Input& input) {
     if (dt > 0.f) heliVy_ = (p.y - lastHeli_.y) / dt;
     lastHeli_ = p;
 
-    float low = -3.f, high = kCeiling;
-    if (const engine::Camera* cam = engine::Camera::main()) {
-        const engine::Rect view = cam->viewRect();
-        low = view.y + kFloorMargin;
-        high = std::min(kCeiling, view.y + view.h - 1.f);
-    }
+    // The view stays put through a game; looking for the camera costs a list, so once a game.
+    if (!viewKnown_)
+        if (const engine::Camera* cam = engine::Camera::main()) {
+            const engine::Rect view = cam->viewRect();
+            low_ = view.y + kFloorMargin;
+            high_ = std::min(kCeiling, view.y + view.h - 1.f);
+            viewKnown_ = true;
+        }
     look(engine);
-    targetY_ = chooseHeight(p, low, high);
+    targetY_ = chooseHeight(p, low_, high_);
     // Bang-bang with a look ahead: let go early enough that the climb's carry stops at the
     // target, press again as soon as the helicopter sinks below it.
     const float carry = heliVy_ > 0.f ? heliVy_ * 0.12f : heliVy_ * 0.06f;

@@ -92,6 +92,9 @@ private:
     float heliVy_ = 0.f;
     double lastLook_ = -1.0;
     float targetY_ = 0.f;
+    // The heights the bot may aim for, from the view.
+    bool viewKnown_ = false;
+    float low_ = -3.f, high_ = 4.6f;
 
     // What the bot saw at its last two looks (reused, so that a look allocates nothing once they
     // have grown).
