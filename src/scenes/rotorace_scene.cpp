@@ -95,7 +95,7 @@ struct Art {
     engine::SpritePtr boy, girl, drone, enemyBullet, rocket, coin, cellEmpty, cellBought;
     std::array<engine::SpritePtr, kMaxGunLvl> bullets;
     std::array<engine::SpritePtr, kDroneTableEntries> droneBullets;
-    engine::SpritePtr ground, hills, clouds;
+    engine::SpritePtr ground, hills, clouds, spark;
     std::array<std::shared_ptr<engine::AudioClip>, 22> sounds;
 };
 
@@ -117,6 +117,7 @@ Art loadArt() {
     art.ground = engine::loadSprite("RotorAce/ground", kPpu);
     art.hills = engine::loadSprite("RotorAce/hills", kPpu);
     art.clouds = engine::loadSprite("RotorAce/clouds", kPpu);
+    art.spark = engine::loadSprite("RotorAce/spark", kPpu);
     engine::AudioSystem& audio = engine::Engine::current().audio();
     for (size_t i = 0; i < art.sounds.size(); ++i)
         art.sounds[i] = audio.loadClip(std::string("Sounds/RotorAce/") +
@@ -193,10 +194,11 @@ engine::GameObject& buildCoin(engine::Scene& scene, const Art& art) {
     return t;
 }
 
-engine::GameObject& buildBurst(engine::Scene& scene, std::string name, engine::Color from,
-                               engine::Color to, int count, float speed) {
+engine::GameObject& buildBurst(engine::Scene& scene, std::string name, const Art& art,
+                               engine::Color from, engine::Color to, int count, float speed) {
     engine::GameObject& t = scene.createTemplate(std::move(name));
     auto& burst = t.addComponent<engine::ParticleBurst>();
+    burst.sprite = art.spark;
     burst.count = count;
     burst.duration = 0.6f;
     burst.speed = speed;
@@ -395,10 +397,10 @@ void buildRotorAceScene(engine::Scene& scene) {
     controller.effectCoinHolder = &holder(scene, "CoinEffects").transform();
     setLevelIntervals(controller);
     controller.coinTemplate = &buildCoin(scene, art);
-    controller.explosionTemplate =
-        &buildBurst(scene, "Explosion", {1.f, 0.85f, 0.4f, 1.f}, {0.9f, 0.2f, 0.05f, 0.f}, 30, 3.f);
-    controller.effectCoinTemplate =
-        &buildBurst(scene, "CoinEffect", {1.f, 0.95f, 0.4f, 1.f}, {1.f, 0.8f, 0.1f, 0.f}, 12, 1.6f);
+    controller.explosionTemplate = &buildBurst(scene, "Explosion", art, {1.f, 0.85f, 0.4f, 1.f},
+                                               {0.9f, 0.2f, 0.05f, 0.f}, 30, 3.f);
+    controller.effectCoinTemplate = &buildBurst(scene, "CoinEffect", art, {1.f, 0.95f, 0.4f, 1.f},
+                                                {1.f, 0.8f, 0.1f, 0.f}, 12, 1.6f);
 
     Helicopter helicopter = buildHelicopter(scene, art);
 

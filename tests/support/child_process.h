@@ -46,7 +46,9 @@ struct Child {
 };
 
 /// Starts peepster with `args` (SDL on its dummy drivers) and its three standard streams on
-/// pipes; none when the pipes cannot be made. Ignores SIGPIPE, so a child that dies early
+/// pipes; none when the pipes cannot be made. Its default settings file lies in a fresh folder of
+/// its own, so that no run reads what the user's or another test's runs stored (a test that
+/// wants a file passes --settings). Ignores SIGPIPE, so a child that dies early
 /// cannot take the test with it.
 inline std::optional<Child> startPeepster(const std::vector<std::string>& args) {
     int in[2], out[2], err[2];
@@ -59,6 +61,8 @@ inline std::optional<Child> startPeepster(const std::vector<std::string>& args) 
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        char data[] = "/tmp/peepster_child_XXXXXX";
+        if (mkdtemp(data)) setenv("XDG_DATA_HOME", data, 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(peepsterPath()));
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -42,8 +43,8 @@ protected:
     void SetUp() override { makeEngine(1280, 720); }
     void resetState() override { rotorace_test::resetState(); }
 
-    void makeEngine(int width, int height) {
-        makeGameEngine(scenes::registerRotorAceScene, width, height);
+    void makeEngine(int width, int height, const std::filesystem::path& settingsPath = {}) {
+        makeGameEngine(scenes::registerRotorAceScene, width, height, settingsPath);
     }
     void stepSeconds(double seconds) { step(static_cast<int>(seconds / kStep + 0.5)); }
 
