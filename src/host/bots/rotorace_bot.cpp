@@ -24,22 +24,34 @@ constexpr uint64_t kStartRetryFrames = 30;
 // Smallest on-screen size of a start button that a player would see, pixels.
 constexpr float kVisible = 8.f;
 
-// The heights the bot weighs, from just above the bottom of the view to just below the
-// helicopter's ceiling (above y = 5 holding gives no lift).
+// The heights the bot weighs, from just above the ground to just below the helicopter's
+// ceiling (above y = 5 holding gives no lift).
 constexpr float kCeiling = 4.6f;
 constexpr float kFloorMargin = 1.2f;
 constexpr float kRungs = 0.25f;
-// How fast the helicopter changes height: lift while held, and about what a fall reaches.
-constexpr float kRise = 2.f;
-constexpr float kSink = 4.f;
-// A shot passing closer than this to the helicopter's centre hits it.
-constexpr float kHitReach = 0.75f;
-// Shots further off than this in time are left for later looks.
-constexpr float kHorizon = 1.4f;
-// An enemy moving left faster than this is dashing (or driving) at the helicopter.
+// How the helicopter changes height: it rises at a steady speed while held and, let go, falls
+// from the speed it had under a light gravity (what it feels like to a player: quick up, a lazy
+// start down).
+constexpr float kRise = 3.f;
+constexpr float kFall = 4.4f;
+// A shot hits when it passes this close to the helicopter's centre, across and up or down
+// (the helicopter is about 1.3 x 0.6, a bullet a little more than a dot; a margin on top).
+constexpr float kReachX = 0.9f;
+constexpr float kReachY = 0.6f;
+// What rams the helicopter reaches further up or down: a tower is tall, a soldier a little
+// taller than a shot.
+constexpr float kTowerReachY = 1.35f;
+constexpr float kSoldierReachY = 0.8f;
+// Threats further off than this in time are left for later looks.
+constexpr float kHorizon = 2.f;
+// The helicopter's bullets leave a little below its centre.
+constexpr float kGunDrop = 0.12f;
+// An enemy moving left faster than this is on its way past (it cannot be lined up any more).
 constexpr float kDash = 6.f;
-// Pickups worth a detour lie this close ahead (or just behind).
+// Pickups worth a detour lie this close ahead (or just behind); a parachutist (hit points back)
+// is worth more than a coin.
 constexpr float kPickupAhead = 4.f, kPickupBehind = 0.5f;
+constexpr float kCoinWorth = 1.f, kRescueWorth = 3.f;
 
 bool isEnemy(const engine::GameObject& o) {
     return o.compareTag("Enemy") || o.compareTag("ECar") || o.compareTag("Belvedere");
@@ -49,9 +61,6 @@ bool isBoss(const engine::GameObject& o) {
 }
 bool isShot(const engine::GameObject& o) {
     return o.compareTag("EBullet") || o.compareTag("ERocket");
-}
-bool isPickup(const engine::GameObject& o) {
-    return o.compareTag("Coin") || o.compareTag("Parachutist");
 }
 
 template <class T>
@@ -150,14 +159,18 @@ void RotorAceBot::look(engine::Engine& engine) {
             kind = Kind::Shot;
         else if (isBoss(o))
             kind = Kind::Boss;
+        else if (o.compareTag("Belvedere"))
+            kind = Kind::Tower;
         else if (isEnemy(o))
             kind = Kind::Enemy;
-        else if (isPickup(o))
-            kind = Kind::Pickup;
+        else if (o.compareTag("Parachutist"))
+            kind = Kind::Rescue;
+        else if (o.compareTag("Coin"))
+            kind = Kind::Coin;
         else
             return;
         Thing t{o.instanceId(), kind, o.transform().position(), {}};
-        if (dt > 0.f && kind != Kind::Pickup)
+        if (dt > 0.f && kind != Kind::Coin)
             for (const Thing& before : lastThings_)
                 if (before.id == t.id) {
                     t.velocity = (t.at - before.at) * (1.f / dt);
@@ -168,12 +181,18 @@ void RotorAceBot::look(engine::Engine& engine) {
     for (const auto& root : scene->roots()) root->forEachInSubtree(see, false);
 }
 
+float RotorAceBot::heightAfter(float from, float target, float t) const {
+    if (target >= from) return std::min(target, from + kRise * t);
+    const float v = heliVy_ > 0.f ? heliVy_ : 0.f;
+    return std::max(target, from + v * t - 0.5f * kFall * t * t);
+}
+
 float RotorAceBot::chooseHeight(engine::Vec3 heli, float low, float high) const {
     // The enemy to line up with: a boss first, else the nearest one ahead that is not already
-    // dashing past.
+    // on its way past.
     const Thing* aim = nullptr;
     for (const Thing& e : things_) {
-        if (e.kind != Kind::Boss && e.kind != Kind::Enemy) continue;
+        if (e.kind != Kind::Boss && e.kind != Kind::Enemy && e.kind != Kind::Tower) continue;
         if (e.at.x < heli.x + 0.5f || e.velocity.x < -kDash) continue;
         const bool boss = e.kind == Kind::Boss;
         const bool aimBoss = aim && aim->kind == Kind::Boss;
@@ -182,30 +201,35 @@ float RotorAceBot::chooseHeight(engine::Vec3 heli, float low, float high) const 
     float best = targetY_, bestCost = 1e30f;
     for (float y = low; y <= high + 1e-3f; y += kRungs) {
         float cost = 0.2f * std::fabs(y - targetY_);
-        if (aim) cost += std::fabs(y - aim->at.y);
+        if (aim) cost += std::fabs(y - kGunDrop - aim->at.y);
         for (const Thing& th : things_) {
-            if (th.kind == Kind::Pickup) {
+            if (th.kind == Kind::Coin || th.kind == Kind::Rescue) {
                 const float ahead = th.at.x - heli.x;
                 if (ahead < -kPickupBehind || ahead > kPickupAhead) continue;
-                if (std::fabs(th.at.y - y) < 0.6f) cost -= 1.5f;
+                if (std::fabs(th.at.y - y) < 0.6f)
+                    cost -= th.kind == Kind::Rescue ? kRescueWorth : kCoinWorth;
                 continue;
             }
-            // Bullets, rockets and enemies dashing at the helicopter: where would it be, heading
-            // for y, when each reaches its column?
-            if (th.kind != Kind::Shot && th.velocity.x > -kDash) continue;
+            // Shots, and enemies moving at the helicopter: will it be in their way, heading for
+            // y, while they cross its column?
+            if (th.kind != Kind::Shot && th.velocity.x > -1.f) continue;
             const float closing = -th.velocity.x;
             const float dx = th.at.x - heli.x;
-            float t;
-            if (std::fabs(dx) < kHitReach)
-                t = 0.f;
-            else if (closing * dx > 0.f)
-                t = dx / closing;
-            else
-                continue;
-            if (t > kHorizon) continue;
-            const float moved = std::clamp(y - heli.y, -kSink * t, kRise * t);
-            const float miss = std::fabs(heli.y + moved - (th.at.y + th.velocity.y * t));
-            if (miss < kHitReach) cost += 8.f * (kHorizon + 0.2f - t) * (kHitReach - miss + 0.2f);
+            if (closing <= 0.f && std::fabs(dx) > kReachX) continue;
+            const float reachY = th.kind == Kind::Tower   ? kTowerReachY
+                                 : th.kind == Kind::Shot ? kReachY
+                                                         : kSoldierReachY;
+            float t1 = 0.f, t2 = 0.f;
+            if (closing > 0.f) {
+                t1 = std::max(0.f, (dx - kReachX) / closing);
+                t2 = (dx + kReachX) / closing;
+            }
+            if (t2 < 0.f || t1 > kHorizon) continue;
+            float miss = 1e9f;
+            for (float t : {t1, 0.5f * (t1 + t2), t2})
+                miss = std::min(miss, std::fabs(heightAfter(heli.y, y, t) -
+                                                (th.at.y + th.velocity.y * t)));
+            if (miss < reachY) cost += 10.f * (kHorizon + 0.3f - t1) * (reachY - miss + 0.2f);
         }
         if (cost < bestCost) {
             bestCost = cost;

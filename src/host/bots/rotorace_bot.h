@@ -48,7 +48,7 @@ public:
     float targetY() const { return targetY_; }
 
 private:
-    enum class Kind { Shot, Enemy, Boss, Pickup };
+    enum class Kind { Shot, Enemy, Tower, Boss, Coin, Rescue };
     struct Thing {
         int32_t id;
         Kind kind;
@@ -62,6 +62,8 @@ private:
     bool findScene(engine::Engine& engine);
     /// Looks at every active object once: enemies, shots and pickups.
     void look(engine::Engine& engine);
+    /// Where the helicopter is `t` seconds from now, heading from `from` for `target`.
+    float heightAfter(float from, float target, float t) const;
     /// The best height for the next moments.
     float chooseHeight(engine::Vec3 heli, float low, float high) const;
     void setHold(engine::Input& input, bool hold, engine::Vec2 at);
