@@ -170,6 +170,7 @@ TEST_F(ControllerTest, ResetClearsTheGameAndHidesTheCurrentLevelsObjectsOnly) {
     Helicopter_HGameController& c = controller();
     std::vector<engine::GameObject*> made;
     auto fill = [&](Helicopter_HGameController::ObjectList& list) {
+        list.clear();  // in place of the scene's own level objects
         for (int i = 0; i < 2; ++i) {
             engine::GameObject& o = engine().activeScene()->createObject("LevelObject");
             made.push_back(&o);
