@@ -171,12 +171,17 @@ void RotorAceBot::look(engine::Engine& engine) {
         else
             return;
         Thing t{o.instanceId(), kind, o.transform().position(), {}};
-        if (dt > 0.f && kind != Kind::Coin)
+        bool seenBefore = false;
+        if (kind != Kind::Coin)
             for (const Thing& before : lastThings_)
                 if (before.id == t.id) {
-                    t.velocity = (t.at - before.at) * (1.f / dt);
+                    if (dt > 0.f) t.velocity = (t.at - before.at) * (1.f / dt);
+                    seenBefore = true;
                     break;
                 }
+        if (kind == Kind::Boss && !seenBefore)
+            engine::log("RotorAce bot: game " + std::to_string(games_) + ", " + o.name() +
+                        " in view");
         things_.push_back(t);
     };
     for (const auto& root : scene->roots()) root->forEachInSubtree(see, false);
