@@ -117,6 +117,8 @@ TEST_F(BulletMoveTest, ProjectilesMoveTheirWayAndStopAtTheirEndLine) {
     // active: only the left end line counts for it.
     Helicopter_BulletMove& stray = shot("EnemyBullet", {0.5f, 0.f, 0.f});
     EXPECT_GT(stray.direction().x, 0.f);
+    // Out of its way, so that it does not hit the helicopter it was aimed at.
+    player().transform().setPosition({2.f, -5.f, 0.f});
     stepSeconds(6.0);
     EXPECT_TRUE(stray.gameObject().activeSelf());
     EXPECT_GT(stray.transform().position().x, 20.f);
