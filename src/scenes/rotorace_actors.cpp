@@ -132,14 +132,15 @@ struct BossLayout {
     float barWidth;
     std::array<Vec2, 3> guns;
 };
+// The two normal bosses fly at different heights: level 6 sends them together.
 const BossLayout kGunshipLayout{"RotorAce/boss_gunship",
                                 kGunshipBox,
-                                1.6f,
+                                2.7f,
                                 180.f / kPpu,
                                 {{px(-121, -25), px(-31, -38), px(5, -38)}}};
 const BossLayout kAirshipLayout{"RotorAce/boss_airship",
                                 kAirshipBox,
-                                0.9f,
+                                -1.3f,
                                 200.f / kPpu,
                                 {{px(-92, -58), px(-43, -53), px(-9, -53)}}};
 const BossLayout kFortressLayout{"RotorAce/big_boss",
@@ -383,12 +384,12 @@ engine::GameObject& buildParachutist(const Ctx& c) {
 /// A row of kRowCoins bonus coins centred on the row's origin (so that the row has left the view
 /// once its origin is half a row past the left edge), in one of three shapes.
 engine::GameObject& buildBonusRow(const Ctx& c, engine::GameObject& parent, std::string name,
-                                  int shape, float y) {
+                                  int shape, Vec2 at) {
     const float w = spriteWidth(c.art.bonusCoin);
     const float half = 0.5f * w * kRowCoins;
     engine::GameObject& row = parent.createChild(std::move(name));
     row.setTag(Helicopter_Const::BONUS_TAG);
-    row.transform().setPosition({c.right + half + 0.3f, y, 0.f});
+    row.transform().setPosition({c.right + half + 0.3f + at.x, at.y, 0.f});
     for (int i = 0; i < kRowCoins; ++i) {
         const float u = static_cast<float>(i) / (kRowCoins - 1);
         float dy = 0.f;
@@ -449,8 +450,10 @@ void buildLevels(const Ctx& c) {
         {&k.bonusCoin_level5, &k.obstacles_level5, &k.belvedere_level5},
         {&k.bonusCoin_level6, &k.obstacles_level6, &k.belvedere_level6},
     }};
-    // Rows at different heights, so that rows released together do not overlap.
-    constexpr std::array<float, 4> kRowY = {1.8f, -1.6f, 3.2f, -0.2f};
+    // Rows one behind the other and at different heights, so that rows released together (and
+    // coming back at random heights) do not lie on top of each other.
+    constexpr std::array<Vec2, 4> kRowAt = {
+        {{0.f, 1.8f}, {5.f, -1.6f}, {10.f, 3.2f}, {15.f, -0.2f}}};
     constexpr std::array<Vec2, 4> kObstacleAt = {
         {{0.5f, 0.8f}, {3.f, -2.4f}, {5.5f, 2.9f}, {8.f, -0.6f}}};
     for (size_t level = 0; level < kLevels.size(); ++level) {
@@ -460,7 +463,7 @@ void buildLevels(const Ctx& c) {
         for (int i = 0; i < stuff.bonusRows; ++i)
             arrays[level].bonus->emplace_back(&buildBonusRow(
                 c, root, "BonusRow" + std::to_string(i), static_cast<int>((i + level) % 3),
-                kRowY[static_cast<size_t>(i) % kRowY.size()]));
+                kRowAt[static_cast<size_t>(i) % kRowAt.size()]));
         for (int i = 0; i < stuff.obstacles; ++i) {
             const Vec2 at = kObstacleAt[static_cast<size_t>(i) % kObstacleAt.size()];
             arrays[level].obstacles->emplace_back(
