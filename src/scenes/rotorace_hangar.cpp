@@ -18,11 +18,12 @@ namespace {
 using engine::Vec2;
 using Align = engine::Text::Align;
 
-constexpr Vec2 kPanelSize{660.f, 470.f};
+// Narrow enough for portrait screens, where the canvas is about 640 units wide.
+constexpr Vec2 kPanelSize{560.f, 450.f};
 constexpr float kCell = 34.f;
 constexpr float kCellGap = 6.f;
-constexpr float kLabelWidth = 120.f;
-constexpr float kRowLeft = 40.f;
+constexpr float kLabelWidth = 96.f;
+constexpr float kRowLeft = 28.f;
 constexpr float kFirstRowY = -150.f;
 constexpr float kRowGap = 54.f;
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider2d.h"
+#include "engine/render/camera.h"
 #include "games/helicopter/helicopter_enemy_soldier.h"
 #include "rotorace_fixture.h"
 
@@ -90,6 +91,24 @@ TEST_F(PlayerTest, TouchesBeforeTheGameIsReadyNeitherLiftNorStartTheLevel) {
     release();
     stepSeconds(0.6);
     EXPECT_LT(body().velocity().y, 0.f) << "let go, it falls";
+}
+
+TEST_F(PlayerTest, LetGoItLandsUprightOnTheGroundInView) {
+    load();
+    pressStart();
+    tap();
+    stepSeconds(4.0);
+    const engine::Camera* camera = engine::Camera::main();
+    const engine::Rect view = camera->viewRect();
+    const engine::Vec3 p = player().transform().position();
+    EXPECT_GT(p.y - 0.4f, view.y) << "stands on the ground strip, not below the view";
+    EXPECT_LT(p.y, view.y + 1.6f);
+    EXPECT_NEAR(player().transform().eulerAngles().z, 0.f, 1.f);
+    EXPECT_NEAR(body().velocity().y, 0.f, 0.05f);
+    // And it takes off again.
+    press();
+    stepSeconds(1.0);
+    EXPECT_GT(player().transform().position().y, p.y + 2.f);
 }
 
 TEST_F(PlayerTest, LiftStopsAboveTheCeiling) {

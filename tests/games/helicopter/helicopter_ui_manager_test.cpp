@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ TEST_F(UIManagerTest, TheHangarBuysEachUpgradeOneLevelAtATimeWhenTheCoinsPay) {
         {"drones 3 bought up to 4 hide it", 3000, 5, 5, 3, 5, 0, 5, 5, 4, false},
         {"all three, one level each", 4500, 1, 2, 1, 5, 500, 2, 3, 2, false},
         {"armour and gun paid, the drone not", 3500, 1, 2, 1, 5, 500, 2, 3, 1, true},
+        // A negative level (an edited settings file) would cost less than nothing.
+        {"a negative armour level pays nothing out", 100, -3, 5, 10, 5, 100, -3, 5, 10, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -55,7 +58,7 @@ TEST_F(UIManagerTest, TheHangarBuysEachUpgradeOneLevelAtATimeWhenTheCoinsPay) {
                                 Helicopter_Const::DRONES_LEVEL})
             settings().deleteKey(key);
         settings().setFloat(Helicopter_Const::COIN, c.coins);
-        if (c.armor >= 0) settings().setInt(Helicopter_Const::ARMOR_LEVEL, c.armor);
+        if (c.armor != -1) settings().setInt(Helicopter_Const::ARMOR_LEVEL, c.armor);
         if (c.gun >= 0) settings().setInt(Helicopter_Const::PLAYER_GUN_LEVEL, c.gun);
         if (c.drones >= 0) settings().setInt(Helicopter_Const::DRONES_LEVEL, c.drones);
         player().maxUpgradedArmorLvl = c.armorLimit;
@@ -65,7 +68,7 @@ TEST_F(UIManagerTest, TheHangarBuysEachUpgradeOneLevelAtATimeWhenTheCoinsPay) {
         EXPECT_EQ(settings().getInt(Helicopter_Const::ARMOR_LEVEL, 1), c.armorAfter);
         EXPECT_EQ(settings().getInt(Helicopter_Const::PLAYER_GUN_LEVEL, 1), c.gunAfter);
         EXPECT_EQ(settings().getInt(Helicopter_Const::DRONES_LEVEL, 0), c.dronesAfter);
-        EXPECT_EQ(bought(ui().armorTrail), c.armorAfter);
+        EXPECT_EQ(bought(ui().armorTrail), std::max(c.armorAfter, 0));
         EXPECT_EQ(bought(ui().mainGunTrail), c.gunAfter);
         EXPECT_EQ(bought(ui().dronesTrail), c.dronesAfter);
         EXPECT_EQ(shown(ui().drones1), c.dronesAfter >= 1);
