@@ -160,13 +160,14 @@ void heaviestFrame() {
     resetState();
 }
 
-// One long level-6 game: after 60 s every pool and scratch list has grown to what the game
-// needs; then 60 s are counted.
+// One long level-6 game: after two minutes every pool and scratch list has grown to what the
+// game needs (the big boss's volleys and the stream behind it keep the most bullets in flight);
+// then 60 s are counted.
 void steadyPlay() {
     auto e = makeEngine();
     peepster::RotorAceBot bot;
     startLevelSix(*e, bot);
-    for (int i = 0; i < 60 * 60; ++i) e->step(kStep);
+    for (int i = 0; i < 60 * 120; ++i) e->step(kStep);
 
     constexpr int kFrames = 60 * 60;
     const uint64_t a0 = bench::allocationCount();

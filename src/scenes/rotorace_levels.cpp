@@ -4,22 +4,24 @@
 
 namespace scenes::rotorace {
 
+// Measured with the bot on a fresh helicopter (armour, gun and drones at their first levels): at
+// one enemy a second the soldiers pile up faster than the first gun clears them and the
+// helicopter meets the boss with a third of its hit points. The first levels give a person time
+// to learn the lift; later ones come quicker, and a burst's enemies follow one another a little
+// faster than the main stream's.
 void setLevelIntervals(Helicopter_HGameController& c) {
-    // Level 1: one soldier or car at a time; the two extra kind-1 enemies come a beat later.
-    c.enemyRespawnT1_level1 = 1.f;
-    c.enemyRespawnT2_level1 = 1.f;
-    // Level 2: the main stream of kind 2 with bursts of three kind-1 enemies.
-    c.enemyRespawnT1_level2 = 1.f;
-    c.enemyRespawnT2_level2 = 1.f;
-    // Levels 3 to 6: the main stream of kind 1 with bursts of kind 2 (level 3) or kind 3.
-    c.enemyRespawnT1_level3 = 1.f;
-    c.enemyRespawnT2_level3 = 1.f;
-    c.enemyRespawnT1_level4 = 1.f;
-    c.enemyRespawnT3_level4 = 1.f;
-    c.enemyRespawnT1_level5 = 1.f;
-    c.enemyRespawnT3_level5 = 1.f;
-    c.enemyRespawnT1_level6 = 1.f;
-    c.enemyRespawnT3_level6 = 1.f;
+    c.enemyRespawnT2_level1 = 1.6f;  // main stream
+    c.enemyRespawnT1_level1 = 0.8f;  // the two single kind-1 enemies wait this long
+    c.enemyRespawnT2_level2 = 1.5f;
+    c.enemyRespawnT1_level2 = 0.6f;  // bursts of three
+    c.enemyRespawnT1_level3 = 1.4f;
+    c.enemyRespawnT2_level3 = 0.7f;
+    c.enemyRespawnT1_level4 = 1.3f;
+    c.enemyRespawnT3_level4 = 0.8f;  // bursts of two cars
+    c.enemyRespawnT1_level5 = 1.2f;
+    c.enemyRespawnT3_level5 = 0.7f;
+    c.enemyRespawnT1_level6 = 1.1f;  // also the stream behind the big boss
+    c.enemyRespawnT3_level6 = 0.7f;
 }
 
 }  // namespace scenes::rotorace

@@ -107,6 +107,7 @@ bool RotorAceBot::findScene(engine::Engine& engine) {
     holding_ = false;
     tapping_ = false;
     touched_ = false;
+    viewKnown_ = false;
     lastHeli_ = heli->transform().position();
     heliVy_ = 0.f;
     lastLook_ = -1.0;
@@ -170,12 +171,17 @@ void RotorAceBot::look(engine::Engine& engine) {
         else
             return;
         Thing t{o.instanceId(), kind, o.transform().position(), {}};
-        if (dt > 0.f && kind != Kind::Coin)
+        bool seenBefore = false;
+        if (kind != Kind::Coin)
             for (const Thing& before : lastThings_)
                 if (before.id == t.id) {
-                    t.velocity = (t.at - before.at) * (1.f / dt);
+                    if (dt > 0.f) t.velocity = (t.at - before.at) * (1.f / dt);
+                    seenBefore = true;
                     break;
                 }
+        if (kind == Kind::Boss && !seenBefore)
+            engine::log("RotorAce bot: game " + std::to_string(games_) + ", " + o.name() +
+                        " in view");
         things_.push_back(t);
     };
     for (const auto& root : scene->roots()) root->forEachInSubtree(see, false);
@@ -216,7 +222,7 @@ float RotorAceBot::chooseHeight(engine::Vec3 heli, float low, float high) const 
             const float closing = -th.velocity.x;
             const float dx = th.at.x - heli.x;
             if (closing <= 0.f && std::fabs(dx) > kReachX) continue;
-            const float reachY = th.kind == Kind::Tower   ? kTowerReachY
+            const float reachY = th.kind == Kind::Tower  ? kTowerReachY
                                  : th.kind == Kind::Shot ? kReachY
                                                          : kSoldierReachY;
             float t1 = 0.f, t2 = 0.f;
@@ -227,8 +233,8 @@ float RotorAceBot::chooseHeight(engine::Vec3 heli, float low, float high) const 
             if (t2 < 0.f || t1 > kHorizon) continue;
             float miss = 1e9f;
             for (float t : {t1, 0.5f * (t1 + t2), t2})
-                miss = std::min(miss, std::fabs(heightAfter(heli.y, y, t) -
-                                                (th.at.y + th.velocity.y * t)));
+                miss = std::min(
+                    miss, std::fabs(heightAfter(heli.y, y, t) - (th.at.y + th.velocity.y * t)));
             if (miss < reachY) cost += 10.f * (kHorizon + 0.3f - t1) * (reachY - miss + 0.2f);
         }
         if (cost < bestCost) {
@@ -266,14 +272,16 @@ void RotorAceBot::feed(engine::Engine& engine, engine::Input& input) {
     if (dt > 0.f) heliVy_ = (p.y - lastHeli_.y) / dt;
     lastHeli_ = p;
 
-    float low = -3.f, high = kCeiling;
-    if (const engine::Camera* cam = engine::Camera::main()) {
-        const engine::Rect view = cam->viewRect();
-        low = view.y + kFloorMargin;
-        high = std::min(kCeiling, view.y + view.h - 1.f);
-    }
+    // The view stays put through a game; looking for the camera costs a list, so once a game.
+    if (!viewKnown_)
+        if (const engine::Camera* cam = engine::Camera::main()) {
+            const engine::Rect view = cam->viewRect();
+            low_ = view.y + kFloorMargin;
+            high_ = std::min(kCeiling, view.y + view.h - 1.f);
+            viewKnown_ = true;
+        }
     look(engine);
-    targetY_ = chooseHeight(p, low, high);
+    targetY_ = chooseHeight(p, low_, high_);
     // Bang-bang with a look ahead: let go early enough that the climb's carry stops at the
     // target, press again as soon as the helicopter sinks below it.
     const float carry = heliVy_ > 0.f ? heliVy_ * 0.12f : heliVy_ * 0.06f;

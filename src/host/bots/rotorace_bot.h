@@ -26,8 +26,9 @@ namespace peepster {
 /// enemy ahead (its guns fire straight to the right), clear of the bullets and rockets that will
 /// cross the helicopter's column soon, near coins and the parachutist ahead; then holds the
 /// pointer while the helicopter is below that height. Writes a log line when a game's level is
-/// drawn ("RotorAce bot: game 3 started, level 4") and one when it has ended ("RotorAce bot:
-/// game 3 over, level 4, won, hp 230, coins 35"): won when the HUD showed hit points left.
+/// drawn ("RotorAce bot: game 3 started, level 4"), one whenever a boss comes into view
+/// ("RotorAce bot: game 3, Boss in view") and one when the game has ended ("RotorAce bot: game
+/// 3 over, level 4, won, hp 230, coins 35"): won when the HUD showed hit points left.
 class RotorAceBot : public engine::InputSource {
 public:
     /// Seconds the start panel must have stood still before the bot presses start.
@@ -92,6 +93,9 @@ private:
     float heliVy_ = 0.f;
     double lastLook_ = -1.0;
     float targetY_ = 0.f;
+    // The heights the bot may aim for, from the view.
+    bool viewKnown_ = false;
+    float low_ = -3.f, high_ = 4.6f;
 
     // What the bot saw at its last two looks (reused, so that a look allocates nothing once they
     // have grown).

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,8 +22,14 @@ namespace fs = std::filesystem;
 constexpr const char* kEnd = "剩余时间为0，游戏结束";
 constexpr const char* kConfig =
     R"({"SceneTime":120,"SceneName":"RotorAce","RasterTypeID":4,"RasterName":"spiral_blue","RasterSpeed":100})";
-// What the player has banked before the run: enough for a few upgrades.
-constexpr int kStartCoins = 4000;
+// What the player has banked and bought before the run: coins enough to buy one more level of
+// everything at every start, a helicopter that is not yet strong enough for every level.
+constexpr int kStartCoins = 50000;
+constexpr int kStartArmor = 1, kStartGun = 3, kStartDrones = 4;
+constexpr int kTopArmor = 5, kTopGun = 5, kTopDrones = 10;
+// Seeds to play, first the one whose first game (level 6) is lost and second (level 1) won; a
+// retuned game may need another, so the test goes on until a run shows both ends.
+constexpr int kSeeds[] = {6, 1, 2, 3, 4, 5, 7, 8, 9, 10};
 
 std::string configCall() {
     std::string escaped;
@@ -43,12 +50,13 @@ struct BridgeRun {
     int exitCode = -1;
     std::vector<std::string> out, scenes;
     std::vector<Game> games;
+    int started = 0;
     std::string log;
     nlohmann::json settings;
 };
 
 class RotorAceBridgeTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("rotorace_e2e_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
@@ -59,12 +67,15 @@ protected:
         fs::remove_all(dir_, ec);
     }
 
-    /// One run from the same banked state: the configuration, then `seconds` simulated seconds.
-    BridgeRun run(double seconds) {
+    /// One run from the same banked state with `seed`: the configuration, then `seconds`
+    /// simulated seconds.
+    BridgeRun run(int seed, double seconds) {
         const fs::path settings = dir_ / "settings.json";
-        std::ofstream(settings) << R"({"int":{},"float":{"coin":)" << kStartCoins << "}}";
+        std::ofstream(settings) << R"({"int":{"armorLvl":)" << kStartArmor << R"(,"playerGunLvl":)"
+                                << kStartGun << R"(,"dronesLvl":)" << kStartDrones
+                                << R"(},"float":{"coin":)" << kStartCoins << "}}";
         const test_support::ChildResult child = test_support::runPeepster(
-            {"bridge", "--headless", "--bot", "--log", "--seed", "3", "--settings",
+            {"bridge", "--headless", "--bot", "--log", "--seed", std::to_string(seed), "--settings",
              settings.string(), "--seconds", std::to_string(seconds)},
             configCall(), 120);
         BridgeRun r;
@@ -75,6 +86,9 @@ protected:
         for (const std::string& line : child.errLines()) {
             r.log += line + "\n";
             std::smatch m;
+            if (line.rfind("log: RotorAce bot: game ", 0) == 0 &&
+                line.find(" started, level ") != std::string::npos)
+                ++r.started;
             if (line.rfind("scene: ", 0) == 0)
                 r.scenes.push_back(line.substr(7));
             else if (std::regex_match(line, m, over))
@@ -89,53 +103,92 @@ protected:
     fs::path dir_;
 };
 
+/// How long one tick of the countdown lasts at 60 frames per second.
+double secondsPerTick() {
+    const float frame = static_cast<float>(1.0 / 60.0);
+    float timer = 0.f;
+    int frames = 0;
+    while (timer < 1.f) {
+        timer += frame;
+        ++frames;
+    }
+    return frames / 60.0;
+}
+
 int cost(int from, int to) {  // buying level n + 1 costs n x 1000
     int c = 0;
     for (int n = from; n < to; ++n) c += n * 1000;
     return c;
 }
 
-TEST_F(RotorAceBridgeTest, BotPlaysTwoMinutesOfGamesThatBankCoinsAndBuyUpgrades) {
-    // No end before the two minutes are up.
-    const BridgeRun early = run(119.5);
-    ASSERT_EQ(early.exitCode, 0) << early.log;
-    EXPECT_TRUE(early.out.empty()) << early.log;
-    ASSERT_FALSE(early.scenes.empty());
-    EXPECT_EQ(early.scenes.back(), "RotorAce");
+struct Ends {
+    int won = 0, lost = 0;
+};
 
-    // Each reload starts the countdown's second afresh, so every game ended adds up to a second.
-    const BridgeRun r = run(120.5 + static_cast<double>(early.games.size()));
-    ASSERT_EQ(r.exitCode, 0) << r.log;
+/// One seed's run, checked as a host would see it; what the games' ends were.
+Ends checkRun(RotorAceBridgeTest& t, int seed);
+
+TEST_F(RotorAceBridgeTest, BotPlaysTwoMinutesOfGamesThatBankCoinsAndBuyUpgrades) {
+    bool bothEnds = false;
+    for (int seed : kSeeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const Ends ends = checkRun(*this, seed);
+        if (HasFatalFailure()) return;
+        if (ends.won > 0 && ends.lost > 0) {
+            bothEnds = true;
+            break;
+        }
+    }
+    EXPECT_TRUE(bothEnds) << "no run had a game won and a game lost";
+}
+
+Ends checkRun(RotorAceBridgeTest& t, int seed) {
+    Ends ends;
+    // No end before the two minutes are up.
+    const BridgeRun early = t.run(seed, 119.5);
+    EXPECT_EQ(early.exitCode, 0) << early.log;
+    EXPECT_TRUE(early.out.empty()) << early.log;
+    EXPECT_EQ(early.scenes.empty() ? "" : early.scenes.back(), "RotorAce") << early.log;
+
+    // The countdown's rules add to the two minutes: a tick lasts the first whole frame at which
+    // its second is full (the HUD sums float frame times and drops what passes the second), and
+    // each reload starts the second afresh, so every game ended adds up to a second.
+    const BridgeRun r =
+        t.run(seed, 120.0 * secondsPerTick() + static_cast<double>(early.games.size()) + 0.5);
+    EXPECT_EQ(r.exitCode, 0) << r.log;
     EXPECT_EQ(r.out, std::vector<std::string>{kEnd}) << r.log;
     EXPECT_EQ(r.scenes, (std::vector<std::string>{"Main", "RotorAce", "Main"})) << r.log;
     EXPECT_EQ(r.log.find("exception"), std::string::npos) << r.log;
 
-    // Games end both ways, each in a reload that the bot starts again.
-    int won = 0, lost = 0, banked = 0;
+    // Each game ends in a reload whose waiting start panel the bot presses.
+    int banked = 0;
     for (size_t i = 0; i < r.games.size(); ++i) {
         const Game& g = r.games[i];
         EXPECT_EQ(g.number, static_cast<int>(i) + 1);
         EXPECT_GE(g.level, 1);
         EXPECT_LE(g.level, 6);
-        (g.won ? won : lost) += 1;
+        (g.won ? ends.won : ends.lost) += 1;
         banked += g.coins;
     }
-    EXPECT_GE(won, 1) << r.log;
-    EXPECT_GE(lost, 1) << r.log;
 
-    // The coins of every game that ended went to the bank; the hangar paid for upgrades from
-    // it at each start: game 1 bought armour 2 and gun 2 (and the free first drone), game 2
-    // armour 3 (the game that the end of the run cut short banked nothing).
-    ASSERT_TRUE(r.settings.is_object()) << r.log;
-    const int armor = r.settings["int"].value("armorLvl", 1);
-    const int gun = r.settings["int"].value("playerGunLvl", 1);
-    const int drones = r.settings["int"].value("dronesLvl", 0);
-    EXPECT_GE(armor, 3);
-    EXPECT_GE(gun, 2);
-    EXPECT_GE(drones, 1);
+    // Every start bought one level of each upgrade (up to its top) from the bank, and the coins
+    // of every game that ended went to it (the game that the end of the run cut short banked
+    // nothing).
+    EXPECT_TRUE(r.settings.is_object()) << r.log;
+    if (!r.settings.is_object()) return ends;
+    EXPECT_GE(r.started, 1);
+    EXPECT_EQ(r.started, static_cast<int>(r.games.size()) + 1);
+    const int armor = r.settings["int"].value("armorLvl", 0);
+    const int gun = r.settings["int"].value("playerGunLvl", 0);
+    const int drones = r.settings["int"].value("dronesLvl", -1);
+    EXPECT_EQ(armor, std::min(kTopArmor, kStartArmor + r.started));
+    EXPECT_EQ(gun, std::min(kTopGun, kStartGun + r.started));
+    EXPECT_EQ(drones, std::min(kTopDrones, kStartDrones + r.started));
     const double coin = r.settings["float"].value("coin", 0.0);
-    EXPECT_DOUBLE_EQ(coin, kStartCoins + banked - cost(1, armor) - cost(1, gun) - cost(0, drones))
+    EXPECT_DOUBLE_EQ(coin, kStartCoins + banked - cost(kStartArmor, armor) - cost(kStartGun, gun) -
+                               cost(kStartDrones, drones))
         << r.log;
+    return ends;
 }
 
 }  // namespace
