@@ -1,7 +1,8 @@
 // The actors of "RotorAce", as a scene editor would lay them out.
 //
 // The view's left edge is x = 0 and its right edge R = the view width; everything that enters
-// waits just beyond R. Pictures are drawn at 100 pixels per unit.
+// waits just beyond R. Pictures are drawn at kPpu pixels per unit; sizes and offsets on them
+// are given in picture pixels (from the picture's centre, y up).
 //
 // Bosses fire from the objects tagged "BBFirePoint1" to "BBFirePoint3" that are active when the
 // boss wakes (its first activation); each boss has its own three, as siblings before it under
@@ -15,6 +16,7 @@
 
 #include "scenes/rotorace_actors.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -101,24 +103,28 @@ constexpr int kRowCoins = 16;
 
 // --- layout ------------------------------------------------------------------------------------
 
-constexpr float kPpu = 100.f;
+constexpr float kPpu = 80.f;
+/// A size or an offset in picture pixels, in world units.
+constexpr Vec2 px(float x, float y) {
+    return {x / kPpu, y / kPpu};
+}
 constexpr float kGroundTop = -4.6f;
 // Enemy boxes are a little smaller than their pictures.
-constexpr Vec2 kSoldierBox{0.56f, 0.74f};
-constexpr Vec2 kCarBox{1.2f, 0.6f};
-constexpr Vec2 kTowerBox{0.8f, 1.9f};
-constexpr Vec2 kGunshipBox{2.4f, 1.1f};
-constexpr Vec2 kAirshipBox{2.6f, 1.4f};
-constexpr Vec2 kFortressBox{3.9f, 2.2f};
-constexpr Vec2 kBonusCoinBox{0.36f, 0.36f};
-constexpr Vec2 kCoinBox{0.36f, 0.36f};
-constexpr Vec2 kParachutistBox{0.5f, 0.9f};
-constexpr Vec2 kMineBox{0.5f, 0.5f};
-constexpr Vec2 kBalloonBox{0.6f, 0.75f};
-// Bars: the frame is 1 unit wide at scale 1, the fill 0.96.
+constexpr Vec2 kSoldierBox = px(56, 74);
+constexpr Vec2 kCarBox = px(120, 60);
+constexpr Vec2 kTowerBox = px(80, 190);
+constexpr Vec2 kGunshipBox = px(240, 110);
+constexpr Vec2 kAirshipBox = px(260, 140);
+constexpr Vec2 kFortressBox = px(390, 220);
+constexpr Vec2 kBonusCoinBox = px(36, 36);
+constexpr Vec2 kCoinBox = px(36, 36);
+constexpr Vec2 kParachutistBox = px(50, 90);
+constexpr Vec2 kMineBox = px(50, 50);
+constexpr Vec2 kBalloonBox = px(60, 75);
 constexpr float kBarGap = 0.15f;
 
-/// A boss and where its guns are, relative to its centre (from its picture).
+/// A boss and where its guns are, relative to its centre (from its picture, a little inside the
+/// muzzles: a boss stops up to 0.1 short of its mark).
 struct BossLayout {
     const char* sprite;
     Vec2 box;
@@ -126,21 +132,22 @@ struct BossLayout {
     float barWidth;
     std::array<Vec2, 3> guns;
 };
+// The two normal bosses fly at different heights: level 6 sends them together.
 const BossLayout kGunshipLayout{"RotorAce/boss_gunship",
                                 kGunshipBox,
-                                1.6f,
-                                1.8f,
-                                {{{-1.31f, -0.25f}, {-0.31f, -0.38f}, {0.05f, -0.38f}}}};
+                                2.7f,
+                                180.f / kPpu,
+                                {{px(-121, -25), px(-31, -38), px(5, -38)}}};
 const BossLayout kAirshipLayout{"RotorAce/boss_airship",
                                 kAirshipBox,
-                                0.9f,
-                                2.f,
-                                {{{-0.92f, -0.58f}, {-0.43f, -0.53f}, {-0.09f, -0.53f}}}};
+                                -1.3f,
+                                200.f / kPpu,
+                                {{px(-92, -58), px(-43, -53), px(-9, -53)}}};
 const BossLayout kFortressLayout{"RotorAce/big_boss",
                                  kFortressBox,
                                  0.6f,
-                                 3.f,
-                                 {{{-1.96f, 0.49f}, {-1.96f, -0.15f}, {-1.96f, -0.71f}}}};
+                                 300.f / kPpu,
+                                 {{px(-186, 49), px(-186, -15), px(-186, -71)}}};
 
 struct Art {
     engine::SpritePtr soldier1, soldier2, car, tower, barBack, barFill, parachutist, bonusCoin,
@@ -201,20 +208,23 @@ void addEnemyBox(engine::GameObject& o, Vec2 size) {
     addTrigger(o, size);
 }
 
-/// A hit-point bar above an object of height `height`: a frame and, under a pivot at the bar's
-/// left end, the fill. The pivot's x scale is what the enemy shrinks, so the bar empties toward
-/// its left end. Returns the pivot.
+/// A hit-point bar `width` long above an object of height `height`: a frame and, under a pivot at
+/// the bar's left end, the fill. The pivot's x scale is what the enemy shrinks, so the bar empties
+/// toward its left end. Returns the pivot.
 engine::Transform& addBar(engine::GameObject& o, const Art& art, float height, float width) {
     const float y = height * 0.5f + kBarGap;
     engine::GameObject& frame = o.createChild("HPBarFrame");
     frame.transform().setLocalPosition({0.f, y, 0.f});
-    frame.transform().setLocalScale({width, 1.f, 1.f});
+    frame.transform().setLocalScale({width / std::max(spriteWidth(art.barBack), 0.01f), 1.f, 1.f});
     addRenderer(frame, art.barBack, "Player", 5);
+    // The fill is a little shorter than the frame, centred in it.
+    const float fillWidth = width * 0.96f;
     engine::GameObject& pivot = o.createChild("HPBar");
-    pivot.transform().setLocalPosition({-width * 0.48f, y, 0.f});
+    pivot.transform().setLocalPosition({-fillWidth * 0.5f, y, 0.f});
     engine::GameObject& fill = pivot.createChild("Fill");
-    fill.transform().setLocalPosition({width * 0.48f, 0.f, 0.f});
-    fill.transform().setLocalScale({width, 1.f, 1.f});
+    fill.transform().setLocalPosition({fillWidth * 0.5f, 0.f, 0.f});
+    fill.transform().setLocalScale(
+        {fillWidth / std::max(spriteWidth(art.barFill), 0.01f), 1.f, 1.f});
     addRenderer(fill, art.barFill, "Player", 6);
     return pivot.transform();
 }
@@ -259,15 +269,14 @@ float towerY(const Art& art) {
 // its entry point (the pools' reset for reuse).
 void buildEnemyTemplates(const Ctx& c) {
     engine::GameObject& t1 = c.scene.createTemplate("EnemySoldier1");
-    buildSoldierKind(t1, c, Helicopter_Const::ENEMY_TAG, c.art.soldier1, kSoldierBox,
-                     {-0.36f, -0.03f}, kSoldier1);
+    buildSoldierKind(t1, c, Helicopter_Const::ENEMY_TAG, c.art.soldier1, kSoldierBox, px(-36, -3),
+                     kSoldier1);
     engine::GameObject& t2 = c.scene.createTemplate("EnemySoldier2");
-    buildSoldierKind(t2, c, Helicopter_Const::ENEMY_TAG, c.art.soldier2, kSoldierBox,
-                     {-0.42f, -0.03f}, kSoldier2);
+    buildSoldierKind(t2, c, Helicopter_Const::ENEMY_TAG, c.art.soldier2, kSoldierBox, px(-42, -3),
+                     kSoldier2);
     engine::GameObject& t3 = c.scene.createTemplate("EnemyCar");
     t3.transform().setPosition({c.right + 1.2f, carY(c.art), 0.f});
-    buildSoldierKind(t3, c, Helicopter_Const::ENEMY_CAR_TAG, c.art.car, kCarBox, {-0.3f, 0.3f},
-                     kCar);
+    buildSoldierKind(t3, c, Helicopter_Const::ENEMY_CAR_TAG, c.art.car, kCarBox, px(-30, 30), kCar);
     c.controller.enemyTemplateT1 = &t1;
     c.controller.enemyTemplateT2 = &t2;
     c.controller.enemyTemplateT3 = &t3;
@@ -375,12 +384,12 @@ engine::GameObject& buildParachutist(const Ctx& c) {
 /// A row of kRowCoins bonus coins centred on the row's origin (so that the row has left the view
 /// once its origin is half a row past the left edge), in one of three shapes.
 engine::GameObject& buildBonusRow(const Ctx& c, engine::GameObject& parent, std::string name,
-                                  int shape, float y) {
+                                  int shape, Vec2 at) {
     const float w = spriteWidth(c.art.bonusCoin);
     const float half = 0.5f * w * kRowCoins;
     engine::GameObject& row = parent.createChild(std::move(name));
     row.setTag(Helicopter_Const::BONUS_TAG);
-    row.transform().setPosition({c.right + half + 0.3f, y, 0.f});
+    row.transform().setPosition({c.right + half + 0.3f + at.x, at.y, 0.f});
     for (int i = 0; i < kRowCoins; ++i) {
         const float u = static_cast<float>(i) / (kRowCoins - 1);
         float dy = 0.f;
@@ -417,7 +426,7 @@ engine::GameObject& buildTower(const Ctx& c, engine::GameObject& parent, std::st
                                float x) {
     engine::GameObject& t = parent.createChild(std::move(name));
     t.transform().setPosition({x, towerY(c.art), 0.f});
-    buildSoldierKind(t, c, Helicopter_Const::BELVEDERE_TAG, c.art.tower, kTowerBox, {-0.46f, 0.5f},
+    buildSoldierKind(t, c, Helicopter_Const::BELVEDERE_TAG, c.art.tower, kTowerBox, px(-46, 50),
                      kTower);
     // Towers stand on the ground, in front of the backdrop.
     t.getComponent<engine::SpriteRenderer>()->sortingOrder = -1;
@@ -441,8 +450,10 @@ void buildLevels(const Ctx& c) {
         {&k.bonusCoin_level5, &k.obstacles_level5, &k.belvedere_level5},
         {&k.bonusCoin_level6, &k.obstacles_level6, &k.belvedere_level6},
     }};
-    // Rows at different heights, so that rows released together do not overlap.
-    constexpr std::array<float, 4> kRowY = {1.8f, -1.6f, 3.2f, -0.2f};
+    // Rows one behind the other and at different heights, so that rows released together (and
+    // coming back at random heights) do not lie on top of each other.
+    constexpr std::array<Vec2, 4> kRowAt = {
+        {{0.f, 1.8f}, {5.f, -1.6f}, {10.f, 3.2f}, {15.f, -0.2f}}};
     constexpr std::array<Vec2, 4> kObstacleAt = {
         {{0.5f, 0.8f}, {3.f, -2.4f}, {5.5f, 2.9f}, {8.f, -0.6f}}};
     for (size_t level = 0; level < kLevels.size(); ++level) {
@@ -452,7 +463,7 @@ void buildLevels(const Ctx& c) {
         for (int i = 0; i < stuff.bonusRows; ++i)
             arrays[level].bonus->emplace_back(&buildBonusRow(
                 c, root, "BonusRow" + std::to_string(i), static_cast<int>((i + level) % 3),
-                kRowY[static_cast<size_t>(i) % kRowY.size()]));
+                kRowAt[static_cast<size_t>(i) % kRowAt.size()]));
         for (int i = 0; i < stuff.obstacles; ++i) {
             const Vec2 at = kObstacleAt[static_cast<size_t>(i) % kObstacleAt.size()];
             arrays[level].obstacles->emplace_back(

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/loop_animation.h"
+#include "engine/render/sprite_renderer.h"
 #include "rotorace_actors_fixture.h"
 
 namespace rotorace_test {
@@ -35,14 +36,13 @@ TEST_F(NormalBossTest, EachBossStopsJustInsideTheRightEdgeAndFiresFromItsOwnGuns
         EXPECT_GT(boss.entryX(), rightEdge());
         EXPECT_LT(boss.stopX(), rightEdge());
         EXPECT_NEAR(boss.transform().position().x, boss.stopX(), 0.1f);
-        // The first bullets come out at the boss's guns, not at another boss's.
-        step();
+        // The first bullets come out at the boss's guns (on its picture), not at another boss's.
         engine::GameObject& bullets = controller().bulletsHolder.get()->gameObject();
         ASSERT_GE(bullets.childCount(), 3u);
+        const engine::Rect picture = boss.getComponent<engine::SpriteRenderer>()->bounds();
         for (size_t i = 0; i < 3; ++i) {
             const engine::Vec3 at = bullets.child(i)->transform().position();
-            EXPECT_LT(std::abs(at.x - boss.transform().position().x), 1.6f);
-            EXPECT_LT(std::abs(at.y - boss.transform().position().y), 1.f);
+            EXPECT_TRUE(picture.contains(at.xy())) << at.x << ", " << at.y;
         }
     }
 }
