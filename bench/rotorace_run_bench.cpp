@@ -20,6 +20,7 @@
 #include "framework/pano_game_base.h"
 #include "framework/static_date.h"
 #include "games/helicopter/helicopter_const.h"
+#include "games/helicopter/helicopter_enemy.h"
 #include "games/helicopter/helicopter_h_game_controller.h"
 #include "games/helicopter/helicopter_player_controller.h"
 #include "games/helicopter/helicopter_sound_manager.h"
@@ -160,6 +161,15 @@ void heaviestFrame() {
     resetState();
 }
 
+// Keeps the big boss up once it has come, so that a level-6 game goes on for as long as it is
+// measured (the bot would win it otherwise, and the reload that follows allocates).
+void keepBigBossUp() {
+    const Helicopter_HGameController* c = controller();
+    engine::GameObject* big = c ? c->bigBoss.get() : nullptr;
+    if (!big || !big->activeSelf()) return;
+    if (auto* enemy = big->getComponent<Helicopter_Enemy>()) enemy->HP = 1000000;
+}
+
 // One long level-6 game: after two minutes every pool and scratch list has grown to what the
 // game needs (the big boss's volleys and the stream behind it keep the most bullets in flight);
 // then 60 s are counted.
@@ -167,7 +177,10 @@ void steadyPlay() {
     auto e = makeEngine();
     peepster::RotorAceBot bot;
     startLevelSix(*e, bot);
-    for (int i = 0; i < 60 * 120; ++i) e->step(kStep);
+    for (int i = 0; i < 60 * 120; ++i) {
+        e->step(kStep);
+        keepBigBossUp();
+    }
 
     constexpr int kFrames = 60 * 60;
     const uint64_t a0 = bench::allocationCount();
@@ -178,6 +191,7 @@ void steadyPlay() {
         const uint64_t before = bench::allocationCount();
         e->step(kStep);
         if (bench::allocationCount() != before) ++framesWithAllocations;
+        keepBigBossUp();
     }
     const double ms = (cpuSeconds() - t0) * 1e3;
     const uint64_t allocations = bench::allocationCount() - a0;

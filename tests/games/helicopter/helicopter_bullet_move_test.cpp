@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/transform.h"
+#include "engine/physics/box_collider2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -115,10 +116,10 @@ TEST_F(BulletMoveTest, ProjectilesMoveTheirWayAndStopAtTheirEndLine) {
 
     // An enemy bullet fired from left of the helicopter flies right, turned its way, and stays
     // active: only the left end line counts for it.
+    // (The helicopter's own box is taken away so that the bullet meets nothing on its way.)
+    player().gameObject().getComponent<engine::BoxCollider2D>()->setEnabled(false);
     Helicopter_BulletMove& stray = shot("EnemyBullet", {0.5f, 0.f, 0.f});
     EXPECT_GT(stray.direction().x, 0.f);
-    // Out of its way, so that it does not hit the helicopter it was aimed at.
-    player().transform().setPosition({2.f, -5.f, 0.f});
     stepSeconds(6.0);
     EXPECT_TRUE(stray.gameObject().activeSelf());
     EXPECT_GT(stray.transform().position().x, 20.f);

@@ -166,11 +166,11 @@ TEST_F(ControllerTest, AWonLevelEndsTwoSecondsLaterWithTheCoinsBankedAndAReload)
 }
 
 TEST_F(ControllerTest, ResetClearsTheGameAndHidesTheCurrentLevelsObjectsOnly) {
-    // Two objects of our own per array, all active, in every level's arrays.
+    // Two objects per array, all active, in every level's arrays.
     Helicopter_HGameController& c = controller();
     std::vector<engine::GameObject*> made;
     auto fill = [&](Helicopter_HGameController::ObjectList& list) {
-        list.clear();
+        list.clear();  // in place of the scene's own level objects
         for (int i = 0; i < 2; ++i) {
             engine::GameObject& o = engine().activeScene()->createObject("LevelObject");
             made.push_back(&o);

@@ -27,9 +27,10 @@ constexpr const char* kConfig =
 constexpr int kStartCoins = 50000;
 constexpr int kStartArmor = 1, kStartGun = 3, kStartDrones = 4;
 constexpr int kTopArmor = 5, kTopGun = 5, kTopDrones = 10;
-// Seeds to play, first the one whose first game (level 6) is lost and second (level 1) won; a
-// retuned game may need another, so the test goes on until a run shows both ends.
-constexpr int kSeeds[] = {6, 1, 2, 3, 4, 5, 7, 8, 9, 10};
+// Seeds to play: each run is checked in full, and runs go on until the games of all of them have
+// ended both ways. The first one's game (level 6) is lost, the second one's (level 4) won; a
+// retuned game may need more of them.
+constexpr int kSeeds[] = {6, 2, 1, 3, 4, 5, 7, 8, 9, 10};
 
 std::string configCall() {
     std::string escaped;
@@ -129,17 +130,16 @@ struct Ends {
 Ends checkRun(RotorAceBridgeTest& t, int seed);
 
 TEST_F(RotorAceBridgeTest, BotPlaysTwoMinutesOfGamesThatBankCoinsAndBuyUpgrades) {
-    bool bothEnds = false;
+    Ends all;
     for (int seed : kSeeds) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const Ends ends = checkRun(*this, seed);
-        if (HasFatalFailure()) return;
-        if (ends.won > 0 && ends.lost > 0) {
-            bothEnds = true;
-            break;
-        }
+        all.won += ends.won;
+        all.lost += ends.lost;
+        if (all.won > 0 && all.lost > 0) break;
     }
-    EXPECT_TRUE(bothEnds) << "no run had a game won and a game lost";
+    EXPECT_GT(all.won, 0);
+    EXPECT_GT(all.lost, 0);
 }
 
 Ends checkRun(RotorAceBridgeTest& t, int seed) {
@@ -176,7 +176,7 @@ Ends checkRun(RotorAceBridgeTest& t, int seed) {
     // nothing).
     EXPECT_TRUE(r.settings.is_object()) << r.log;
     if (!r.settings.is_object()) return ends;
-    EXPECT_GE(r.started, 1);
+    EXPECT_GE(r.started, 2) << r.log;  // at least one game ended within the two minutes
     EXPECT_EQ(r.started, static_cast<int>(r.games.size()) + 1);
     const int armor = r.settings["int"].value("armorLvl", 0);
     const int gun = r.settings["int"].value("playerGunLvl", 0);
