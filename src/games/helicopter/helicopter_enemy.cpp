@@ -146,8 +146,11 @@ void Helicopter_Enemy::onTriggerEnter(engine::Collider2D& other) {
     Sounds::play(&Sounds::shootHitEnemy);
     if (const auto* move = bullet.getComponent<Helicopter_BulletMove>()) HP -= move->damage;
     if (engine::Transform* bar = hpBar.get()) {
-        const float share = HP > 0 && originalHP > 0 ? static_cast<float>(HP) / originalHP : 0.f;
-        bar->setLocalScale({HP > 0 ? share : 0.f, 1.f, 1.f});
+        // (Before the first frame there is no full amount yet; the bar then stays full.)
+        const float share = HP <= 0          ? 0.f
+                            : originalHP > 0 ? static_cast<float>(HP) / originalHP
+                                             : 1.f;
+        bar->setLocalScale({share, 1.f, 1.f});
     }
     if (HP <= 0) Kill();
     bullet.setActive(false);
