@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
     if (wanted("off")) {
         // A first run warms the caches of the process (files, clips); it is not counted.
         trainingRun(nullptr);
-        measureRuns("110 s training run, bot, rendering off", nullptr, 7, "  goal < 22 ms");
+        measureRuns("110 s training run, bot, rendering off", nullptr, 7, "  goal < 11 ms");
     }
     if (wanted("software")) {
         engine::BufferView view(1280, 720);
