@@ -50,6 +50,7 @@
 #include "games/skyhop/skyhop_player_controller.h"
 #include "games/skyhop/skyhop_sound_manager.h"
 #include "scenes/game_frame.h"
+#include "scenes/view_fit.h"
 
 namespace scenes {
 namespace {
@@ -316,6 +317,10 @@ void buildSkyhopScene(engine::Scene& scene) {
     camera.orthographicSize = kOrthographicSize;
     // See-through, so that the raster behind the world shows between the platforms.
     camera.backgroundColor = engine::Color::clear();
+    auto& fit = cameraObject.addComponent<ViewFit>();
+    fit.minHalfHeight = kOrthographicSize;
+    fit.minHalfWidth = kMinHalfWidth;
+    fit.maxHalfHeight = kMaxOrthographicSize;
     cameraObject.addComponent<Skyhop_CameraFollow>();
 }
 
