@@ -13,13 +13,14 @@
 
 namespace {
 
-// Luminance in [0, 1] (Rec. 709 weights), see-through pixels counted dark: they show what lies
-// behind, which is the clear ground of the view.
-std::vector<float> luminance(const engine::PicturePixels& p) {
+// Luminance in [0, 1] (Rec. 709 weights) of the picture over `behind`.
+std::vector<float> luminance(const engine::PicturePixels& p, engine::Color behind) {
+    const float back = 0.2126f * behind.r + 0.7152f * behind.g + 0.0722f * behind.b;
     std::vector<float> out(static_cast<size_t>(p.width) * static_cast<size_t>(p.height));
     for (size_t i = 0; i < out.size(); ++i) {
         const uint8_t* c = &p.rgba[i * 4];
-        out[i] = (0.2126f * c[0] + 0.7152f * c[1] + 0.0722f * c[2]) * c[3] / (255.f * 255.f);
+        const float a = c[3] / 255.f;
+        out[i] = (0.2126f * c[0] + 0.7152f * c[1] + 0.0722f * c[2]) / 255.f * a + back * (1.f - a);
     }
     return out;
 }
@@ -39,10 +40,11 @@ bool isSpiral(BGType t) {
 
 }  // namespace
 
-double measurePicturePeriod(const engine::PicturePixels& picture, bool alongX) {
+double measurePicturePeriod(const engine::PicturePixels& picture, bool alongX,
+                            engine::Color behind) {
     const int w = picture.width, h = picture.height;
     if (w <= 0 || h <= 0 || picture.rgba.size() < static_cast<size_t>(w) * h * 4) return 0.0;
-    const std::vector<float> lum = luminance(picture);
+    const std::vector<float> lum = luminance(picture, behind);
     const int length = alongX ? w : h, across = alongX ? h : w;
     auto at = [&](int along, int line) {
         return alongX ? lum[static_cast<size_t>(line) * w + along]
@@ -87,10 +89,10 @@ double measurePicturePeriod(const engine::PicturePixels& picture, bool alongX) {
     return length;
 }
 
-int countSpiralArms(const engine::PicturePixels& picture) {
+int countSpiralArms(const engine::PicturePixels& picture, engine::Color behind) {
     const int w = picture.width, h = picture.height;
     if (w <= 2 || h <= 2 || picture.rgba.size() < static_cast<size_t>(w) * h * 4) return 0;
-    const std::vector<float> lum = luminance(picture);
+    const std::vector<float> lum = luminance(picture, behind);
     const double cx = w * 0.5, cy = h * 0.5, half = std::min(w, h) * 0.5;
     std::vector<int> counts;
     std::vector<float> ring(kArmSamples);
@@ -128,7 +130,7 @@ int countSpiralArms(const engine::PicturePixels& picture) {
 }
 
 StimulusFigures computeStimulusFigures(BGType type, double speed,
-                                       const engine::PicturePixels& picture,
+                                       const engine::PicturePixels& picture, engine::Color behind,
                                        engine::Vec2 tileUnits, double pixelsPerUnit,
                                        const std::optional<ViewingGeometry>& geometry) {
     StimulusFigures f;
@@ -137,10 +139,10 @@ StimulusFigures computeStimulusFigures(BGType type, double speed,
     const bool spiral = isSpiral(type);
     const bool horizontal = type == BGType::Left || type == BGType::Right;
     if (spiral) {
-        f.arms = countSpiralArms(picture);
+        f.arms = countSpiralArms(picture, behind);
         f.temporalHz = f.arms * std::fabs(speed) / 360.0;
     } else if (type != BGType::None) {
-        const double periodPx = measurePicturePeriod(picture, horizontal);
+        const double periodPx = measurePicturePeriod(picture, horizontal, behind);
         const int length = horizontal ? picture.width : picture.height;
         const double tile = horizontal ? tileUnits.x : tileUnits.y;
         f.periodUnits = length > 0 ? periodPx * tile / length : 0.0;
@@ -176,8 +178,12 @@ std::optional<StimulusFigures> stimulusFiguresOf(const BackgroundRunning& raster
     if (!pixels) return std::nullopt;
     const auto* canvas = image->gameObject().getComponentInParent<engine::Canvas>();
     const double pixelsPerUnit = canvas ? canvas->scaleFactor() : 1.0;
-    return computeStimulusFigures(raster.gType, raster.BGSpeed, *pixels, image->tileSize(),
-                                  pixelsPerUnit, geometry);
+    // A spiral turns over its plain ground; a sliding picture covers the view.
+    const engine::Image* ground = raster.img_BG.get();
+    const engine::Color behind = isSpiral(raster.gType) && ground ? ground->color
+                                                                    : engine::Color::black();
+    return computeStimulusFigures(raster.gType, raster.BGSpeed, *pixels, behind,
+                                  image->tileSize(), pixelsPerUnit, geometry);
 }
 
 std::string photosensitivityNote(const StimulusFigures& figures) {

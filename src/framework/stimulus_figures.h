@@ -55,18 +55,21 @@ struct StimulusFigures {
 /// shift (wrapping round, as the tiles do) under which the picture's luminance matches itself
 /// within a few percent, refined to the whole number of periods per tile. The picture's width
 /// (height) when nothing shorter matches; 0 when the picture does not change along that axis
-/// at all (vertical stripes seen along y).
-double measurePicturePeriod(const engine::PicturePixels& picture, bool alongX);
+/// at all (vertical stripes seen along y). See-through pixels show `behind`.
+double measurePicturePeriod(const engine::PicturePixels& picture, bool alongX,
+                            engine::Color behind = engine::Color::black());
 
 /// Light-dark cycles once around the picture's centre (a spiral's arms), counted on a few
-/// circles and taking the middle count; 0 for a picture without contrast.
-int countSpiralArms(const engine::PicturePixels& picture);
+/// circles and taking the middle count; 0 for a picture without contrast. See-through pixels
+/// show `behind` (the spiral's plain ground).
+int countSpiralArms(const engine::PicturePixels& picture,
+                    engine::Color behind = engine::Color::black());
 
-/// The figures for `type` at `speed` for `picture`, drawn in tiles of `tileUnits` canvas units
-/// (slides; ignored for spirals), on a canvas of `pixelsPerUnit` screen pixels per canvas unit.
-/// With `geometry`, the visual-angle figures too.
+/// The figures for `type` at `speed` for `picture` over `behind`, drawn in tiles of `tileUnits`
+/// canvas units (slides; ignored for spirals), on a canvas of `pixelsPerUnit` screen pixels
+/// per canvas unit. With `geometry`, the visual-angle figures too.
 StimulusFigures computeStimulusFigures(BGType type, double speed,
-                                       const engine::PicturePixels& picture,
+                                       const engine::PicturePixels& picture, engine::Color behind,
                                        engine::Vec2 tileUnits, double pixelsPerUnit,
                                        const std::optional<ViewingGeometry>& geometry);
 
