@@ -67,7 +67,7 @@ using engine::Vec3;
 using namespace skyhop;
 
 // Pixels per unit of the pictures: platforms 96 px -> 0.8, the player 48 x 64 px -> 0.32 x 0.43,
-// obstacles 40 x 48 px -> 0.16 x 0.19, spikes 48 px -> 0.19, the diamond 32 px -> 0.23.
+// obstacles 40 x 48 px -> 0.16 x 0.19, spikes 48 x 250 px -> 0.19 x 1, the diamond 32 px -> 0.23.
 constexpr float kPlatformPpu = 120.f;
 constexpr float kPlayerPpu = 150.f;
 constexpr float kObstaclePpu = 250.f;
