@@ -66,7 +66,8 @@ double measurePicturePeriod(const engine::PicturePixels& picture, bool alongX,
     for (int p = 1; p < length; ++p) {
         double d = 0.0;
         for (int line = 0; line < across; line += step)
-            for (int a = 0; a < length; ++a) d += std::fabs(at(a, line) - at((a + p) % length, line));
+            for (int a = 0; a < length; ++a)
+                d += std::fabs(at(a, line) - at((a + p) % length, line));
         diff[static_cast<size_t>(p)] = d / n;
     }
     // A shift of the whole length maps the picture onto itself.
@@ -180,10 +181,10 @@ std::optional<StimulusFigures> stimulusFiguresOf(const BackgroundRunning& raster
     const double pixelsPerUnit = canvas ? canvas->scaleFactor() : 1.0;
     // A spiral turns over its plain ground; a sliding picture covers the view.
     const engine::Image* ground = raster.img_BG.get();
-    const engine::Color behind = isSpiral(raster.gType) && ground ? ground->color
-                                                                    : engine::Color::black();
-    return computeStimulusFigures(raster.gType, raster.BGSpeed, *pixels, behind,
-                                  image->tileSize(), pixelsPerUnit, geometry);
+    const engine::Color behind =
+        isSpiral(raster.gType) && ground ? ground->color : engine::Color::black();
+    return computeStimulusFigures(raster.gType, raster.BGSpeed, *pixels, behind, image->tileSize(),
+                                  pixelsPerUnit, geometry);
 }
 
 std::string photosensitivityNote(const StimulusFigures& figures) {

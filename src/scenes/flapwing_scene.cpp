@@ -266,8 +266,7 @@ void buildFlapwing(engine::Scene& scene) {
     materials.fill = std::make_shared<engine::Material>();
     engine::GameObject& course = scene.createObject("Course");
     engine::GameObject* furthest = nullptr;
-    for (int i = 0; i < kSegments; ++i)
-        furthest = &buildSegment(course, i, art, materials, sounds);
+    for (int i = 0; i < kSegments; ++i) furthest = &buildSegment(course, i, art, materials, sounds);
 
     // Before the manager: it looks the bird up by tag on creation.
     buildBird(scene, art, playerMaterial);

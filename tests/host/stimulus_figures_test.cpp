@@ -129,9 +129,9 @@ std::vector<float> ring(const engine::BufferView& v, double radius, int samples)
 
 struct Slide {
     const char* name;
-    int type;     // RasterTypeID
-    int speed;    // RasterSpeed
-    int sign;     // which way the picture moves on screen, along its axis
+    int type;   // RasterTypeID
+    int speed;  // RasterSpeed
+    int sign;   // which way the picture moves on screen, along its axis
 };
 
 class StimulusFiguresTest : public ::testing::Test {
@@ -144,9 +144,12 @@ protected:
 
 TEST_F(StimulusFiguresTest, SlidesPeriodAndTemporalFrequencyMatchTheDrawnFrames) {
     const Slide cases[] = {
-        {"stripes_blue", 2, 0, -1},           {"checker_blue", 0, 400, 1},
-        {"blockette_dots_blue", 3, 180, 1},   {"grating_diagonal_black", 1, 100, -1},
-        {"thebigsquare_blackandred", 2, 0, -1}, {"stripes_horizontal_blackandwhite", 1, 400, -1},
+        {"stripes_blue", 2, 0, -1},
+        {"checker_blue", 0, 400, 1},
+        {"blockette_dots_blue", 3, 180, 1},
+        {"grating_diagonal_black", 1, 100, -1},
+        {"thebigsquare_blackandred", 2, 0, -1},
+        {"stripes_horizontal_blackandwhite", 1, 400, -1},
     };
     for (const Slide& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,7 +182,8 @@ TEST_F(StimulusFiguresTest, SlidesPeriodAndTemporalFrequencyMatchTheDrawnFrames)
         ASSERT_TRUE(f->cyclesPerDegree);
         EXPECT_NEAR(*f->cyclesPerDegree, 1.0 / periodDegrees, 0.03 / periodDegrees);
         ASSERT_TRUE(f->degreesPerSecond);
-        EXPECT_NEAR(*f->degreesPerSecond, measuredHz * periodDegrees, 0.06 * measuredHz * periodDegrees);
+        EXPECT_NEAR(*f->degreesPerSecond, measuredHz * periodDegrees,
+                    0.06 * measuredHz * periodDegrees);
         EXPECT_EQ(f->aboveFlashGuideline(), f->temporalHz > 3.0);
         EXPECT_EQ(photosensitivityNote(*f).empty(), !f->aboveFlashGuideline());
     }
@@ -207,14 +211,14 @@ TEST_F(StimulusFiguresTest, SpiralsArmsAndTurnMatchTheDrawnFrames) {
         int speed;
         int sign;  // counter-clockwise on screen is +
     };
-    const Spiral cases[] = {{"spiral_blue", 4, 400, -1}, {"spiral_black", 5, 0, 1},
+    const Spiral cases[] = {{"spiral_blue", 4, 400, -1},
+                            {"spiral_black", 5, 0, 1},
                             {"spiral_blackandwhite", 4, 100, -1}};
     for (const Spiral& c : cases) {
         SCOPED_TRACE(c.name);
         Drawn d = drawRaster(std::string(R"({"SceneTime":30,"SceneName":"RasterPreview",)") +
-                             R"("RasterTypeID":)" + std::to_string(c.type) +
-                             R"(,"RasterName":")" + c.name + R"(","RasterSpeed":)" +
-                             std::to_string(c.speed) + "}");
+                             R"("RasterTypeID":)" + std::to_string(c.type) + R"(,"RasterName":")" +
+                             c.name + R"(","RasterSpeed":)" + std::to_string(c.speed) + "}");
         ASSERT_NE(d.raster, nullptr);
         const std::optional<StimulusFigures> f = stimulusFiguresOf(*d.raster, std::nullopt);
         ASSERT_TRUE(f);

@@ -20,9 +20,8 @@ struct Screen {
     int w, h;
 };
 // 9:21, 9:19.5, 9:16 (two sizes), 3:4, 4:3, 16:9, 19.5:9, 21:9.
-constexpr Screen kScreens[] = {{1080, 2520}, {1080, 2340}, {720, 1280}, {1080, 1920},
-                               {768, 1024},  {1024, 768},  {1280, 720}, {2340, 1080},
-                               {2520, 1080}};
+constexpr Screen kScreens[] = {{1080, 2520}, {1080, 2340}, {720, 1280},  {1080, 1920}, {768, 1024},
+                               {1024, 768},  {1280, 720},  {2340, 1080}, {2520, 1080}};
 
 // Margin between the bird's picture and the view's left edge, and course the player sees ahead
 // of the bird (world units; the bird flies 3 units a second).
@@ -80,8 +79,8 @@ TEST_F(FlapwingViewTest, BirdCourseAndGroundStayInViewOnEveryScreen) {
         peepster::FlapwingBot bot;
         engine().input().setSource(&bot);
         load();
-        ASSERT_TRUE(stepUntil(
-            [&] { return gm().GameState() == Bird_GameState::GAMESTATE_PLAYING; }, 3.0));
+        ASSERT_TRUE(
+            stepUntil([&] { return gm().GameState() == Bird_GameState::GAMESTATE_PLAYING; }, 3.0));
         for (int frame = 0; frame < 10 * 60 && !HasFailure(); ++frame) {
             step();
             if (gm().GameState() == Bird_GameState::GAMESTATE_PLAYING) expectPlayInView();

@@ -104,7 +104,8 @@ protected:
 TEST_F(SkyhopQuickTapTest, FastTapsAlongThePathNeverMeetAHazard) {
     for (const int rhythm : {2, 4, 7, 12, 18})
         for (const uint64_t seed : {1u, 2u, 3u, 4u}) {
-            SCOPED_TRACE(testing::Message() << "a tap every " << rhythm << " frames, seed " << seed);
+            SCOPED_TRACE(testing::Message()
+                         << "a tap every " << rhythm << " frames, seed " << seed);
             startGame(seed);
             if (HasFatalFailure()) return;
             tapAlongThePath(rhythm, 25 * 60);
@@ -140,8 +141,8 @@ TEST_F(SkyhopQuickTapTest, AHopTowardTheSpikesDiesOnThemHoweverQuicklyItFollowsT
             // Stop one short, to arrive at it with a quick tap.
             const engine::Vec3 next = under->transform().position();
             const int onward = pathSide(next);
-            engine::GameObject* coming = platformAt(
-                {next.x + 0.554f * static_cast<float>(onward), next.y + 0.645f, 0.f});
+            engine::GameObject* coming =
+                platformAt({next.x + 0.554f * static_cast<float>(onward), next.y + 0.645f, 0.f});
             if (quick && coming && coming->name().rfind("SpikePlatform", 0) == 0) {
                 tapSide(onward);
                 ASSERT_TRUE(stepUntil([&] { return !controller().jumping(); }, 1.0));
