@@ -50,6 +50,29 @@ bool quadOffScreen(const DrawContext& ctx, const Vec2 p[4]) {
     return offScreen(ctx, x0, y0, x1, y1);
 }
 
+// A tiled picture at its exact place on a software target drawn at its own size: one resized
+// copy of the whole picture at the drawn tile size (one spare column and row repeating the
+// first), sampled across the area with wrap-around. False when the copy cannot be had now
+// (part of a texture, or over this frame's budget): the caller draws tile by tile.
+bool drawTiledExact(DrawContext& ctx, const Texture& texture, Rect src, Rect area, Vec2 origin,
+                    Vec2 tile, const Affine2& m, Color color) {
+    const float texW = static_cast<float>(texture.width()),
+                texH = static_cast<float>(texture.height());
+    if (src.x != 0.f || src.y != 0.f || src.w != texW || src.h != texH) return false;
+    const int w = static_cast<int>(std::lround(std::hypot(m.a, m.c) * tile.x)),
+              h = static_cast<int>(std::lround(std::hypot(m.b, m.d) * tile.y));
+    TextureNative& native = texture.native();
+    const TextureNative::Resized* r = native.resized(
+        texture, kFlipNone, w, h, ctx.frame, ctx.resizeBudget,
+        static_cast<long>(ctx.width * ctx.height));
+    if (!r) return false;
+    native.touch(ctx.frame);
+    // What SDL has queued goes first, so the order of drawing stays.
+    SDL_RenderFlush(ctx.target->renderer);
+    blitTiled(ctx.target->surface, r->surface, area, origin, tile, m, sdlColor(color), r->opaque);
+    return true;
+}
+
 constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 constexpr int kFanIndices[12] = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
 
@@ -64,12 +87,12 @@ Affine2 Affine2::inverse() const {
 }
 
 bool drawPiece(DrawContext& ctx, const Texture& texture, Rect src, Rect piece, const Affine2& m,
-               Color color) {
-    return drawPart(ctx, texture, src, piece, piece, m, color);
+               Color color, bool subPixel) {
+    return drawPart(ctx, texture, src, piece, piece, m, color, subPixel);
 }
 
 bool drawPart(DrawContext& ctx, const Texture& texture, Rect src, Rect whole, Rect piece,
-              const Affine2& m, Color color) {
+              const Affine2& m, Color color, bool subPixel) {
     if (color.a <= 0.f || piece.w <= 0.f || piece.h <= 0.f || whole.w <= 0.f || whole.h <= 0.f)
         return false;
     SDL_Renderer* renderer = ctx.target->renderer;
@@ -82,7 +105,11 @@ bool drawPart(DrawContext& ctx, const Texture& texture, Rect src, Rect whole, Re
     Rect part{src.x + fx0 * src.w, src.y + (1.f - fy1) * src.h, (fx1 - fx0) * src.w,
               (fy1 - fy0) * src.h};
 
-    if (axisAligned(m)) {
+    // Sub-pixel pictures take the turned path at every angle (0 included): one way of drawing
+    // for every pose, so that nothing jumps when the angle passes a multiple of 90 degrees. A
+    // software target drawn at another size than its own has no fast path for that and snaps.
+    const bool exact = subPixel && (ctx.direct || !ctx.target->software);
+    if (axisAligned(m) && !exact) {
         // Edges are snapped to whole pixels, so tiles that share an edge meet without a seam.
         auto snap = [&](const Rect& r, long& left, long& top, long& right, long& bottom) {
             float x0 = m.a * r.x + m.tx, x1 = m.a * r.xMax() + m.tx;
@@ -203,12 +230,14 @@ bool drawPart(DrawContext& ctx, const Texture& texture, Rect src, Rect whole, Re
         // What SDL has queued goes first, so the order of drawing stays.
         SDL_RenderFlush(renderer);
         blitAffine(ctx.target->surface, native.surface, part, piece, m, sdlColor(color),
-                   native.opaque);
+                   native.opaque, subPixel);
         return true;
     }
     SDL_Texture* tex = native.gpu(texture, *ctx.target, kFlipNone);
     if (!tex) return false;
     native.touch(ctx.frame);
+    // Filtered where the place is exact, so that the picture moves by fractions of a pixel.
+    SDL_SetTextureScaleMode(tex, subPixel ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     float u0 = part.x / texW, u1 = part.xMax() / texW;
     float v0 = part.y / texH, v1 = part.yMax() / texH;  // v0 is the top of the picture
     SDL_Color c = sdlColor(color);
@@ -268,7 +297,7 @@ void fillRect(DrawContext& ctx, Rect area, const Affine2& m, Color color) {
 }
 
 int drawTiled(DrawContext& ctx, const Texture& texture, Rect src, Rect area, Vec2 origin, Vec2 tile,
-              const Affine2& m, Color color) {
+              const Affine2& m, Color color, bool subPixel) {
     if (tile.x <= 0.f || tile.y <= 0.f || area.w <= 0.f || area.h <= 0.f || color.a <= 0.f)
         return 0;
     if (std::fabs(m.det()) < 1e-12f) return 0;  // squashed flat: nothing to see
@@ -291,6 +320,9 @@ int drawTiled(DrawContext& ctx, const Texture& texture, Rect src, Rect area, Vec
         told = true;
         return 0;
     }
+    if (subPixel && ctx.direct &&
+        drawTiledExact(ctx, texture, src, area, origin, tile, m, color))
+        return static_cast<int>((i1 - i0) * (j1 - j0));
     int drawn = 0;
     for (long j = j0; j < j1; ++j) {
         float ty0 = origin.y + static_cast<float>(j) * tile.y,
@@ -303,7 +335,7 @@ int drawTiled(DrawContext& ctx, const Texture& texture, Rect src, Rect area, Vec
             float px0 = std::max(tx0, area.x), px1 = std::min(tx1, area.xMax());
             if (px1 <= px0) continue;
             if (drawPart(ctx, texture, src, {tx0, ty0, tx1 - tx0, ty1 - ty0},
-                         {px0, py0, px1 - px0, py1 - py0}, m, color))
+                         {px0, py0, px1 - px0, py1 - py0}, m, color, subPixel))
                 ++drawn;
         }
     }

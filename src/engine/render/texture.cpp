@@ -9,6 +9,7 @@
 #include "engine/platform/log.h"
 #include "engine/render/image_header.h"
 #include "engine/render/native_runtime.h"
+#include "engine/render/software_blit.h"
 #include "engine/render/target_native.h"
 #include "engine/render/texture_native.h"
 
@@ -126,11 +127,22 @@ SDL_Surface* rasteriseSvg(const std::filesystem::path& file, float declaredW, fl
         SDL_FreeSurface(s);
         return nullptr;
     }
-    // The extra pixels stay in the buffer, outside the surface's size.
-    s->w = width;
-    s->h = height;
-    SDL_SetClipRect(s, nullptr);
-    return s;
+    if (s->w > width && s->h > height) {
+        // The extra pixels stay in the buffer, outside the surface's size: they are the spare
+        // column and row that tiled drawing wants.
+        s->w = width;
+        s->h = height;
+        SDL_SetClipRect(s, nullptr);
+        return s;
+    }
+    SDL_Surface* padded = makePaddedSurface(width, height);
+    if (padded)
+        for (int y = 0; y < height; ++y)
+            std::memcpy(static_cast<uint8_t*>(padded->pixels) + y * padded->pitch,
+                        static_cast<const uint8_t*>(s->pixels) + y * s->pitch,
+                        static_cast<size_t>(width) * 4);
+    SDL_FreeSurface(s);
+    return padded;
 }
 
 }  // namespace
@@ -364,7 +376,7 @@ const TextureNative::Resized* TextureNative::resized(const Texture& owner, int f
     } else {
         sourceUse = frame;
         // Resized from the picture itself, then mirrored: no full-size flipped copy is kept.
-        copy = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        copy = makePaddedSurface(width, height);
         if (!copy) return nullptr;
         if (SDL_SoftStretchLinear(surface, nullptr, copy, nullptr) != 0) {
             SDL_FreeSurface(copy);
@@ -372,6 +384,7 @@ const TextureNative::Resized* TextureNative::resized(const Texture& owner, int f
         }
     }
     if (flip) flipInPlace(copy, flip);
+    padForWrap(copy);
     budget -= static_cast<long>(width) * height;
     if (resizedCopies.capacity() == 0) resizedCopies.reserve(kMaxCopies);
     resizedCopies.push_back({flip, width, height, copy, frame, allOpaque(copy)});
