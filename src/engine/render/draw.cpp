@@ -67,6 +67,10 @@ bool drawTiledExact(DrawContext& ctx, const Texture& texture, Rect src, Rect are
         static_cast<long>(ctx.width * ctx.height));
     if (!r) return false;
     native.touch(ctx.frame);
+    // Upright, the tiles are laid a whole number of pixels apart (the copy's size, within half a
+    // pixel of the exact size): each row then walks its copy a texel a pixel, at a quarter of
+    // the cost. The grid's origin stays exact, so the pattern still moves by exact fractions.
+    if (axisAligned(m)) tile = {w / std::hypot(m.a, m.c), h / std::hypot(m.b, m.d)};
     // What SDL has queued goes first, so the order of drawing stays.
     SDL_RenderFlush(ctx.target->renderer);
     blitTiled(ctx.target->surface, r->surface, area, origin, tile, m, sdlColor(color), r->opaque);

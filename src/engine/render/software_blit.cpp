@@ -179,6 +179,66 @@ void bilinearRun(const Source& s, uint32_t* out, int n, int32_t fu, int32_t fv, 
     }
 }
 
+// Two pixels' channels, as bytes and widened for weighing (GCC's and Clang's vector types:
+// plain SIMD on every target, SSE2 on x86-64, NEON on ARM).
+using Bytes8 = uint8_t __attribute__((vector_size(8)));
+using Words8 = uint16_t __attribute__((vector_size(16)));
+
+inline Words8 widen(const uint8_t* p) {
+    Bytes8 b;
+    std::memcpy(&b, p, 8);
+    return __builtin_convertvector(b, Words8);
+}
+
+// `n` opaque pixels of a walk that moves one texel per pixel along a row (`Dir` +1 or -1) from
+// the texel pair at `top` (and the pair below it, `pitch` bytes on): the fractions, and so the
+// four weights, are the same for the whole run, and two pixels are weighed at once. Without a
+// fraction across (`X`) or down (`Y`) the texels on that side are not read at all: a raster
+// that slides sideways sits on whole pixels vertically, and the other way round.
+template <int Dir, bool X, bool Y>
+void translatedRun(const uint8_t* top, ptrdiff_t pitch, uint32_t* out, int n, uint32_t fx,
+                   uint32_t fy) {
+    const uint16_t w11 = static_cast<uint16_t>((fx * fy + 128) >> 8),
+                   w01 = static_cast<uint16_t>(fx - w11), w10 = static_cast<uint16_t>(fy - w11),
+                   w00 = static_cast<uint16_t>(256 - fx - fy + w11);
+    const uint8_t* bottom = top + pitch;
+    Bytes8 alpha;
+    const uint64_t alphaBits = kAlphaMask | static_cast<uint64_t>(kAlphaMask) << 32;
+    std::memcpy(&alpha, &alphaBits, 8);
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+        // The texels under pixels i and i + 1, in memory order (backwards when Dir is -1).
+        const ptrdiff_t at = (Dir > 0 ? i : -i - 1) * 4;
+        Words8 sum = widen(top + at) * w00 + 128;
+        if constexpr (X) sum += widen(top + at + 4) * w01;
+        if constexpr (Y) sum += widen(bottom + at) * w10;
+        if constexpr (X && Y) sum += widen(bottom + at + 4) * w11;
+        Bytes8 px = __builtin_convertvector(sum >> 8, Bytes8) | alpha;
+        if constexpr (Dir < 0) px = __builtin_shufflevector(px, px, 4, 5, 6, 7, 0, 1, 2, 3);
+        std::memcpy(out + i, &px, 8);
+    }
+    for (; i < n; ++i) {
+        const uint8_t* t = top + static_cast<ptrdiff_t>(i) * Dir * 4;
+        uint64_t a, b;
+        std::memcpy(&a, t, 8);
+        std::memcpy(&b, t + pitch, 8);
+        out[i] = bilerp(a, b, fx, fy) | kAlphaMask;
+    }
+}
+
+template <int Dir>
+void translatedRun(const uint8_t* top, ptrdiff_t pitch, uint32_t* out, int n, uint32_t fx,
+                   uint32_t fy) {
+    if (fx && fy)
+        translatedRun<Dir, true, true>(top, pitch, out, n, fx, fy);
+    else if (fx)
+        translatedRun<Dir, true, false>(top, pitch, out, n, fx, fy);
+    else if (fy)
+        translatedRun<Dir, false, true>(top, pitch, out, n, fx, fy);
+    else
+        translatedRun<Dir, false, false>(top, pitch, out, n, fx, fy);
+}
+
 template <Write W>
 void nearestRun(const Source& s, uint32_t* out, int n, double u, double v, double du,
                 double dv) {
@@ -346,6 +406,9 @@ void blitTiled(SDL_Surface* target, const SDL_Surface* tile, Rect area, Vec2 ori
     const int64_t du = toFixed(a.a), dv = toFixed(a.c);
     const int64_t periodU = int64_t{tile->w} << kFracBits, periodV = int64_t{tile->h} << kFracBits;
     if (std::llabs(du) > INT32_MAX / 4 || std::llabs(dv) > INT32_MAX / 4) return;
+    // An upright opaque tile drawn one texel a pixel (the sliding raster): constant weights.
+    const bool translated = writeMode(s) == Write::Opaque && dv == 0 &&
+                            (du == int64_t{1} << kFracBits || du == -(int64_t{1} << kFracBits));
     auto wrap = [](int64_t f, int64_t period) {
         const int64_t r = f % period;
         return r < 0 ? r + period : r;
@@ -371,8 +434,19 @@ void blitTiled(SDL_Surface* target, const SDL_Surface* tile, Rect area, Vec2 ori
             stepsWithin(fu, du, 0, periodU, first, last);
             stepsWithin(fv, dv, 0, periodV, first, last);
             const int n = static_cast<int>(std::max<int64_t>(1, last + 1));
-            PEEPSTER_RUN(bilinearRun, s, out, n, static_cast<int32_t>(fu), static_cast<int32_t>(fv),
-                         static_cast<int32_t>(du), static_cast<int32_t>(dv));
+            if (translated) {
+                const uint8_t* at = s.texels + (fv >> kFracBits) * s.pitch + (fu >> kFracBits) * 4;
+                const auto fx = static_cast<uint32_t>(fu >> 8) & 0xFF,
+                           fy = static_cast<uint32_t>(fv >> 8) & 0xFF;
+                if (du > 0)
+                    translatedRun<1>(at, s.pitch, out, n, fx, fy);
+                else
+                    translatedRun<-1>(at, s.pitch, out, n, fx, fy);
+            } else {
+                PEEPSTER_RUN(bilinearRun, s, out, n, static_cast<int32_t>(fu),
+                             static_cast<int32_t>(fv), static_cast<int32_t>(du),
+                             static_cast<int32_t>(dv));
+            }
             out += n;
             left -= n;
             fu = wrap(fu + n * du, periodU);
