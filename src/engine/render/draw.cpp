@@ -286,6 +286,12 @@ void fillRect(DrawContext& ctx, Rect area, const Affine2& m, Color color) {
         if (right <= left || bottom <= top) return;
         SDL_Rect r{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                    static_cast<int>(bottom - top)};
+        if (ctx.direct && c.a != 255) {
+            // What SDL has queued goes first, so the order of drawing stays.
+            SDL_RenderFlush(renderer);
+            fillBlend(ctx.target->surface, r, c);
+            return;
+        }
         SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
         SDL_RenderFillRect(renderer, &r);

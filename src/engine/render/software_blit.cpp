@@ -455,6 +455,39 @@ void blitTiled(SDL_Surface* target, const SDL_Surface* tile, Rect area, Vec2 ori
     }
 }
 
+void fillBlend(SDL_Surface* target, SDL_Rect r, SDL_Color c) {
+    const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    const int x1 = std::min(r.x + r.w, target->w), y1 = std::min(r.y + r.h, target->h);
+    if (x1 <= x0 || y1 <= y0 || c.a == 0) return;
+    // out = (src x a + dst x (255 - a) + 127) / 255 per colour channel; the alpha channel is
+    // a + (dst x (255 - a) + 127) / 255, the same sum with a x 255 in place of src x a.
+    const uint16_t a = c.a, inv = static_cast<uint16_t>(255 - c.a);
+    uint8_t srcBytes[4] = {c.r, c.g, c.b, c.a};
+    Words8 src;
+    for (int i = 0; i < 8; ++i) {
+        const int ch = i % 4;
+        src[i] = static_cast<uint16_t>((ch == 3 ? 255 : srcBytes[ch]) * a + 127);
+    }
+    for (int y = y0; y < y1; ++y) {
+        uint8_t* row = static_cast<uint8_t*>(target->pixels) + y * target->pitch;
+        int x = x0;
+        for (; x + 2 <= x1; x += 2) {
+            // x / 255 for x up to 65535: (x + 1 + (x + 1 >> 8)) >> 8, with the 127 already in.
+            Words8 sum = widen(row + x * 4) * inv + src + 1;
+            sum = (sum + (sum >> 8)) >> 8;
+            const Bytes8 px = __builtin_convertvector(sum, Bytes8);
+            std::memcpy(row + x * 4, &px, 8);
+        }
+        for (; x < x1; ++x) {
+            uint8_t* p = row + x * 4;
+            for (int ch = 0; ch < 4; ++ch) {
+                const uint32_t v = static_cast<uint32_t>(src[ch]) + p[ch] * inv;
+                p[ch] = static_cast<uint8_t>(v / 255);
+            }
+        }
+    }
+}
+
 SDL_Surface* makePaddedSurface(int width, int height) {
     if (width < 1 || height < 1) return nullptr;
     SDL_Surface* s =

@@ -27,6 +27,11 @@ void blitAffine(SDL_Surface* target, const SDL_Surface* texture, Rect src, Rect 
 void blitTiled(SDL_Surface* target, const SDL_Surface* tile, Rect area, Vec2 origin,
                Vec2 tileSize, const Affine2& m, SDL_Color tint, bool opaque);
 
+/// Blends the colour `c` over the pixels `r` of `target` (RGBA32) with SDL's blend rule
+/// (source over), `r` clipped to the surface. SDL's own blended fill takes about 80
+/// instructions a pixel; this one weighs two pixels at once.
+void fillBlend(SDL_Surface* target, SDL_Rect r, SDL_Color c);
+
 /// A surface of `width` x `height` RGBA32 pixels whose buffer has one spare column and row
 /// beyond that size; null if it cannot be made.
 SDL_Surface* makePaddedSurface(int width, int height);
