@@ -64,7 +64,7 @@ bool drawTiledExact(DrawContext& ctx, const Texture& texture, Rect src, Rect are
     TextureNative& native = texture.native();
     const TextureNative::Resized* r = native.resized(
         texture, kFlipNone, w, h, ctx.frame, ctx.resizeBudget,
-        static_cast<long>(ctx.width * ctx.height));
+        static_cast<long>(ctx.width * ctx.height), true);
     if (!r) return false;
     native.touch(ctx.frame);
     // Upright, the tiles are laid a whole number of pixels apart (the copy's size, within half a

@@ -114,9 +114,9 @@ void flipInPlace(SDL_Surface* s, int flip) {
 // The SVG `file` rasterised to cover `width` x `height` pixels, or null. nanosvg scales both
 // axes alike, so it is rasterised at the larger of the two scales (the other side comes out at
 // most a pixel longer, and is cut): drawn pictures then reach their edges, with no part-covered
-// last column.
+// last column. `padded`: with a spare column and row in the buffer (see makePaddedSurface).
 SDL_Surface* rasteriseSvg(const std::filesystem::path& file, float declaredW, float declaredH,
-                          int width, int height) {
+                          int width, int height, bool padded) {
     SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
     if (!rw) return nullptr;
     const bool byWidth = static_cast<float>(width) / declaredW >= static_cast<float>(height) / declaredH;
@@ -127,22 +127,22 @@ SDL_Surface* rasteriseSvg(const std::filesystem::path& file, float declaredW, fl
         SDL_FreeSurface(s);
         return nullptr;
     }
-    if (s->w > width && s->h > height) {
-        // The extra pixels stay in the buffer, outside the surface's size: they are the spare
-        // column and row that tiled drawing wants.
+    if (!padded || (s->w > width && s->h > height)) {
+        // The extra pixels stay in the buffer, outside the surface's size (there they are the
+        // spare column and row that tiled drawing wants).
         s->w = width;
         s->h = height;
         SDL_SetClipRect(s, nullptr);
         return s;
     }
-    SDL_Surface* padded = makePaddedSurface(width, height);
-    if (padded)
+    SDL_Surface* copy = makePaddedSurface(width, height);
+    if (copy)
         for (int y = 0; y < height; ++y)
-            std::memcpy(static_cast<uint8_t*>(padded->pixels) + y * padded->pitch,
+            std::memcpy(static_cast<uint8_t*>(copy->pixels) + y * copy->pitch,
                         static_cast<const uint8_t*>(s->pixels) + y * s->pitch,
                         static_cast<size_t>(width) * 4);
     SDL_FreeSurface(s);
-    return padded;
+    return copy;
 }
 
 }  // namespace
@@ -323,11 +323,11 @@ SDL_Texture* TextureNative::gpu(const Texture& owner, const TargetNative& target
 
 const TextureNative::Resized* TextureNative::resized(const Texture& owner, int flip, int width,
                                                     int height, uint64_t frame, long& budget,
-                                                    long maxPixels) {
+                                                    long maxPixels, bool wrap) {
     constexpr int kMaxSide = 4096;
     constexpr size_t kMaxCopies = 4;
     for (Resized& r : resizedCopies)
-        if (r.flip == flip && r.width == width && r.height == height) {
+        if (r.flip == flip && r.width == width && r.height == height && r.wrap == wrap) {
             r.lastUse = frame;
             return &r;
         }
@@ -371,12 +371,13 @@ const TextureNative::Resized* TextureNative::resized(const Texture& owner, int f
     if (svg) {
         const float scale = owner.rasterScale();
         copy = rasteriseSvg(owner.file(), static_cast<float>(owner.width()) / scale,
-                            static_cast<float>(owner.height()) / scale, width, height);
+                            static_cast<float>(owner.height()) / scale, width, height, wrap);
         if (!copy) return nullptr;
     } else {
         sourceUse = frame;
         // Resized from the picture itself, then mirrored: no full-size flipped copy is kept.
-        copy = makePaddedSurface(width, height);
+        copy = wrap ? makePaddedSurface(width, height)
+                    : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
         if (!copy) return nullptr;
         if (SDL_SoftStretchLinear(surface, nullptr, copy, nullptr) != 0) {
             SDL_FreeSurface(copy);
@@ -384,10 +385,10 @@ const TextureNative::Resized* TextureNative::resized(const Texture& owner, int f
         }
     }
     if (flip) flipInPlace(copy, flip);
-    padForWrap(copy);
+    if (wrap) padForWrap(copy);
     budget -= static_cast<long>(width) * height;
     if (resizedCopies.capacity() == 0) resizedCopies.reserve(kMaxCopies);
-    resizedCopies.push_back({flip, width, height, copy, frame, allOpaque(copy)});
+    resizedCopies.push_back({flip, width, height, copy, frame, allOpaque(copy), wrap});
     return &resizedCopies.back();
 }
 
