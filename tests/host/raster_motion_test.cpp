@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,10 @@ std::string name(const Case& c) {
     return "type" + std::to_string(c.typeId) + "_" + c.picture + "_" +
            std::to_string(static_cast<int>(c.speed)) + "_" + std::to_string(c.width) + "x" +
            std::to_string(c.height);
+}
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << name(c);
 }
 
 class RasterMotion : public host_test::SceneTest, public ::testing::WithParamInterface<Case> {
