@@ -200,7 +200,8 @@ protected:
     }
     void frame() { module_->step(kFrameTime); }
     void tapStart() {
-        const engine::Vec2 at = screenRect("Canvas_Panel/Pano_MainBase/MainPanelSet/Button_StartGame").center();
+        const engine::Vec2 at =
+            screenRect("Canvas_Panel/Pano_MainBase/MainPanelSet/Button_StartGame").center();
         engine().input().queuePointerDown(at);
         frame();
         engine().input().queuePointerUp(at);
@@ -223,9 +224,11 @@ TEST_P(RasterMotion, EveryFrameMovesBySpeedTimesFrameTime) {
     const bool turning = c.typeId >= 4;
     Frame last = grab(*view_);
     if (!turning) {
-        const double perUnit = raster->gameObject().getComponentInParent<engine::Canvas>()->scaleFactor();
+        const double perUnit =
+            raster->gameObject().getComponentInParent<engine::Canvas>()->scaleFactor();
         // Screen pixels, x right and y down: up and left move towards smaller coordinates.
-        const double expected = (c.typeId == 0 || c.typeId == 2 ? -1 : 1) * speed * kFrameTime * perUnit;
+        const double expected =
+            (c.typeId == 0 || c.typeId == 2 ? -1 : 1) * speed * kFrameTime * perUnit;
         const bool horizontal = c.typeId >= 2;
         auto lines = edgeLines(last, horizontal);
         for (int i = 0; i < 30; ++i) {
@@ -262,8 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{2, "blockette_thebigsquare_blackandred", 180, 720, 1280},
                       Case{3, "checker_blue", 0, 1280, 720},
                       Case{4, "spiral_blackandwhite", 400, 1280, 720},
-                      Case{5, "spiral_blue", 0, 1280, 720},
-                      Case{5, "spiral_red", 130, 1080, 1920}),
+                      Case{5, "spiral_blue", 0, 1280, 720}, Case{5, "spiral_red", 130, 1080, 1920}),
     [](const ::testing::TestParamInfo<Case>& info) { return name(info.param); });
 
 }  // namespace

@@ -62,9 +62,9 @@ bool drawTiledExact(DrawContext& ctx, const Texture& texture, Rect src, Rect are
     const int w = static_cast<int>(std::lround(std::hypot(m.a, m.c) * tile.x)),
               h = static_cast<int>(std::lround(std::hypot(m.b, m.d) * tile.y));
     TextureNative& native = texture.native();
-    const TextureNative::Resized* r = native.resized(
-        texture, kFlipNone, w, h, ctx.frame, ctx.resizeBudget,
-        static_cast<long>(ctx.width * ctx.height), true);
+    const TextureNative::Resized* r =
+        native.resized(texture, kFlipNone, w, h, ctx.frame, ctx.resizeBudget,
+                       static_cast<long>(ctx.width * ctx.height), true);
     if (!r) return false;
     native.touch(ctx.frame);
     // Upright, the tiles are laid a whole number of pixels apart (the copy's size, within half a
@@ -330,8 +330,7 @@ int drawTiled(DrawContext& ctx, const Texture& texture, Rect src, Rect area, Vec
         told = true;
         return 0;
     }
-    if (subPixel && ctx.direct &&
-        drawTiledExact(ctx, texture, src, area, origin, tile, m, color))
+    if (subPixel && ctx.direct && drawTiledExact(ctx, texture, src, area, origin, tile, m, color))
         return static_cast<int>((i1 - i0) * (j1 - j0));
     int drawn = 0;
     for (long j = j0; j < j1; ++j) {

@@ -26,8 +26,8 @@ struct Map {
     double a, b, c, d, tx, ty;
     static Map of(const Affine2& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
     Map operator*(const Map& o) const {
-        return {a * o.a + b * o.c,        a * o.b + b * o.d,        c * o.a + d * o.c,
-                c * o.b + d * o.d,        a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
+        return {a * o.a + b * o.c, a * o.b + b * o.d,        c * o.a + d * o.c,
+                c * o.b + d * o.d, a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
     }
     double det() const { return a * d - b * c; }
     Map inverse() const {
@@ -94,8 +94,7 @@ inline uint32_t bilerp(uint64_t top, uint64_t bottom, uint32_t fx, uint32_t fy) 
     const uint64_t sum = spread(static_cast<uint32_t>(top)) * w00 +
                          spread(static_cast<uint32_t>(top >> 32)) * w01 +
                          spread(static_cast<uint32_t>(bottom)) * w10 +
-                         spread(static_cast<uint32_t>(bottom >> 32)) * w11 +
-                         0x0080008000800080ull;
+                         spread(static_cast<uint32_t>(bottom >> 32)) * w11 + 0x0080008000800080ull;
     return gather(sum >> 8);
 }
 
@@ -107,7 +106,7 @@ inline uint32_t load(const uint8_t* p) {
 
 struct Source {
     const uint8_t* texels;
-    int pitch;  // bytes
+    int pitch;               // bytes
     int sx0, sy0, sx1, sy1;  // texels that may be read (inclusive); clamped to
     SDL_Color tint;
     bool tinted, opaque;
@@ -240,8 +239,7 @@ void translatedRun(const uint8_t* top, ptrdiff_t pitch, uint32_t* out, int n, ui
 }
 
 template <Write W>
-void nearestRun(const Source& s, uint32_t* out, int n, double u, double v, double du,
-                double dv) {
+void nearestRun(const Source& s, uint32_t* out, int n, double u, double v, double du, double dv) {
     for (int i = 0; i < n; ++i, u += du, v += dv) {
         const int tx = std::clamp(static_cast<int>(std::floor(u)), s.sx0, s.sx1),
                   ty = std::clamp(static_cast<int>(std::floor(v)), s.sy0, s.sy1);
@@ -256,14 +254,21 @@ void clampedRun(const Source& s, uint32_t* out, int n, int64_t fu, int64_t fv, i
                 int64_t dv) {
     for (int i = 0; i < n; ++i, fu += du, fv += dv) {
         const int64_t x = fu >> kFracBits, y = fv >> kFracBits;
-        const auto cx = [&](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, s.sx0, s.sx1)); };
-        const auto cy = [&](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, s.sy0, s.sy1)); };
+        const auto cx = [&](int64_t v) {
+            return static_cast<int>(std::clamp<int64_t>(v, s.sx0, s.sx1));
+        };
+        const auto cy = [&](int64_t v) {
+            return static_cast<int>(std::clamp<int64_t>(v, s.sy0, s.sy1));
+        };
         const uint8_t* r0 = s.texels + cy(y) * s.pitch;
         const uint8_t* r1 = s.texels + cy(y + 1) * s.pitch;
-        const uint64_t top = load(r0 + cx(x) * 4) | static_cast<uint64_t>(load(r0 + cx(x + 1) * 4)) << 32;
-        const uint64_t bottom = load(r1 + cx(x) * 4) | static_cast<uint64_t>(load(r1 + cx(x + 1) * 4)) << 32;
-        write<W>(s, bilerp(top, bottom, static_cast<uint32_t>(fu >> 8) & 0xFF,
-                           static_cast<uint32_t>(fv >> 8) & 0xFF),
+        const uint64_t top = load(r0 + cx(x) * 4) | static_cast<uint64_t>(load(r0 + cx(x + 1) * 4))
+                                                        << 32;
+        const uint64_t bottom =
+            load(r1 + cx(x) * 4) | static_cast<uint64_t>(load(r1 + cx(x + 1) * 4)) << 32;
+        write<W>(s,
+                 bilerp(top, bottom, static_cast<uint32_t>(fu >> 8) & 0xFF,
+                        static_cast<uint32_t>(fv >> 8) & 0xFF),
                  out + i);
     }
 }
@@ -274,11 +279,17 @@ Write writeMode(const Source& s) {
 }
 
 // Dispatches a run template on the write mode.
-#define PEEPSTER_RUN(fn, s, ...)                                  \
-    switch (writeMode(s)) {                                       \
-        case Write::Opaque: fn<Write::Opaque>(s, __VA_ARGS__); break; \
-        case Write::Blend: fn<Write::Blend>(s, __VA_ARGS__); break;   \
-        case Write::Tinted: fn<Write::Tinted>(s, __VA_ARGS__); break; \
+#define PEEPSTER_RUN(fn, s, ...)               \
+    switch (writeMode(s)) {                    \
+        case Write::Opaque:                    \
+            fn<Write::Opaque>(s, __VA_ARGS__); \
+            break;                             \
+        case Write::Blend:                     \
+            fn<Write::Blend>(s, __VA_ARGS__);  \
+            break;                             \
+        case Write::Tinted:                    \
+            fn<Write::Tinted>(s, __VA_ARGS__); \
+            break;                             \
     }
 
 int64_t toFixed(double v) {
@@ -358,7 +369,8 @@ void blitAffine(SDL_Surface* target, const SDL_Surface* texture, Rect src, Rect 
         const int n = xe - xs + 1;
         const double u = a.a * (xs + 0.5) + a.b * py + a.tx, v = a.c * (xs + 0.5) + a.d * py + a.ty;
         auto* out =
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch) + xs;
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch) +
+            xs;
         if (!bilinear) {
             PEEPSTER_RUN(nearestRun, s, out, n, u, v, a.a, a.c);
             continue;
@@ -384,8 +396,8 @@ void blitAffine(SDL_Surface* target, const SDL_Surface* texture, Rect src, Rect 
     }
 }
 
-void blitTiled(SDL_Surface* target, const SDL_Surface* tile, Rect area, Vec2 origin,
-               Vec2 tileSize, const Affine2& m, SDL_Color tint, bool opaque) {
+void blitTiled(SDL_Surface* target, const SDL_Surface* tile, Rect area, Vec2 origin, Vec2 tileSize,
+               const Affine2& m, SDL_Color tint, bool opaque) {
     if (std::fabs(m.det()) < 1e-12f || area.w <= 0.f || area.h <= 0.f || tileSize.x <= 0.f ||
         tileSize.y <= 0.f || tile->w < 1 || tile->h < 1)
         return;
@@ -393,16 +405,24 @@ void blitTiled(SDL_Surface* target, const SDL_Surface* tile, Rect area, Vec2 ori
     const double tw = tile->w, th = tile->h;
     // Local -> unwrapped texel: x from the grid's origin to the right, y down from it (texture
     // rows run down, local y up); wrapping both into the tile gives the texel.
-    const Map toTexel{tw / tileSize.x, 0.0, 0.0, -th / tileSize.y, -origin.x * tw / tileSize.x,
-                      origin.y * th / tileSize.y};
+    const Map toTexel{
+        tw / tileSize.x,           0.0, 0.0, -th / tileSize.y, -origin.x * tw / tileSize.x,
+        origin.y * th / tileSize.y};
     const Map a = toTexel * toTarget.inverse();
     const Bounds bounds = boundsOf(target, area, toTarget);
     // The area in unwrapped texels.
     const double u0 = toTexel.a * area.x + toTexel.tx, u1 = toTexel.a * area.xMax() + toTexel.tx;
     const double v0 = toTexel.d * area.yMax() + toTexel.ty, v1 = toTexel.d * area.y + toTexel.ty;
 
-    const Source s{static_cast<const uint8_t*>(tile->pixels), tile->pitch, 0, 0, tile->w, tile->h,
-                   tint, tinted(tint), opaque};
+    const Source s{static_cast<const uint8_t*>(tile->pixels),
+                   tile->pitch,
+                   0,
+                   0,
+                   tile->w,
+                   tile->h,
+                   tint,
+                   tinted(tint),
+                   opaque};
     const int64_t du = toFixed(a.a), dv = toFixed(a.c);
     const int64_t periodU = int64_t{tile->w} << kFracBits, periodV = int64_t{tile->h} << kFracBits;
     if (std::llabs(du) > INT32_MAX / 4 || std::llabs(dv) > INT32_MAX / 4) return;
@@ -424,7 +444,8 @@ void blitTiled(SDL_Surface* target, const SDL_Surface* tile, Rect area, Vec2 ori
         xe = std::min(xe, static_cast<int>(bounds.x1));
         if (xe < xs) continue;
         auto* out =
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch) + xs;
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch) +
+            xs;
         int64_t fu = wrap(toFixed(a.a * (xs + 0.5) + a.b * py + a.tx - 0.5), periodU);
         int64_t fv = wrap(toFixed(a.c * (xs + 0.5) + a.d * py + a.ty - 0.5), periodV);
         // Runs that stay within one tile; the spare column and row give the texels across its

@@ -24,8 +24,8 @@ void blitAffine(SDL_Surface* target, const SDL_Surface* texture, Rect src, Rect 
 /// edges, so that the pattern sits at its exact sub-pixel place and has no seams. `tile` must
 /// hold one spare column and row beyond its size that repeat its first column and row (see
 /// padForWrap). SDL's blend rule, `tint` multiplied in.
-void blitTiled(SDL_Surface* target, const SDL_Surface* tile, Rect area, Vec2 origin,
-               Vec2 tileSize, const Affine2& m, SDL_Color tint, bool opaque);
+void blitTiled(SDL_Surface* target, const SDL_Surface* tile, Rect area, Vec2 origin, Vec2 tileSize,
+               const Affine2& m, SDL_Color tint, bool opaque);
 
 /// Blends the colour `c` over the pixels `r` of `target` (RGBA32) with SDL's blend rule
 /// (source over), `r` clipped to the surface. SDL's own blended fill takes about 80

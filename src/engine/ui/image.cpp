@@ -37,9 +37,8 @@ void Image::draw(detail::UiDrawContext& ui, const detail::UiFrame& frame) {
     const Texture& tex = *sprite->texture;
     if (type == Type::Tiled) {
         Vec2 tile = nativeSize(ui.referencePixelsPerUnit);
-        ctx.stats->tiles +=
-            detail::drawTiled(ctx, tex, sprite->rect, area, {area.x, area.y}, tile, m, color,
-                              subPixel);
+        ctx.stats->tiles += detail::drawTiled(ctx, tex, sprite->rect, area, {area.x, area.y}, tile,
+                                              m, color, subPixel);
         return;
     }
     if (preserveAspect && sprite->rect.w > 0.f && sprite->rect.h > 0.f && area.w > 0.f &&
