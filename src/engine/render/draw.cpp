@@ -78,6 +78,61 @@ bool drawTiledExact(DrawContext& ctx, const Texture& texture, Rect src, Rect are
 }
 
 constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+// A tiled picture at its exact place on a hardware target: tile copies at the drawn size with
+// their spare column and row, each quad moved half a texel right and down in the copy's
+// texels, so that it samples from texel centre 0.5 to the spare one at size + 0.5 and the
+// filtering reaches across the tile edges as it does inside (the quads' edges then fall where
+// both sides show the same samples). Tiles i0 - 1 .. i1 and j0 - 1 .. j1 cover the area's
+// edges. False when the copy cannot be had (part of a texture, over this frame's budget).
+bool drawTiledGpu(DrawContext& ctx, const Texture& texture, Rect src, Rect area, Vec2 origin,
+                  Vec2 tile, const Affine2& m, Color color, long i0, long i1, long j0, long j1) {
+    if (src.x != 0.f || src.y != 0.f || src.w != static_cast<float>(texture.width()) ||
+        src.h != static_cast<float>(texture.height()))
+        return false;
+    const int w = static_cast<int>(std::lround(std::hypot(m.a, m.c) * tile.x)),
+              h = static_cast<int>(std::lround(std::hypot(m.b, m.d) * tile.y));
+    TextureNative::Resized* r =
+        texture.native().resized(texture, kFlipNone, w, h, ctx.frame, ctx.resizeBudget,
+                                 static_cast<long>(ctx.width * ctx.height), true);
+    SDL_Texture* copy = r ? TextureNative::gpuOf(*r, *ctx.target) : nullptr;
+    if (!copy) return false;
+    texture.native().touch(ctx.frame);
+    SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(copy, 255, 255, 255);
+    SDL_SetTextureAlphaMod(copy, 255);
+    const SDL_Color c = sdlColor(color);
+    const float hx = 0.5f * tile.x / static_cast<float>(w),
+                hy = 0.5f * tile.y / static_cast<float>(h);
+    const float texW = static_cast<float>(w + 1), texH = static_cast<float>(h + 1);
+    for (long j = j0 - 1; j <= j1; ++j) {
+        const float ty0 = origin.y + static_cast<float>(j) * tile.y;
+        const float py0 = std::max(ty0 - hy, area.y),
+                    py1 = std::min(ty0 + tile.y - hy, area.yMax());
+        if (py1 <= py0) continue;
+        for (long i = i0 - 1; i <= i1; ++i) {
+            const float tx0 = origin.x + static_cast<float>(i) * tile.x;
+            const float px0 = std::max(tx0 + hx, area.x),
+                        px1 = std::min(tx0 + tile.x + hx, area.xMax());
+            if (px1 <= px0) continue;
+            Vec2 p[4];
+            corners({px0, py0, px1 - px0, py1 - py0}, m, p);
+            if (quadOffScreen(ctx, p)) continue;
+            // Texels of the copy: x right from the tile's left edge, y down from its top.
+            auto u = [&](float x) { return (x - tx0) / tile.x * static_cast<float>(w) / texW; };
+            auto v = [&](float y) {
+                return (1.f - (y - ty0) / tile.y) * static_cast<float>(h) / texH;
+            };
+            SDL_Vertex q[4] = {{{p[0].x, p[0].y}, c, {u(px0), v(py0)}},
+                               {{p[1].x, p[1].y}, c, {u(px1), v(py0)}},
+                               {{p[2].x, p[2].y}, c, {u(px1), v(py1)}},
+                               {{p[3].x, p[3].y}, c, {u(px0), v(py1)}}};
+            SDL_RenderGeometry(ctx.target->renderer, copy, q, 4, kQuadIndices, 6);
+        }
+    }
+    return true;
+}
 constexpr int kFanIndices[12] = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
 
 }  // namespace
@@ -331,6 +386,12 @@ int drawTiled(DrawContext& ctx, const Texture& texture, Rect src, Rect area, Vec
         return 0;
     }
     if (subPixel && ctx.direct && drawTiledExact(ctx, texture, src, area, origin, tile, m, color))
+        return static_cast<int>((i1 - i0) * (j1 - j0));
+    // A hardware target samples the picture at fractions of a texel only where it is not
+    // shrunk (it has no mipmaps): a tile copy at the drawn size, with the spare column and row
+    // that repeat its first ones, keeps the filtering, and so the sub-pixel place.
+    if (subPixel && !ctx.target->software &&
+        drawTiledGpu(ctx, texture, src, area, origin, tile, m, color, i0, i1, j0, j1))
         return static_cast<int>((i1 - i0) * (j1 - j0));
     int drawn = 0;
     for (long j = j0; j < j1; ++j) {

@@ -166,6 +166,30 @@ TextureNative::~TextureNative() {
     }
 }
 
+void TextureNative::freeCopy(Resized& r) {
+    if (r.gpu && targetAlive(r.gpuTarget)) SDL_DestroyTexture(r.gpu);
+    SDL_FreeSurface(r.surface);
+    r = {};
+}
+
+SDL_Texture* TextureNative::gpuOf(Resized& r, const TargetNative& target) {
+    if (r.gpu && r.gpuTarget == target.serial) return r.gpu;
+    if (r.gpu && targetAlive(r.gpuTarget)) SDL_DestroyTexture(r.gpu);
+    if (r.wrap) {
+        // With its spare column and row, which stay in the buffer outside the surface's size.
+        SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(
+            r.surface->pixels, r.width + 1, r.height + 1, 32, r.surface->pitch,
+            SDL_PIXELFORMAT_RGBA32);
+        r.gpu = whole ? SDL_CreateTextureFromSurface(target.renderer, whole) : nullptr;
+        if (whole) SDL_FreeSurface(whole);
+    } else {
+        r.gpu = SDL_CreateTextureFromSurface(target.renderer, r.surface);
+    }
+    r.gpuTarget = target.serial;
+    if (!r.gpu) log(std::string("texture could not be made: ") + SDL_GetError());
+    return r.gpu;
+}
+
 void TextureNative::releaseCopies(uint64_t frame, bool all) {
     for (size_t i = 1; i < flips.size(); ++i)
         if (flips[i].surface && (all || idleFor(flips[i].lastUse, frame) > kCopyIdleFrames)) {
@@ -174,7 +198,7 @@ void TextureNative::releaseCopies(uint64_t frame, bool all) {
         }
     for (size_t i = 0; i < resizedCopies.size();) {
         if (all || idleFor(resizedCopies[i].lastUse, frame) > kCopyIdleFrames) {
-            SDL_FreeSurface(resizedCopies[i].surface);
+            freeCopy(resizedCopies[i]);
             resizedCopies.erase(resizedCopies.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
@@ -321,9 +345,9 @@ SDL_Texture* TextureNative::gpu(const Texture& owner, const TargetNative& target
     return tex;
 }
 
-const TextureNative::Resized* TextureNative::resized(const Texture& owner, int flip, int width,
-                                                    int height, uint64_t frame, long& budget,
-                                                    long maxPixels, bool wrap) {
+TextureNative::Resized* TextureNative::resized(const Texture& owner, int flip, int width,
+                                              int height, uint64_t frame, long& budget,
+                                              long maxPixels, bool wrap) {
     constexpr int kMaxSide = 4096;
     constexpr size_t kMaxCopies = 4;
     for (Resized& r : resizedCopies)
@@ -351,7 +375,7 @@ const TextureNative::Resized* TextureNative::resized(const Texture& owner, int f
         if (streak != 1)
             for (size_t i = 0; i < resizedCopies.size();) {
                 if (resizedCopies[i].lastUse < frame) {
-                    SDL_FreeSurface(resizedCopies[i].surface);
+                    freeCopy(resizedCopies[i]);
                     resizedCopies.erase(resizedCopies.begin() + static_cast<std::ptrdiff_t>(i));
                     continue;
                 }
@@ -364,7 +388,7 @@ const TextureNative::Resized* TextureNative::resized(const Texture& owner, int f
             resizedCopies.begin(), resizedCopies.end(),
             [](const Resized& a, const Resized& b) { return a.lastUse < b.lastUse; });
         if (oldest->lastUse == frame) return nullptr;  // all in use in this frame
-        SDL_FreeSurface(oldest->surface);
+        freeCopy(*oldest);
         resizedCopies.erase(oldest);
     }
     SDL_Surface* copy = nullptr;
@@ -388,7 +412,7 @@ const TextureNative::Resized* TextureNative::resized(const Texture& owner, int f
     if (wrap) padForWrap(copy);
     budget -= static_cast<long>(width) * height;
     if (resizedCopies.capacity() == 0) resizedCopies.reserve(kMaxCopies);
-    resizedCopies.push_back({flip, width, height, copy, frame, allOpaque(copy), wrap});
+    resizedCopies.push_back({flip, width, height, copy, frame, allOpaque(copy), wrap, nullptr, 0});
     return &resizedCopies.back();
 }
 

@@ -48,8 +48,8 @@ struct TextureNative {
     /// copy holds a spare column and row that repeat its first ones, for tiled drawing (see
     /// padForWrap). The pointer stays good until the next call.
     struct Resized;
-    const Resized* resized(const Texture& owner, int flip, int width, int height, uint64_t frame,
-                           long& budget, long maxPixels, bool wrap = false);
+    Resized* resized(const Texture& owner, int flip, int width, int height, uint64_t frame,
+                     long& budget, long maxPixels, bool wrap = false);
     /// Notes that the picture is drawn in `frame` (keeps it from being dropped as idle).
     void touch(uint64_t frame) { lastDraw = frame; }
 
@@ -87,7 +87,11 @@ struct TextureNative {
         uint64_t lastUse;
         bool opaque;  // every pixel of the copy has alpha 255
         bool wrap;    // holds the spare column and row of padForWrap
+        SDL_Texture* gpu = nullptr;  // the copy on a hardware target (gpuOf)
+        uint64_t gpuTarget = 0;      // that target's serial
     };
+    /// The resized copy `r` as a texture of `target` (made on first use; one target at a time).
+    static SDL_Texture* gpuOf(Resized& r, const TargetNative& target);
     std::vector<Resized> resizedCopies;
     uint64_t lastMade = 0;   // frame of the last resized copy made
     int streak = 0;          // consecutive frames that made one
@@ -100,6 +104,7 @@ struct TextureNative {
     std::vector<PerTarget> targets;
 
 private:
+    static void freeCopy(Resized& r);
     void releaseCopies(uint64_t frame, bool all);
     void releasePixels();
     void releaseTextures();
