@@ -282,6 +282,10 @@ void PhysicsWorld::Impl::flush() {
         if (br.body && br.dirty) applySettings(br);
         br.dirty = false;
     }
+    // Only these can move by themselves: the write-back after a step looks at nothing else.
+    movers.clear();
+    for (uint32_t id : activeBodies)
+        if (bodies[id].rb->type_ != BodyType::Static) movers.push_back(id);
     for (auto& e : entries) {
         ColliderRec& rec = colliders[e.id];
         bool solid = !rec.trigger;
@@ -481,7 +485,7 @@ void PhysicsWorld::Impl::syncToBox2D() {
 
 // Bodies that moved write their placement back to their transforms.
 void PhysicsWorld::Impl::syncFromBox2D(float dt) {
-    for (uint32_t id : activeBodies) {
+    for (uint32_t id : movers) {
         BodyRec& br = bodies[id];
         Rigidbody2D& rb = *br.rb;
         Transform& t = rb.transform();

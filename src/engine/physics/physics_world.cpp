@@ -41,6 +41,7 @@ PhysicsWorld::Impl::Impl(Engine& e)
     began.reserve(128);
     ended.reserve(128);
     pendingMoves.reserve(128);
+    movers.reserve(64);
     b2BodyDef def;
     ground = world.CreateBody(&def);
 }
@@ -234,6 +235,7 @@ void PhysicsWorld::removeBody(Rigidbody2D& body) {
         rec.placeDirty = true;
     }
     std::erase(m.activeBodies, id);
+    std::erase(m.movers, id);
     br.rb = nullptr;
     ++br.epoch;
     m.freeBodies.push_back(id);

@@ -188,6 +188,7 @@ struct PhysicsWorld::Impl {
     std::vector<BodyRec> bodies;
     std::vector<uint32_t> freeBodies;
     std::vector<uint32_t> activeBodies;
+    std::vector<uint32_t> movers;  // the active bodies that are not static, settled by flush()
     std::vector<uint32_t> solids;  // colliders with a fixture in Box2D
     detail::TriggerPass pass;
     std::vector<uint64_t> began, ended;
