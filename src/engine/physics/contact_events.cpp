@@ -33,7 +33,7 @@ void ContactRecorder::BeginContact(b2Contact* contact) {
 
 // Takes the entry's bounds afresh if its transform changed (or `all`); false if it was
 // re-parented, which settles the structure again and leaves every entry to be refreshed.
-bool PhysicsWorld::Impl::refreshEntry(detail::TriggerPass::Entry& e, bool all) {
+inline bool PhysicsWorld::Impl::refreshEntry(detail::TriggerPass::Entry& e, bool all) {
     const uint32_t v = e.transform->version();
     if (!all && v == e.seen) return true;
     ColliderRec& rec = colliders[e.id];
@@ -73,11 +73,13 @@ void PhysicsWorld::Impl::findTriggerOverlaps() {
     for (bool again = !done; again;) {
         const bool all = pass.takeStale();
         again = false;
-        for (auto& e : pass.entries())
+        for (auto& e : pass.entries()) {
+            if (!all && e.transform->version() == e.seen) continue;  // the usual case, inline
             if (!refreshEntry(e, all)) {
                 again = true;
                 break;
             }
+        }
     }
     triggersSeen = Transform::watchedChanges();
     began.clear();

@@ -266,7 +266,7 @@ struct PhysicsWorld::Impl {
 
     // Trigger pass and calls (contact_events.cpp).
     void findTriggerOverlaps();
-    bool refreshEntry(detail::TriggerPass::Entry& e, bool all);
+    [[gnu::always_inline]] bool refreshEntry(detail::TriggerPass::Entry& e, bool all);
     void deliver(const ContactEvent& ev);
     void step(float dt);
 };
