@@ -188,15 +188,6 @@ float spriteWidth(const engine::SpritePtr& s) {
     return s ? s->worldSize().x : 0.f;
 }
 
-engine::SpriteRenderer& addRenderer(engine::GameObject& o, engine::SpritePtr sprite,
-                                    const char* layer, int order = 0) {
-    auto& r = o.addComponent<engine::SpriteRenderer>();
-    r.sprite = std::move(sprite);
-    r.setSortingLayerName(layer);
-    r.sortingOrder = order;
-    return r;
-}
-
 void addTrigger(engine::GameObject& o, Vec2 size) {
     o.addComponent<engine::BoxCollider2D>(size, true);
 }
@@ -296,17 +287,15 @@ void addFirePoints(engine::GameObject& parent, Vec3 at, const BossLayout& layout
     }
 }
 
-engine::GameObject& addBossBody(engine::GameObject& parent, const char* name, const Ctx& c,
+engine::GameObject& addBossBody(engine::GameObject& parent, const char* name,
                                 const BossLayout& layout, const engine::SpritePtr& sprite,
                                 Vec3 local) {
-    (void)c;
     engine::GameObject& boss = parent.createChild(name);
     boss.setTag("Boss");
     boss.setLayer(kEnemyLayer);
     boss.transform().setLocalPosition(local);
     addRenderer(boss, sprite, "Player", 0);
     addEnemyBox(boss, layout.box);
-    (void)c;
     return boss;
 }
 
@@ -324,7 +313,7 @@ engine::GameObject& buildNormalBoss(const Ctx& c, engine::GameObject& root, cons
     anim.period = 2.6f;
     // Arrival is 2h to the left of the entry point.
     addFirePoints(rig, {-2.f * h, 0.f, 0.f}, layout);
-    engine::GameObject& boss = addBossBody(rig, Helicopter_Enemy::kBossName, c, layout, sprite, {});
+    engine::GameObject& boss = addBossBody(rig, Helicopter_Enemy::kBossName, layout, sprite, {});
     auto& logic = boss.addComponent<Helicopter_NormalBoss>();
     applyValues(logic, v.enemy, c.parts);
     logic.rocketTemplate = c.parts.rocketTemplate;
@@ -344,7 +333,7 @@ engine::GameObject& buildBigBoss(const Ctx& c, engine::GameObject& root) {
     engine::GameObject& rig = root.createChild(kBigBossRig);
     addFirePoints(rig, {arrival, kFortressLayout.y, 0.f}, kFortressLayout);
     engine::GameObject& boss =
-        addBossBody(rig, Helicopter_Enemy::kBigBossName, c, kFortressLayout, sprite,
+        addBossBody(rig, Helicopter_Enemy::kBigBossName, kFortressLayout, sprite,
                     {c.right + halfWidth + 0.5f, kFortressLayout.y, 0.f});
     auto& logic = boss.addComponent<Helicopter_Enemy>();
     applyValues(logic, kFortress.enemy, c.parts);
