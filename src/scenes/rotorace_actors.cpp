@@ -75,7 +75,9 @@ struct BossValues {
     float rocketFireRate;
     int rocketLimit;
 };
-constexpr BossValues kGunship{{600, 50, 10, 0.3f, 3, 0.8f, 0.f, 0.f}, 0.25f, 2};
+// The gunship closes levels 1 and 2, the first a new player meets: with the first gun and one
+// drone (about 38 hits a second) the bot brings it down in some of its games, not in all.
+constexpr BossValues kGunship{{450, 50, 10, 0.3f, 3, 0.8f, 0.f, 0.f}, 0.25f, 2};
 constexpr BossValues kAirship{{900, 80, 12, 0.25f, 4, 0.9f, 0.f, 0.f}, 0.2f, 3};
 constexpr BossValues kFortress{{2000, 200, 20, 0.2f, 5, 1.2f, 0.f, 0.f}, 0.f, 0};
 
