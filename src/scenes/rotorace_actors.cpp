@@ -124,6 +124,8 @@ constexpr Vec2 kParachutistBox = px(50, 90);
 constexpr Vec2 kMineBox = px(50, 50);
 constexpr Vec2 kBalloonBox = px(60, 75);
 constexpr float kBarGap = 0.15f;
+constexpr float kBarFillHeight = 8.f / kPpu;
+constexpr engine::Color kBarFillColor{0.91f, 0.27f, 0.18f, 1.f};
 
 /// A boss and where its guns are, relative to its centre (from its picture, a little inside the
 /// muzzles: a boss stops up to 0.1 short of its mark).
@@ -152,8 +154,8 @@ const BossLayout kFortressLayout{"RotorAce/big_boss",
                                  {{px(-186, 49), px(-186, -15), px(-186, -71)}}};
 
 struct Art {
-    engine::SpritePtr soldier1, soldier2, car, tower, barBack, barFill, parachutist, bonusCoin,
-        coin, mine, balloon, fireball, sparkle;
+    engine::SpritePtr soldier1, soldier2, car, tower, barBack, parachutist, bonusCoin, coin, mine,
+        balloon, fireball, sparkle;
 };
 
 Art loadArt() {
@@ -163,7 +165,6 @@ Art loadArt() {
     a.car = engine::loadSprite("RotorAce/car", kPpu);
     a.tower = engine::loadSprite("RotorAce/tower", kPpu);
     a.barBack = engine::loadSprite("RotorAce/hp_bar_back", kPpu);
-    a.barFill = engine::loadSprite("RotorAce/hp_bar_fill", kPpu);
     a.parachutist = engine::loadSprite("RotorAce/parachutist", kPpu);
     a.bonusCoin = engine::loadSprite("RotorAce/bonus_coin", kPpu);
     a.coin = engine::loadSprite("RotorAce/coin", kPpu);
@@ -210,15 +211,16 @@ engine::Transform& addBar(engine::GameObject& o, const Art& art, float height, f
     frame.transform().setLocalPosition({0.f, y, 0.f});
     frame.transform().setLocalScale({width / std::max(spriteWidth(art.barBack), 0.01f), 1.f, 1.f});
     addRenderer(frame, art.barBack, "Player", 5);
-    // The fill is a little shorter than the frame, centred in it.
+    // The fill is a little shorter than the frame, centred in it: a plain rectangle, so that a
+    // bar drawn at a new length each hit needs no picture made at that size.
     const float fillWidth = width * 0.96f;
     engine::GameObject& pivot = o.createChild("HPBar");
     pivot.transform().setLocalPosition({-fillWidth * 0.5f, y, 0.f});
     engine::GameObject& fill = pivot.createChild("Fill");
     fill.transform().setLocalPosition({fillWidth * 0.5f, 0.f, 0.f});
-    fill.transform().setLocalScale(
-        {fillWidth / std::max(spriteWidth(art.barFill), 0.01f), 1.f, 1.f});
-    addRenderer(fill, art.barFill, "Player", 6);
+    engine::SpriteRenderer& r = addRenderer(fill, nullptr, "Player", 6);
+    r.fillSize = {fillWidth, kBarFillHeight};
+    r.color = kBarFillColor;
     return pivot.transform();
 }
 
