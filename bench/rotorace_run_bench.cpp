@@ -29,6 +29,7 @@
 #include "host/bot_registry.h"
 #include "host/bots/rotorace_bot.h"
 #include "host/module.h"
+#include "scenes/rotorace_scene.h"
 #include "scenes/scene_catalog.h"
 #include "support/alloc_counter.h"
 #include "support/training_run.h"
@@ -40,10 +41,7 @@ using bench::kStep;
 
 void resetState() {
     peepster::resetProcessState();
-    SceneSingleton<Helicopter_HGameController>::ResetForTests();
-    SceneSingleton<Helicopter_UIManager>::ResetForTests();
-    SceneSingleton<Helicopter_SoundManager>::ResetForTests();
-    Helicopter_PlayerController::ResetForTests();
+    scenes::resetRotorAceSingletons();
 }
 
 std::unique_ptr<engine::Engine> makeEngine(int width = 1280, int height = 720) {

@@ -400,6 +400,13 @@ void buildRotorAceScene(engine::Scene& scene) {
     rotorace::buildRotorAceActors(parts);
 }
 
+void resetRotorAceSingletons() {
+    SceneSingleton<Helicopter_HGameController>::ResetForTests();
+    SceneSingleton<Helicopter_UIManager>::ResetForTests();
+    SceneSingleton<Helicopter_SoundManager>::ResetForTests();
+    Helicopter_PlayerController::ResetForTests();
+}
+
 void registerRotorAceScene(engine::SceneRegistry& registry) {
     registry.add("RotorAce", buildRotorAceScene);
 }

@@ -28,6 +28,9 @@ void registerRotorAceScene(engine::SceneRegistry& registry);
 /// The builder registered under "RotorAce": builds the scene into `scene` (which is being built).
 /// Tests and benchmarks build variants on it.
 void buildRotorAceScene(engine::Scene& scene);
+/// Empties the helicopter game's process-wide singleton slots (controller, UI and sound managers,
+/// the registered helicopter), for tests and benchmarks that make engine after engine.
+void resetRotorAceSingletons();
 
 /// The layout of the scene (world units and physics layers), for the actors, the bot, tests and
 /// benchmarks.

@@ -29,10 +29,7 @@ class RotorAceBotTest : public test_support::GameTest {
 protected:
     void resetState() override {
         peepster::resetProcessState();
-        SceneSingleton<Ctl>::ResetForTests();
-        SceneSingleton<Helicopter_UIManager>::ResetForTests();
-        SceneSingleton<Helicopter_SoundManager>::ResetForTests();
-        Helicopter_PlayerController::ResetForTests();
+        scenes::resetRotorAceSingletons();
     }
     void TearDown() override {
         if (engine_) engine_->input().setSource(nullptr);
