@@ -110,7 +110,9 @@ constexpr float kPpu = 80.f;
 constexpr Vec2 px(float x, float y) {
     return {x / kPpu, y / kPpu};
 }
-constexpr float kGroundTop = -4.6f;
+// Cars and towers stand on this line, above the bottom of the view (the ground strip follows the
+// view's bottom, which sinks on narrow screens).
+constexpr float kRoadAboveViewBottom = 1.6f;
 // Enemy boxes are a little smaller than their pictures.
 constexpr Vec2 kSoldierBox = px(56, 74);
 constexpr Vec2 kCarBox = px(120, 60);
@@ -253,11 +255,14 @@ engine::GameObject& buildSoldierKind(engine::GameObject& o, const Ctx& c, const 
     return o;
 }
 
-float carY(const Art& art) {
-    return kGroundTop + spriteHeight(art.car) * 0.5f - 0.06f;
+float roadLine(const Ctx& c) {
+    return c.parts.viewBottom + kRoadAboveViewBottom;
 }
-float towerY(const Art& art) {
-    return kGroundTop + spriteHeight(art.tower) * 0.5f - 0.08f;
+float carY(const Ctx& c) {
+    return roadLine(c) + spriteHeight(c.art.car) * 0.5f - 0.06f;
+}
+float towerY(const Ctx& c) {
+    return roadLine(c) + spriteHeight(c.art.tower) * 0.5f - 0.08f;
 }
 
 // The enemy templates are active: a copy wakes at once, and deactivating it then places it at
@@ -270,7 +275,7 @@ void buildEnemyTemplates(const Ctx& c) {
     buildSoldierKind(t2, c, Helicopter_Const::ENEMY_TAG, c.art.soldier2, kSoldierBox, px(-42, -3),
                      kSoldier2);
     engine::GameObject& t3 = c.scene.createTemplate("EnemyCar");
-    t3.transform().setPosition({c.right + 1.2f, carY(c.art), 0.f});
+    t3.transform().setPosition({c.right + 1.2f, carY(c), 0.f});
     buildSoldierKind(t3, c, Helicopter_Const::ENEMY_CAR_TAG, c.art.car, kCarBox, px(-30, 30), kCar);
     c.controller.enemyTemplateT1 = &t1;
     c.controller.enemyTemplateT2 = &t2;
@@ -418,7 +423,7 @@ engine::GameObject& buildObstacle(const Ctx& c, engine::GameObject& parent, std:
 engine::GameObject& buildTower(const Ctx& c, engine::GameObject& parent, std::string name,
                                float x) {
     engine::GameObject& t = parent.createChild(std::move(name));
-    t.transform().setPosition({x, towerY(c.art), 0.f});
+    t.transform().setPosition({x, towerY(c), 0.f});
     buildSoldierKind(t, c, Helicopter_Const::BELVEDERE_TAG, c.art.tower, kTowerBox, px(-46, 50),
                      kTower);
     // Towers stand on the ground, in front of the backdrop.
