@@ -1,10 +1,13 @@
 #include "engine/platform/assets.h"
 
+#include <dlfcn.h>
+
 #include <array>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/platform/log.h"
 
@@ -53,6 +56,31 @@ bool isValidResourcePath(std::string_view path) {
         if (slash == std::string_view::npos) return true;
         begin = slash + 1;
     }
+}
+
+std::filesystem::path defaultAssetRoot() {
+    namespace fs = std::filesystem;
+    static const fs::path root = [] {
+        // The library first: a host's program lives anywhere, its libpeepster.so in the prefix.
+        std::vector<fs::path> binaries;
+        std::error_code ec;
+        Dl_info info{};
+        if (dladdr(reinterpret_cast<void*>(&defaultAssetRoot), &info) && info.dli_fname &&
+            *info.dli_fname) {
+            fs::path self = fs::canonical(info.dli_fname, ec);
+            if (!ec) binaries.push_back(std::move(self));
+        }
+        fs::path program = fs::canonical("/proc/self/exe", ec);
+        if (!ec) binaries.push_back(std::move(program));
+        for (const fs::path& binary : binaries) {
+            for (const char* way : {PEEPSTER_LIB_TO_ASSETS, PEEPSTER_BIN_TO_ASSETS}) {
+                const fs::path candidate = (binary.parent_path() / way).lexically_normal();
+                if (fs::is_directory(candidate, ec)) return candidate;
+            }
+        }
+        return fs::path(PEEPSTER_DEFAULT_ASSET_DIR);
+    }();
+    return root;
 }
 
 std::string escapeForLog(std::string_view text) {

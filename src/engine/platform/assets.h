@@ -17,6 +17,11 @@ namespace engine {
 /// The path carries no extension: the loader appends the kind's extensions to it.
 bool isValidResourcePath(std::string_view path);
 
+/// The asset root used when the host names none: the installed assets when this code runs from
+/// an installed library or program (the data folder beside its prefix, found from the file the
+/// code was loaded from), otherwise the build's asset folder. Worked out once per process.
+std::filesystem::path defaultAssetRoot();
+
 /// `text` made safe for one log line: printable ASCII stays, a back-slash is doubled and every
 /// other byte (controls, DEL, anything non-ASCII) becomes \xNN. The result is always plain ASCII.
 std::string escapeForLog(std::string_view text);
