@@ -107,6 +107,7 @@ struct CheckCase {
     std::string json;
     int exitCode;
     std::vector<std::string> expected;  // fragments that must appear, each on some line
+    friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CheckConfig : public ::testing::TestWithParam<CheckCase> {};
