@@ -27,12 +27,15 @@ done
 [ -e "$libdir/cmake/peepster/peepsterConfig.cmake" ] || fail "no CMake package"
 [ -e "$libdir/pkgconfig/peepster.pc" ] || fail "no pkg-config file"
 
-# The dynamic symbol table holds the C ABI and nothing else.
-others="$(nm -D --defined-only "$library" | awk '{print $3}' | grep -v '^peepster_' || true)"
-[ -z "$others" ] || fail "libpeepster.so exports more than the C ABI: $(echo "$others" | head -5 | tr '\n' ' ')"
-exported="$(nm -D --defined-only "$library" | grep -c ' T peepster_' || true)"
-[ "$exported" -gt 0 ] || fail "libpeepster.so exports no peepster_ function"
-ok "$(du -hL "$library" | cut -f1) library exporting $exported functions, all peepster_*"
+# The dynamic symbol table holds the C ABI and nothing else: exactly the functions the header
+# declares.
+nm -D --defined-only "$library" | awk '{print $3}' | sort -u >"$work/exported"
+grep -oE '[ *]peepster_[a-z0-9_]+\(' "$prefix/include/peepster/peepster.h" | tr -d ' *(' | sort -u >"$work/declared"
+if ! diff "$work/declared" "$work/exported" >"$work/exports.diff"; then
+    fail "libpeepster.so exports other than the header's functions (< declared only, > exported only):"
+    head -20 "$work/exports.diff" >&2
+fi
+ok "$(du -hL "$library" | cut -f1) library exporting the header's $(wc -l <"$work/declared") functions and nothing else"
 
 # Two pictures only the installed asset folder has: the module must find its assets there.
 cp "$assets/BackgroundPicture/thebigsquare_blackandred.svg" "$assets/BackgroundPicture/only installed.svg"
