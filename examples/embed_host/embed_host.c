@@ -9,12 +9,11 @@
  * "RasterPreview" run, so the end message arrives after two seconds. Exits 0 once the module
  * has sent a message and drawn a frame that is not empty, 1 otherwise.
  */
+#include <peepster/peepster.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-
-#include <peepster/peepster.h>
 
 enum { kWidth = 320, kHeight = 180, kFps = 60 };
 
@@ -66,8 +65,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     char scene[64];
-    long lit = 0;           /* pixels of the last frame drawn that are not black */
-    uint32_t checksum = 0;  /* FNV-1a of that frame: runs of the same input draw the same */
+    long lit = 0;          /* pixels of the last frame drawn that are not black */
+    uint32_t checksum = 0; /* FNV-1a of that frame: runs of the same input draw the same */
     const int frames = (int)(seconds * kFps);
     for (h.frame = 1; h.frame <= frames; ++h.frame) {
         peepster_step(m, 1.0 / kFps);

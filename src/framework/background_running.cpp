@@ -67,9 +67,10 @@ void BackgroundRunning::start() {
     // name comes from the host; the engine's resource-path check refuses what could leave the
     // picture folder.
     engine::SpritePtr sprite =
-        TextureName.empty() ? nullptr
-                            : Singleton<ResourceManager>::GetInstance().loadResource<engine::Sprite>(
-                                  "BackgroundPicture/" + TextureName);
+        TextureName.empty()
+            ? nullptr
+            : Singleton<ResourceManager>::GetInstance().loadResource<engine::Sprite>(
+                  "BackgroundPicture/" + TextureName);
     Init(static_cast<BGType>(BGTypeId + 1), std::move(sprite));
 }
 

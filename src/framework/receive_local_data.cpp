@@ -28,8 +28,7 @@ double shortestDouble(float value) {
 // A field's value, or none when the key is absent or null: JSON writers of hosts write null for
 // a field they have no value for, which means the same as leaving the key out.
 // `conversions` gets one line for each value read other than as written.
-const json* fieldValue(const json& object, const char* key,
-                       std::vector<std::string>* conversions) {
+const json* fieldValue(const json& object, const char* key, std::vector<std::string>* conversions) {
     auto it = object.find(key);
     if (it == object.end()) return nullptr;
     if (it->is_null()) {
@@ -60,8 +59,8 @@ const json* numericValue(const json& object, const char* key, json& unquoted,
     if (std::optional<json> number = numberInText(*value)) {
         unquoted = std::move(*number);
         if (conversions)
-            conversions->push_back(std::string(key) + ": text " + value->dump() + " taken as the number " +
-                                   unquoted.dump());
+            conversions->push_back(std::string(key) + ": text " + value->dump() +
+                                   " taken as the number " + unquoted.dump());
         return &unquoted;
     }
     return value;

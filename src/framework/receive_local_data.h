@@ -30,9 +30,9 @@ struct ReceiveLocalData {
     /// array, a boolean, an integer outside 32 bits, a speed outside the float range) fails the
     /// whole text: the result is empty and `error` (if given) says why, as one line of
     /// printable text.
-    static std::optional<ReceiveLocalData> FromJson(std::string_view json,
-                                                    std::string* error = nullptr,
-                                                    std::vector<std::string>* conversions = nullptr);
+    static std::optional<ReceiveLocalData> FromJson(
+        std::string_view json, std::string* error = nullptr,
+        std::vector<std::string>* conversions = nullptr);
 
     friend bool operator==(const ReceiveLocalData&, const ReceiveLocalData&) = default;
 };

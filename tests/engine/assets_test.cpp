@@ -168,7 +168,8 @@ TEST_F(AssetRootTest, LoadTextReadsTheWholeFile) {
     LogCapture capture;
     EXPECT_EQ(assets.loadText("texts/a.txt"), std::nullopt);  // the path carries no extension
     EXPECT_EQ(assets.loadText("texts/../texts/a"), std::nullopt);
-    EXPECT_EQ(capture.lines(), std::vector<std::string>{"resource path rejected: texts/../texts/a"});
+    EXPECT_EQ(capture.lines(),
+              std::vector<std::string>{"resource path rejected: texts/../texts/a"});
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "framework/background_running.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
@@ -200,10 +199,12 @@ TEST_F(RasterTest, AMissingPictureShowsNone) {
 // letters; only a name that could leave the folder is refused, and only that is logged.
 TEST_F(RasterTest, NamesLoadWhenTheFileExistsAndOnlyEscapesAreLogged) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("raster_names_" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("raster_names_" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "BackgroundPicture");
-    const fs::path picture = fs::path(PEEPSTER_TEST_ASSET_DIR) / "BackgroundPicture/stripes_blue.svg";
+    const fs::path picture =
+        fs::path(PEEPSTER_TEST_ASSET_DIR) / "BackgroundPicture/stripes_blue.svg";
     for (const char* name : {"my raster_blue", "条纹", "v1.2 (final)"})
         fs::copy_file(picture, root / "BackgroundPicture" / (std::string(name) + ".svg"));
     fs::copy_file(picture, root / "secret.svg");  // what "../secret" would reach

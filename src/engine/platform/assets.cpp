@@ -50,8 +50,8 @@ bool isValidResourcePath(std::string_view path) {
     size_t begin = 0;
     while (true) {
         const size_t slash = path.find('/', begin);
-        const std::string_view name =
-            path.substr(begin, slash == std::string_view::npos ? std::string_view::npos : slash - begin);
+        const std::string_view name = path.substr(
+            begin, slash == std::string_view::npos ? std::string_view::npos : slash - begin);
         if (name.empty() || name == "." || name == "..") return false;
         if (slash == std::string_view::npos) return true;
         begin = slash + 1;
