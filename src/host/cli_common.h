@@ -34,6 +34,11 @@ std::string statusLine(double simulatedSeconds, std::string_view scene);
 /// is not told to use its dummy or offscreen video driver.
 bool displayAvailable();
 
+/// The settings file of `run` and `bridge`: `option` when given (an empty text keeps the
+/// settings in memory, which the empty path says), else "peepster/settings.json" in the user's
+/// data folder ($XDG_DATA_HOME, or ~/.local/share; in memory when neither can be found).
+std::filesystem::path settingsPathFor(const std::optional<std::string>& option);
+
 /// Writes frame_0001.png, frame_0002.png, ... into one folder.
 class ScreenshotWriter {
 public:
@@ -67,6 +72,8 @@ struct RunOptions {
     int height = 720;
     bool keepGoing = false;
     bool audio = true;
+    /// --settings: unset for the user's data folder, "" for memory only.
+    std::optional<std::string> settings;
 };
 int runCommand(const RunOptions& options);
 
@@ -82,6 +89,8 @@ struct BridgeOptions {
     bool bot = false;
     int width = 1280;
     int height = 720;
+    /// --settings, as for `run`.
+    std::optional<std::string> settings;
 };
 int bridgeCommand(const BridgeOptions& options);
 

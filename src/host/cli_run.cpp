@@ -120,6 +120,7 @@ int runCommand(const RunOptions& o) {
     mc.width = o.width;
     mc.height = o.height;
     mc.seed = o.seed;
+    mc.settingsPath = settingsPathFor(o.settings);
     mc.audio = !headless && o.audio;
     mc.onMessage = [&state](std::string_view message) {
         if (message == VantaOrMove::kEndMessage) state.ended = true;

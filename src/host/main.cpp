@@ -46,6 +46,10 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(16, 8192));
     runCmd->add_flag("--keep-going", run.keepGoing, "Do not stop when the training has ended");
     runCmd->add_flag("!--mute", run.audio, "No sound in a window");
+    runCmd->add_option("--settings", run.settings,
+                       "Settings file (coins, upgrades, skins) kept from run to run; default: "
+                       "peepster/settings.json in $XDG_DATA_HOME or ~/.local/share; '' keeps them "
+                       "in memory");
     runCmd->callback([&] { rc = peepster::runCommand(run); });
 
     peepster::BridgeOptions bridge;
@@ -84,6 +88,11 @@ int main(int argc, char** argv) {
     bridgeCmd->add_flag("--bot", bridge.bot,
                         "Let the active game's autopilot play through the input layer");
     bridgeCmd->add_flag("--log", bridge.log, "Copy the module's log to stderr as \"log: <line>\"");
+    bridgeCmd->add_option(
+        "--settings", bridge.settings,
+        "Settings file (coins, upgrades, skins) kept from run to run; default: "
+        "peepster/settings.json in $XDG_DATA_HOME or ~/.local/share; '' keeps them "
+        "in memory");
     bridgeCmd->callback([&] { rc = peepster::bridgeCommand(bridge); });
 
     std::string config;
