@@ -829,6 +829,7 @@ enum class Support { LoneCollider, ChildOfMovedParent, StaticBody, KinematicBody
 struct SupportCase {
     const char* name;
     Support kind;
+    friend void PrintTo(const SupportCase& c, std::ostream* os) { *os << c.name; }
 };
 
 struct SupportTable : ::testing::TestWithParam<SupportCase>, PhysicsFixture {
