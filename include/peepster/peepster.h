@@ -20,6 +20,11 @@
 extern "C" {
 #endif
 
+/* The library is built with hidden visibility; these declarations are its exported interface. */
+#if defined(__GNUC__)
+#pragma GCC visibility push(default)
+#endif
+
 /// An opaque module; made by peepster_create, released by peepster_destroy.
 typedef struct peepster_module peepster_module;
 
@@ -107,6 +112,10 @@ void peepster_set_screen(peepster_module* module, int width, int height, int ful
 /// bytes, truncated and NUL-terminated when `len` > 0. Returns the name's full length in bytes
 /// (like snprintf), or -1 for a NULL module.
 int peepster_active_scene(peepster_module* module, char* buf, size_t len);
+
+#if defined(__GNUC__)
+#pragma GCC visibility pop
+#endif
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -40,7 +40,8 @@ class AudioSystem;
 
 /// Set-up of an Engine.
 struct EngineConfig {
-    std::filesystem::path assetRoot = PEEPSTER_DEFAULT_ASSET_DIR;
+    /// The asset folder (defaultAssetRoot(): the installed assets, else the build's).
+    std::filesystem::path assetRoot = defaultAssetRoot();
     /// The settings file; empty keeps settings in memory only.
     std::filesystem::path settingsPath;
     int screenWidth = 1280;
@@ -90,6 +91,8 @@ public:
     std::string activeSceneName() const;
     /// Loaded scenes in order (the persistent scene first).
     std::vector<Scene*> loadedScenes() const;
+    /// The same into `out`, whose storage is reused (for callers that look every frame).
+    void loadedScenes(std::vector<Scene*>& out) const;
     /// Marks the root of `object` persistent: it survives replacing loads.
     void dontDestroyOnLoad(GameObject& object);
     bool isPersistent(const GameObject& object) const;
