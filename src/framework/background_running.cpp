@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/static_date.h"
+#include "framework/training_report.h"
 #include "resources/resource_manager.h"
 
 namespace {
@@ -50,7 +51,8 @@ void BackgroundRunning::start() {
         engine::log("游戏背景光栅数据出错，请检查！");
         BGTypeId = 0;
     }
-    if (TextureName.starts_with(kBlockettePrefix)) {
+    const bool blockette = TextureName.starts_with(kBlockettePrefix);
+    if (blockette) {
         TextureName.erase(0, kBlockettePrefix.size());
         // Half the pixels per unit draws every tile at half its size.
         engine::GameObject* parent = gameObject().parent();
@@ -62,7 +64,9 @@ void BackgroundRunning::start() {
         engine::log("游戏背景光栅速度出错，请检查！");
         BGSpeed = kDefaultSpeed;
     }
+    const float configuredSpeed = BGSpeed;
     BGSpeed += kSpeedBase;
+    TrainingReport::RasterInForce(BGTypeId, TextureName, blockette, configuredSpeed, BGSpeed);
     // The name comes from the host; the engine's resource-path check refuses anything that
     // could leave the picture folder.
     engine::SpritePtr sprite =

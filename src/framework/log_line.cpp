@@ -34,7 +34,9 @@ size_t utf8SequenceLength(std::string_view s, uint32_t& cp) {
 
 }  // namespace
 
-std::string OneLogLine(std::string_view text) {
+namespace {
+
+std::string escaped(std::string_view text, bool doubleBackslash) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
@@ -53,7 +55,7 @@ std::string OneLogLine(std::string_view text) {
             }
         }
         switch (byte) {
-            case '\\': out += "\\\\"; break;
+            case '\\': out += doubleBackslash ? "\\\\" : "\\"; break;
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
             case '\t': out += "\\t"; break;
@@ -69,4 +71,14 @@ std::string OneLogLine(std::string_view text) {
         ++i;
     }
     return out;
+}
+
+}  // namespace
+
+std::string OneLogLine(std::string_view text) {
+    return escaped(text, true);
+}
+
+std::string ControlsEscaped(std::string_view text) {
+    return escaped(text, false);
 }

@@ -16,6 +16,11 @@ std::vector<HostCall> HostBridge::take() {
     return out;
 }
 
+bool HostBridge::hasQueued() {
+    std::lock_guard lock(mutex_);
+    return !queue_.empty();
+}
+
 void HostBridge::sendToHost(std::string_view message) {
     sent_.emplace_back(message);
     if (!sink_) return;

@@ -26,6 +26,8 @@ public:
     void post(HostCall call);
     /// Takes every queued call, in arrival order (main thread).
     std::vector<HostCall> take();
+    /// True while calls wait for delivery. Thread-safe.
+    bool hasQueued();
     /// Sends a text message to the host. A missing receiver is not an error.
     void sendToHost(std::string_view message);
     /// Where messages to the host go (not thread-bound; called on the main thread).

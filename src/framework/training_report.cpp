@@ -1,0 +1,187 @@
+#include "framework/training_report.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+
+namespace {
+
+using nlohmann::ordered_json;
+
+struct RasterValues {
+    int32_t typeId = 0;
+    std::string name;
+    bool blockette = false;
+    float configuredSpeed = 0.f;
+    float speedInForce = 0.f;
+};
+
+struct RunRecord {
+    std::string received;
+    ReceiveLocalData record;
+    std::optional<double> sceneStart;  // engine time of the scene's first frame
+    std::optional<double> endTime;     // engine time of the end message
+    std::optional<RasterValues> raster;
+    std::vector<TrainingReport::Game> games;
+};
+
+// Process-wide like the rest of the run state; main thread only.
+std::optional<RunRecord> run;
+
+double now() {
+    const engine::Engine* e = engine::Engine::currentOrNull();
+    return e ? e->time() : 0.0;
+}
+
+/// Seconds since the scene started, to the millisecond (the frame clock is no finer).
+double sinceStart(double t) {
+    const double s = run && run->sceneStart ? t - *run->sceneStart : 0.0;
+    return std::round(std::max(0.0, s) * 1000.0) / 1000.0;
+}
+
+TrainingReport::Game* openGame() {
+    if (!run || run->endTime || run->games.empty()) return nullptr;
+    TrainingReport::Game& last = run->games.back();
+    return last.outcome ? nullptr : &last;
+}
+
+void close(TrainingReport::Game& game, GameOutcome outcome) {
+    game.endedAt = sinceStart(now());
+    game.outcome = outcome;
+}
+
+ordered_json number(float v) {
+    // A speed that is not finite cannot be in force (validation replaces it); keep the JSON valid.
+    return std::isfinite(v) ? ordered_json(static_cast<double>(v)) : ordered_json(nullptr);
+}
+
+}  // namespace
+
+std::string_view GameOutcomeName(GameOutcome outcome) {
+    switch (outcome) {
+        case GameOutcome::Died:
+            return "died";
+        case GameOutcome::Won:
+            return "won";
+        case GameOutcome::Refreshed:
+            return "refreshed";
+        case GameOutcome::TrainingEnded:
+            return "training ended";
+    }
+    return "?";
+}
+
+void TrainingReport::GameStarted() {
+    if (!run || run->endTime) return;
+    if (Game* open = openGame()) close(*open, GameOutcome::Refreshed);
+    Game game;
+    game.startedAt = sinceStart(now());
+    run->games.push_back(game);
+}
+
+void TrainingReport::GameScore(int32_t score) {
+    if (Game* open = openGame()) open->score = score;
+}
+
+void TrainingReport::GameLevel(int32_t level) {
+    if (Game* open = openGame()) open->level = level;
+}
+
+void TrainingReport::GameEnded(GameOutcome outcome) {
+    if (Game* open = openGame()) close(*open, outcome);
+}
+
+void TrainingReport::RunStarted(std::string_view received, const ReceiveLocalData& record) {
+    run.emplace();
+    run->received = std::string(received);
+    run->record = record;
+}
+
+void TrainingReport::SceneStarted() {
+    if (!run || run->sceneStart || run->endTime) return;
+    // Called during the scene's first frame, whose time the countdown already counts.
+    const engine::Engine* e = engine::Engine::currentOrNull();
+    run->sceneStart = e ? e->time() - e->deltaTime() : 0.0;
+}
+
+void TrainingReport::RasterInForce(int32_t typeId, std::string_view name, bool blockette,
+                                   float configuredSpeed, float speedInForce) {
+    if (!run || run->endTime) return;
+    run->raster = RasterValues{typeId, std::string(name), blockette, configuredSpeed, speedInForce};
+}
+
+void TrainingReport::RunEnded() {
+    if (!run || run->endTime) return;
+    if (Game* open = openGame()) close(*open, GameOutcome::TrainingEnded);
+    run->endTime = now();
+}
+
+bool TrainingReport::HasRun() {
+    return run.has_value();
+}
+
+bool TrainingReport::Ended() {
+    return run && run->endTime;
+}
+
+const std::vector<TrainingReport::Game>& TrainingReport::Games() {
+    static const std::vector<Game> none;
+    return run ? run->games : none;
+}
+
+std::string TrainingReport::ToJson() {
+    ordered_json doc;
+    if (!run) {
+        doc["configuration"] = nullptr;
+        doc["scene"] = nullptr;
+        doc["configuredSeconds"] = 0;
+        doc["trainedSeconds"] = 0;
+        doc["ended"] = false;
+        doc["games"] = ordered_json::array();
+    } else {
+        const ReceiveLocalData& r = run->record;
+        ordered_json inForce;
+        inForce["SceneTime"] = r.SceneTime;
+        inForce["SceneName"] = r.SceneName;
+        // The raster values are in force once the scene's raster background has checked them.
+        if (const auto& raster = run->raster) {
+            inForce["RasterTypeID"] = raster->typeId;
+            inForce["RasterName"] = raster->name;
+            inForce["blockette"] = raster->blockette;
+            inForce["RasterSpeed"] = number(raster->configuredSpeed);
+            inForce["speedInForce"] = number(raster->speedInForce);
+        } else {
+            inForce["RasterTypeID"] = nullptr;
+            inForce["RasterName"] = nullptr;
+            inForce["blockette"] = nullptr;
+            inForce["RasterSpeed"] = nullptr;
+            inForce["speedInForce"] = nullptr;
+        }
+        // Stimulus figures (spatial period, temporal frequency) belong here, beside the raster
+        // values they are computed from.
+        doc["configuration"] = {{"received", run->received}, {"inForce", inForce}};
+        doc["scene"] = r.SceneName;
+        doc["configuredSeconds"] = r.SceneTime;
+        doc["trainedSeconds"] = sinceStart(run->endTime ? *run->endTime : now());
+        doc["ended"] = run->endTime.has_value();
+        ordered_json games = ordered_json::array();
+        for (const Game& g : run->games) {
+            ordered_json entry;
+            entry["startedAt"] = g.startedAt;
+            entry["endedAt"] = g.endedAt ? ordered_json(*g.endedAt) : ordered_json(nullptr);
+            entry["score"] = g.score;
+            if (g.level) entry["level"] = *g.level;
+            entry["outcome"] = g.outcome ? ordered_json(std::string(GameOutcomeName(*g.outcome)))
+                                         : ordered_json("playing");
+            games.push_back(std::move(entry));
+        }
+        doc["games"] = std::move(games);
+    }
+    // Text from the host that is not UTF-8 must not make the report unreadable.
+    return doc.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
+}
+
+void TrainingReport::ResetForTests() {
+    run.reset();
+}
