@@ -55,8 +55,10 @@ void writeLine(FILE* stream, std::string_view text) {
     std::fflush(stream);
 }
 
-/// One line of input that was taken: a host call (maybe held until `at`) or a clock advance.
+/// One line of input: a host call (maybe held until `at`), a clock advance, or a refused line
+/// (its error is written in its turn, so that it lands at the same place in every run).
 struct Item {
+    std::string error;
     bool advance = false;
     double seconds = 0.0;  // advance: how long; call: the "at" time, or -1 for none
     std::string object;
@@ -216,9 +218,10 @@ int bridgeCommand(const BridgeOptions& o) {
 
     std::deque<Item> waiting;
     Input input([&](LineReader::Line line) {
+        const std::string where = "error: line " + std::to_string(line.number) + ": ";
         if (line.tooLong) {
-            writeLine(stderr, "error: line " + std::to_string(line.number) + ": longer than " +
-                                  std::to_string(LineReader::kMaxLine) + " bytes");
+            waiting.push_back(
+                {where + "longer than " + std::to_string(LineReader::kMaxLine) + " bytes"});
             return;
         }
         std::string& text = line.text;
@@ -228,7 +231,7 @@ int bridgeCommand(const BridgeOptions& o) {
         if (std::optional<Item> item = parseLine(text, &error))
             waiting.push_back(std::move(*item));
         else
-            writeLine(stderr, "error: line " + std::to_string(line.number) + ": " + error);
+            waiting.push_back({where + error});
     });
 
     ScreenshotWriter shots(o.screenshots);
@@ -279,7 +282,9 @@ int bridgeCommand(const BridgeOptions& o) {
         input.pump(lockstep && waiting.empty());
         while (!waiting.empty()) {
             Item& item = waiting.front();
-            if (item.advance) {
+            if (!item.error.empty()) {
+                writeLine(stderr, item.error);
+            } else if (item.advance) {
                 if (!advanceTo) advanceTo = clock + item.seconds;
                 if (clock + kEpsilon < *advanceTo) break;
                 writeLine(stdout, advanceMarker(clock));
