@@ -70,19 +70,26 @@ std::unique_ptr<Module> Module::create(ModuleConfig config) {
         engine::log("peepster: an engine already runs in this process; the module cannot start");
         return nullptr;
     }
+    // The host learns why through its own log, as it will once the module lives.
+    auto refuse = [&config](const std::string& why) -> std::unique_ptr<Module> {
+        engine::Log::setStderr(config.logToStderr);
+        engine::Log::setHostSink(config.onLog ? engine::Log::Sink(config.onLog)
+                                              : engine::Log::Sink());
+        engine::log("peepster: " + why);
+        engine::Log::setHostSink({});
+        engine::Log::setStderr(true);
+        return nullptr;
+    };
     // Without its assets the module would start and draw grey boxes without a word.
     const std::filesystem::path root = config.assetRoot.empty()
                                            ? std::filesystem::path(engine::EngineConfig{}.assetRoot)
                                            : config.assetRoot;
-    if (const std::string problem = assetFolderProblem(root); !problem.empty()) {
-        engine::log("peepster: " + problem + "; the module does not start");
-        return nullptr;
-    }
+    if (const std::string problem = assetFolderProblem(root); !problem.empty())
+        return refuse(problem + "; the module does not start");
     try {
         return std::unique_ptr<Module>(new Module(std::move(config)));
     } catch (const std::exception& e) {
-        engine::log(std::string("peepster: the module did not start: ") + e.what());
-        return nullptr;
+        return refuse(std::string("the module did not start: ") + e.what());
     }
 }
 
