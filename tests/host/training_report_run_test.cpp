@@ -1,9 +1,8 @@
 // The training report of whole runs, as the host and the people who prescribe the training read
 // it: each game's bot knows how its games went, and the report must say the same.
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -32,9 +31,9 @@ TEST_P(ReportOfARun, GamesFollowOneAnotherWithTheScoresTheBotSaw) {
     const GameRun& g = GetParam();
     const std::string path = ::testing::TempDir() + "peepster_report_" + g.scene + "_" +
                              std::to_string(::getpid()) + ".json";
-    const std::string config = R"({"SceneTime":)" + std::to_string(g.seconds) +
-                               R"(,"SceneName":")" + g.scene +
-                               R"(","RasterTypeID":2,"RasterName":"thebigsquare_blackandred","RasterSpeed":180})";
+    const std::string config =
+        R"({"SceneTime":)" + std::to_string(g.seconds) + R"(,"SceneName":")" + g.scene +
+        R"(","RasterTypeID":2,"RasterName":"thebigsquare_blackandred","RasterSpeed":180})";
     const test_support::ChildResult r = test_support::runPeepster(
         {"run", "--headless", "--bot", "--config", config, "--report", path});
     ASSERT_EQ(r.exitCode, 0) << r.err;
