@@ -1,6 +1,8 @@
 // `peepster run`: plays one configuration in a window (real time) or headless (fixed step).
 // stdout: one status line per simulated second, "[t=12.0s] scene=Flapwing time=00:48", and one
 // line per message to the host, "[t=63.0s] message: 剩余时间为0，游戏结束". stderr: the log.
+// With --report FILE the training report is written at the start (so that a path that cannot
+// be written stops the run before it starts), when the run ends and at exit.
 
 #include <chrono>
 #include <cstdio>
