@@ -32,10 +32,8 @@ size_t utf8SequenceLength(std::string_view s, uint32_t& cp) {
     return n;
 }
 
-}  // namespace
-
-namespace {
-
+// Both log forms: a line-breaking character is always written out; back-slashes are doubled
+// only where the line must be read back exactly.
 std::string escaped(std::string_view text, bool doubleBackslash) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;

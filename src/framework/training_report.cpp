@@ -1,6 +1,8 @@
 #include "framework/training_report.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
@@ -46,14 +48,19 @@ TrainingReport::Game* openGame() {
     return last.outcome ? nullptr : &last;
 }
 
-void close(TrainingReport::Game& game, GameOutcome outcome) {
+void closeGame(TrainingReport::Game& game, GameOutcome outcome) {
     game.endedAt = sinceStart(now());
     game.outcome = outcome;
 }
 
 ordered_json number(float v) {
     // A speed that is not finite cannot be in force (validation replaces it); keep the JSON valid.
-    return std::isfinite(v) ? ordered_json(static_cast<double>(v)) : ordered_json(nullptr);
+    if (!std::isfinite(v)) return nullptr;
+    // The float's shortest text, so that 400.3 reads 400.3 and not 400.29998779296875.
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+    return ec == std::errc() ? ordered_json(std::strtod(std::string(text, end).c_str(), nullptr))
+                             : ordered_json(static_cast<double>(v));
 }
 
 }  // namespace
@@ -74,7 +81,7 @@ std::string_view GameOutcomeName(GameOutcome outcome) {
 
 void TrainingReport::GameStarted() {
     if (!run || run->endTime) return;
-    if (Game* open = openGame()) close(*open, GameOutcome::Refreshed);
+    if (Game* open = openGame()) closeGame(*open, GameOutcome::Refreshed);
     Game game;
     game.startedAt = sinceStart(now());
     run->games.push_back(game);
@@ -89,7 +96,7 @@ void TrainingReport::GameLevel(int32_t level) {
 }
 
 void TrainingReport::GameEnded(GameOutcome outcome) {
-    if (Game* open = openGame()) close(*open, outcome);
+    if (Game* open = openGame()) closeGame(*open, outcome);
 }
 
 void TrainingReport::RunStarted(std::string_view received, const ReceiveLocalData& record) {
@@ -113,7 +120,7 @@ void TrainingReport::RasterInForce(int32_t typeId, std::string_view name, bool b
 
 void TrainingReport::RunEnded() {
     if (!run || run->endTime) return;
-    if (Game* open = openGame()) close(*open, GameOutcome::TrainingEnded);
+    if (Game* open = openGame()) closeGame(*open, GameOutcome::TrainingEnded);
     run->endTime = now();
 }
 
