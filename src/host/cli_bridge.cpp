@@ -192,6 +192,7 @@ int bridgeCommand(const BridgeOptions& o) {
     mc.width = o.width;
     mc.height = o.height;
     mc.seed = o.seed;
+    mc.settingsPath = settingsPathFor(o.settings);
     mc.audio = !headless;
     mc.logToStderr = false;
     if (o.log)

@@ -108,4 +108,18 @@ bool ScreenshotWriter::write(Module& module) {
     return true;
 }
 
+std::filesystem::path settingsPathFor(const std::optional<std::string>& option) {
+    if (option) return *option;
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::filesystem::path base;
+    if (data && *data) {
+        base = data;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) return {};
+        base = std::filesystem::path(home) / ".local" / "share";
+    }
+    return base / "peepster" / "settings.json";
+}
+
 }  // namespace peepster

@@ -38,6 +38,11 @@ bool writeReportFile(const std::filesystem::path& file, const std::string& json)
 /// is not told to use its dummy or offscreen video driver.
 bool displayAvailable();
 
+/// The settings file of `run` and `bridge`: `option` when given (an empty text keeps the
+/// settings in memory, which the empty path says), else "peepster/settings.json" in the user's
+/// data folder ($XDG_DATA_HOME, or ~/.local/share; in memory when neither can be found).
+std::filesystem::path settingsPathFor(const std::optional<std::string>& option);
+
 /// Writes frame_0001.png, frame_0002.png, ... into one folder.
 class ScreenshotWriter {
 public:
@@ -73,6 +78,8 @@ struct RunOptions {
     bool audio = true;
     /// Training report file, written at the start, when the run ends and at exit; "" for none.
     std::string report;
+    /// --settings: unset for the user's data folder, "" for memory only.
+    std::optional<std::string> settings;
 };
 int runCommand(const RunOptions& options);
 
@@ -90,6 +97,8 @@ struct BridgeOptions {
     int height = 720;
     /// Training report file, written at the start, when a run ends and at exit; "" for none.
     std::string report;
+    /// --settings, as for `run`.
+    std::optional<std::string> settings;
 };
 int bridgeCommand(const BridgeOptions& options);
 

@@ -122,6 +122,7 @@ int runCommand(const RunOptions& o) {
     mc.width = o.width;
     mc.height = o.height;
     mc.seed = o.seed;
+    mc.settingsPath = settingsPathFor(o.settings);
     mc.audio = !headless && o.audio;
     Module* live = nullptr;
     mc.onMessage = [&](std::string_view message) {

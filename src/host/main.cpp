@@ -51,6 +51,10 @@ int main(int argc, char** argv) {
                        "force, scene, configuredSeconds, trainedSeconds, ended, and each game's "
                        "startedAt, endedAt, score, level and outcome) to this file at the start, "
                        "when the run ends and at exit");
+    runCmd->add_option("--settings", run.settings,
+                       "Settings file (coins, upgrades, skins) kept from run to run; default: "
+                       "peepster/settings.json in $XDG_DATA_HOME or ~/.local/share; '' keeps them "
+                       "in memory");
     runCmd->callback([&] { rc = peepster::runCommand(run); });
 
     peepster::BridgeOptions bridge;
@@ -101,6 +105,11 @@ int main(int argc, char** argv) {
     bridgeCmd->add_option("--report", bridge.report,
                           "Write the training report (JSON, as for run --report) to this file "
                           "at the start, whenever a run ends and at exit");
+    bridgeCmd->add_option(
+        "--settings", bridge.settings,
+        "Settings file (coins, upgrades, skins) kept from run to run; default: "
+        "peepster/settings.json in $XDG_DATA_HOME or ~/.local/share; '' keeps them "
+        "in memory");
     bridgeCmd->callback([&] { rc = peepster::bridgeCommand(bridge); });
 
     std::string config;

@@ -3,6 +3,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/sorting_layers.h"
 #include "scenes/flapwing_scene.h"
+#include "scenes/rotorace_scene.h"
 #include "scenes/skyhop_scene.h"
 
 namespace scenes {
@@ -16,6 +17,7 @@ void registerAllScenes(engine::SceneRegistry& registry) {
     registerRasterPreviewScene(registry);
     registerFlapwingScene(registry);
     registerSkyhopScene(registry);
+    registerRotorAceScene(registry);
 }
 
 }  // namespace scenes

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "framework/static_date.h"
 
@@ -53,6 +55,47 @@ TEST(StatusLine, ShowsTimeSceneAndCountdown) {
     StaticDate::time = -1;
     EXPECT_EQ(peepster::statusLine(63.0, "Main"), "[t=63.0s] scene=Main time=00:-01");
     StaticDate::ResetForTests();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SettingsPath, TheOptionElseTheUsersDataFolder) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> option;
+        const char* xdg;   // null: unset
+        const char* home;  // null: unset
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"the option", std::string("/tmp/s.json"), "/x", "/h", "/tmp/s.json"},
+        {"'' keeps them in memory", std::string(), "/x", "/h", ""},
+        {"the data folder", std::nullopt, "/x", "/h", "/x/peepster/settings.json"},
+        {"an empty data folder is none", std::nullopt, "", "/h",
+         "/h/.local/share/peepster/settings.json"},
+        {"the home's share folder", std::nullopt, nullptr, "/h",
+         "/h/.local/share/peepster/settings.json"},
+        {"no home: in memory", std::nullopt, nullptr, nullptr, ""},
+    };
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+    auto set = [](const char* name, const char* value) {
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set("XDG_DATA_HOME", c.xdg);
+        set("HOME", c.home);
+        EXPECT_EQ(peepster::settingsPathFor(c.option).string(), c.expected);
+    }
+    set("XDG_DATA_HOME", oldXdg ? savedXdg.c_str() : nullptr);
+    set("HOME", oldHome ? savedHome.c_str() : nullptr);
 }
 
 }  // namespace

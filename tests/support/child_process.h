@@ -12,8 +12,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <sstream>
+#include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,10 +47,35 @@ struct Child {
     int err = -1;
 };
 
+/// A folder for the children's data folders, removed with everything in it when the test
+/// program exits.
+inline const std::string& childDataRoot() {
+    struct Root {
+        std::string path;
+        Root() {
+            char name[] = "/tmp/peepster_tests_XXXXXX";
+            if (mkdtemp(name)) path = name;
+        }
+        ~Root() {
+            std::error_code ignored;
+            if (!path.empty()) std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Root root;
+    return root.path;
+}
+
 /// Starts peepster with `args` (SDL on its dummy drivers) and its three standard streams on
-/// pipes; none when the pipes cannot be made. Ignores SIGPIPE, so a child that dies early
+/// pipes; none when the pipes cannot be made. Its default settings file lies in a fresh folder of
+/// its own, so that no run reads what the user's or another test's runs stored (a test that
+/// wants a file passes --settings). Ignores SIGPIPE, so a child that dies early
 /// cannot take the test with it.
 inline std::optional<Child> startPeepster(const std::vector<std::string>& args) {
+    std::string dataDir;
+    if (!childDataRoot().empty()) {
+        dataDir = childDataRoot() + "/run_XXXXXX";
+        if (!mkdtemp(dataDir.data())) dataDir.clear();
+    }
     int in[2], out[2], err[2];
     if (pipe(in) || pipe(out) || pipe(err)) return std::nullopt;
     const pid_t pid = fork();
@@ -60,6 +86,7 @@ inline std::optional<Child> startPeepster(const std::vector<std::string>& args) 
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!dataDir.empty()) setenv("XDG_DATA_HOME", dataDir.c_str(), 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(peepsterPath()));
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

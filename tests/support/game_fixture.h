@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,9 +36,11 @@ protected:
     }
 
     /// A fresh engine (seed 7, rendering off, log off stderr) with a screen of `width` x
-    /// `height` pixels, every scene of the catalog and the game's own scene (`registerGame`).
+    /// `height` pixels, every scene of the catalog and the game's own scene (`registerGame`);
+    /// its settings in `settingsPath`, or in memory.
     void makeGameEngine(const std::function<void(engine::SceneRegistry&)>& registerGame,
-                        int width = 1280, int height = 720) {
+                        int width = 1280, int height = 720,
+                        const std::filesystem::path& settingsPath = {}) {
         engine_.reset();
         resetState();
         engine::Log::setStderr(false);
@@ -46,6 +49,7 @@ protected:
         config.seed = 7;
         config.screenWidth = width;
         config.screenHeight = height;
+        config.settingsPath = settingsPath;
         engine_ = std::make_unique<engine::Engine>(config);
         engine_->setRenderingEnabled(false);
         engine::random().seed(7);

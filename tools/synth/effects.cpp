@@ -7,6 +7,7 @@
 
 #include "canvas.h"
 #include "dsp.h"
+#include "rotorace_effects.h"
 
 namespace peepster::synth {
 
@@ -281,20 +282,25 @@ std::vector<float> helicopterCoin() {
 }  // namespace
 
 const std::vector<SoundEffect>& soundEffects() {
-    static const std::vector<SoundEffect> effects{
-        {"Sounds/Bird/flap.wav", birdFlap},
-        {"Sounds/Bird/score.wav", birdScore},
-        {"Sounds/Bird/hit.wav", birdHit},
-        {"Sounds/Bird/die.wav", birdDie},
-        {"Sounds/Skyhop/jump.wav", skyhopJump},
-        {"Sounds/Skyhop/death.wav", skyhopDeath},
-        {"Sounds/Skyhop/diamond.wav", skyhopDiamond},
-        {"Sounds/Skyhop/click.wav", skyhopClick},
-        {"Sounds/Helicopter/shoot.wav", helicopterShoot},
-        {"Sounds/Helicopter/explosion.wav", helicopterExplosion},
-        {"Sounds/Helicopter/coin.wav", helicopterCoin},
-        {"Sounds/UI/click.wav", uiClick},
-    };
+    static const std::vector<SoundEffect> effects = [] {
+        std::vector<SoundEffect> all{
+            {"Sounds/Bird/flap.wav", birdFlap},
+            {"Sounds/Bird/score.wav", birdScore},
+            {"Sounds/Bird/hit.wav", birdHit},
+            {"Sounds/Bird/die.wav", birdDie},
+            {"Sounds/Skyhop/jump.wav", skyhopJump},
+            {"Sounds/Skyhop/death.wav", skyhopDeath},
+            {"Sounds/Skyhop/diamond.wav", skyhopDiamond},
+            {"Sounds/Skyhop/click.wav", skyhopClick},
+            {"Sounds/Helicopter/shoot.wav", helicopterShoot},
+            {"Sounds/Helicopter/explosion.wav", helicopterExplosion},
+            {"Sounds/Helicopter/coin.wav", helicopterCoin},
+            {"Sounds/UI/click.wav", uiClick},
+        };
+        const std::vector<SoundEffect>& rotorAce = rotorAceEffects();
+        all.insert(all.end(), rotorAce.begin(), rotorAce.end());
+        return all;
+    }();
     return effects;
 }
 

@@ -1,0 +1,158 @@
+// RotorAce, the player's side, measured: a whole 110-second training run with scripted touches
+// (the start button, then the pointer held and let go in turns) and both drones firing, headless
+// at 60 fps with rendering off; and the heap allocations per frame of flight once the bullet
+// pools are warm. Prints its figures; the goals are in the lines it prints.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/platform/random.h"
+#include "framework/static_date.h"
+#include "games/helicopter/helicopter_const.h"
+#include "games/helicopter/helicopter_drones.h"
+#include "games/helicopter/helicopter_h_game_controller.h"
+#include "games/helicopter/helicopter_player_controller.h"
+#include "games/helicopter/helicopter_sound_manager.h"
+#include "games/helicopter/helicopter_ui_manager.h"
+#include "host/module.h"
+#include "host/start_button_bot.h"
+#include "scenes/scene_catalog.h"
+#include "support/alloc_counter.h"
+#include "support/training_run.h"
+
+namespace {
+
+using bench::cpuSeconds;
+using bench::kStep;
+
+void resetState() {
+    peepster::resetProcessState();
+    SceneSingleton<Helicopter_HGameController>::ResetForTests();
+    SceneSingleton<Helicopter_UIManager>::ResetForTests();
+    SceneSingleton<Helicopter_SoundManager>::ResetForTests();
+    Helicopter_PlayerController::ResetForTests();
+}
+
+/// The start button once per scene load, then the pointer held for 36 frames and let go for 42,
+/// low on the right half of the screen: the helicopter climbs and sinks across the view.
+class Touches : public peepster::StartButtonBot {
+public:
+    void feed(engine::Engine& e, engine::Input& input) override {
+        StartButtonBot::feed(e, input);
+        const engine::Vec2 at{static_cast<float>(e.screenWidth()) * 0.7f,
+                              static_cast<float>(e.screenHeight()) * 0.2f};
+        const uint64_t phase = e.frameCount() % 78;
+        if (phase == 0) input.queuePointerDown(at);
+        if (phase == 36) input.queuePointerUp(at);
+    }
+};
+
+std::unique_ptr<engine::Engine> makeEngine() {
+    resetState();
+    engine::EngineConfig config;
+    config.assetRoot = PEEPSTER_BENCH_ASSET_DIR;
+    config.seed = 1;
+    auto e = std::make_unique<engine::Engine>(config);
+    e->setRenderingEnabled(false);
+    engine::random().seed(1);
+    scenes::registerAllScenes(e->sceneRegistry());
+    // Both drones fly and every gun is at its top.
+    e->settings().setInt(Helicopter_Const::DRONES_LEVEL, 10);
+    e->settings().setInt(Helicopter_Const::PLAYER_GUN_LEVEL, 5);
+    return e;
+}
+
+size_t bulletsMade() {
+    const Helicopter_PlayerController* p = Helicopter_PlayerController::Instance();
+    if (!p) return 0;
+    size_t n = p->bullets().size();
+    for (const auto* d : {&p->drones1, &p->drones2})
+        if (const Helicopter_Drones* drone = d->get()) n += drone->bullets().size();
+    return n;
+}
+
+void trainingRuns(int repeats) {
+    std::vector<bench::RunFigures> runs;
+    for (int i = 0; i < repeats; ++i) {
+        auto e = makeEngine();
+        Touches touches;
+        e->input().setSource(&touches);
+        e->loadSceneAsync("Main", false);
+        e->step(kStep);
+        bench::RunFigures f;
+        const uint64_t a0 = bench::allocationCount();
+        const double t0 = cpuSeconds();
+        e->host().post({std::string(peepster::kHostObject), std::string(peepster::kConfigMethod),
+                        bench::trainingConfigJson("RotorAce")});
+        bool inGame = false;
+        int32_t controllerId = 0;
+        for (; f.frames < 60 * 130; ++f.frames) {
+            e->step(kStep);
+            if (const Helicopter_HGameController* c =
+                    Helicopter_HGameController::Instance().get()) {
+                if (c->gameObject().instanceId() != controllerId) {
+                    controllerId = c->gameObject().instanceId();
+                    ++f.games;
+                }
+            }
+            if (e->activeSceneName() == "RotorAce") inGame = true;
+            if (inGame && e->activeSceneName() == "Main") {
+                f.ended = true;
+                break;
+            }
+        }
+        f.cpuMs = (cpuSeconds() - t0) * 1e3;
+        f.allocations = bench::allocationCount() - a0;
+        e->input().setSource(nullptr);
+        e.reset();
+        resetState();
+        runs.push_back(f);
+    }
+    bench::printRuns("110 s training run, scripted touches", runs.data(), repeats, "");
+}
+
+// One game: 6 s of flight fill the bullet pools of the gun and both drones (the first bullets
+// have left the view by then), then 10 s are counted.
+void warmFlight() {
+    auto e = makeEngine();
+    StaticDate::time = 100000;
+    Touches touches;
+    e->input().setSource(&touches);
+    e->loadSceneAsync("RotorAce", false);
+    for (int i = 0; i < 60 * 7; ++i) e->step(kStep);
+    const size_t warm = bulletsMade();
+
+    constexpr int kFrames = 60 * 10;
+    const uint64_t a0 = bench::allocationCount();
+    const double t0 = cpuSeconds();
+    int framesWithAllocations = 0;
+    for (int i = 0; i < kFrames; ++i) {
+        const uint64_t before = bench::allocationCount();
+        e->step(kStep);
+        if (bench::allocationCount() != before) ++framesWithAllocations;
+    }
+    const double ms = (cpuSeconds() - t0) * 1e3;
+    const uint64_t allocations = bench::allocationCount() - a0;
+    const Helicopter_HGameController* c = Helicopter_HGameController::Instance().get();
+    std::printf("%-44s %9.3f allocations/frame (%llu in %d frames, %d frames with any)  goal 0\n",
+                "flight with warm bullet pools, 10 s", static_cast<double>(allocations) / kFrames,
+                static_cast<unsigned long long>(allocations), kFrames, framesWithAllocations);
+    std::printf("%-44s %9.2f us/frame  (%zu bullets made after 7 s, %zu after 17 s, %s)\n",
+                "flight with warm bullet pools, 10 s", ms * 1e3 / kFrames, warm, bulletsMade(),
+                c && c->StartFire && !c->GameOver ? "flying" : "not flying");
+    e->input().setSource(nullptr);
+    e.reset();
+    resetState();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (bench::wantedPart(argc, argv, "run")) trainingRuns(5);
+    if (bench::wantedPart(argc, argv, "warm")) warmFlight();
+    return 0;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Moves every projectile of the helicopter game. Player and drone bullets fly straight to the
+// right; enemy bullets ("EBullet") and rockets ("ERocket") fly toward where the helicopter was
+// when they were activated, with a random vertical spread, turned to face their way. Each one
+// deactivates itself (back to its pool) once past its end line beyond the edge of the view.
+
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class SpriteRenderer;
+class Transform;
+}  // namespace engine
+
+/// Projectile motion; on every bullet and rocket template.
+class Helicopter_BulletMove : public engine::Component {
+public:
+    /// Half the vertical spread of the aim point of enemy bullets and of rockets, world units.
+    static constexpr float kBulletSpread = 1.4f;
+    static constexpr float kRocketSpread = 5.f;
+
+    /// The picture; its width sets the end line (scene data).
+    engine::Ref<engine::SpriteRenderer> spriteRender;
+    /// World units per second.
+    float speed = 1.f;
+    /// Hit points this projectile takes from an enemy.
+    int32_t damage = 10;
+
+    Helicopter_BulletMove() = default;
+    Helicopter_BulletMove(const Helicopter_BulletMove&) = default;
+
+    /// The point the projectile reappears at when activated again (set by the gun that made it).
+    void SetStartPosition(engine::Transform* value);
+
+    /// True for "EBullet" and "ERocket".
+    bool isEnemyProjectile() const;
+    /// World x beyond which it is deactivated (set on the first frame).
+    float endPosition() const { return endPos; }
+    /// Unit direction of an enemy projectile.
+    engine::Vec3 direction() const { return playerDirect; }
+
+    /// The end line.
+    void start() override;
+    /// Placement and aiming.
+    void onEnable() override;
+    /// Motion, then the end line.
+    void update() override;
+
+private:
+    void SetEndPosition();
+
+    engine::Ref<engine::Transform> startPoint;
+    engine::Vec3 playerDirect;
+    float endPos = 0.f;
+};
