@@ -13,9 +13,26 @@ shot() {  # name config second
     cp "$tmp/$1/$(printf 'frame_%04d.png' "$3")" "docs/$1.png"
 }
 
+# RotorAce with the upgrades at their top (a stored state like any player's), one picture per
+# level: the seed draws the level of the first game, the second is one in its boss phase.
+rotorace_shot() {  # level seed second
+    printf '{"int":{"armorLvl":5,"playerGunLvl":5,"dronesLvl":10},"float":{}}' >"$tmp/top.json"
+    "$peepster" run --headless --bot --width 960 --height 540 --seconds "$3" --keep-going \
+        --seed "$2" --settings "$tmp/top.json" --screenshots "$tmp/rotorace$1" \
+        --config '{"SceneTime":200,"SceneName":"RotorAce","RasterTypeID":4,"RasterName":"spiral_blue","RasterSpeed":100}' \
+        >/dev/null 2>&1
+    cp "$tmp/rotorace$1/$(printf 'frame_%04d.png' "$3")" "docs/rotorace_level$1.png"
+}
+
 mkdir -p docs
 shot flapwing '{"SceneTime":60,"SceneName":"Flapwing","RasterTypeID":2,"RasterName":"thebigsquare_blackandred","RasterSpeed":180}' 6
 shot skyhop '{"SceneTime":60,"SceneName":"Skyhop","RasterTypeID":4,"RasterName":"spiral_blue","RasterSpeed":100}' 8
+rotorace_shot 1 3 51    # the boss
+rotorace_shot 2 4 62    # the boss
+rotorace_shot 3 5 63    # the boss
+rotorace_shot 4 2 73    # the boss
+rotorace_shot 5 1 120   # the second boss, after the wave ran again
+rotorace_shot 6 8 124   # the big boss with the stream behind it
 shot raster_preview '{"SceneTime":60,"SceneName":"RasterPreview","RasterTypeID":0,"RasterName":"blockette_checker_green","RasterSpeed":120}' 2
 scripts/contact_sheet.sh "${1:-build/default}" >/dev/null
 echo "docs: $(ls docs)"

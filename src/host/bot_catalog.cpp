@@ -5,6 +5,7 @@
 
 #include "host/bot_registry.h"
 #include "host/bots/flapwing_bot.h"
+#include "host/bots/rotorace_bot.h"
 #include "host/bots/skyhop_bot.h"
 #include "host/start_button_bot.h"
 
@@ -14,6 +15,7 @@ void registerAllBots() {
     // No game to play: only the start button to press.
     registerBot("RasterPreview", [] { return std::make_unique<StartButtonBot>(); });
     registerFlapwingBot();
+    registerRotorAceBot();
     registerSkyhopBot();
 }
 

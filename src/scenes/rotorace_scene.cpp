@@ -43,7 +43,9 @@
 #include "games/helicopter/helicopter_sound_manager.h"
 #include "games/helicopter/helicopter_ui_manager.h"
 #include "scenes/game_frame.h"
+#include "scenes/rotorace_actors.h"
 #include "scenes/rotorace_hangar.h"
+#include "scenes/rotorace_levels.h"
 #include "scenes/rotorace_notice.h"
 #include "scenes/rotorace_rearm.h"
 #include "scenes/rotorace_scroll.h"
@@ -393,6 +395,7 @@ void buildRotorAceScene(engine::Scene& scene) {
     controller.explosionHolder = &holder(scene, "Explosions").transform();
     controller.coinHolder = &holder(scene, "Coins").transform();
     controller.effectCoinHolder = &holder(scene, "CoinEffects").transform();
+    setLevelIntervals(controller);
     controller.coinTemplate = &buildCoin(scene, art);
     controller.explosionTemplate = &buildBurst(scene, "Explosion", art, {1.f, 0.85f, 0.4f, 1.f},
                                                {0.9f, 0.2f, 0.05f, 0.f}, 30, 3.f);
@@ -429,7 +432,7 @@ void buildRotorAceScene(engine::Scene& scene) {
     parts.viewBottom = -size;
     parts.viewWidth = viewWidth;
     // The enemies, pickups and road objects of the levels join the scene here.
-    (void)parts;
+    rotorace::buildRotorAceActors(parts);
 }
 
 void registerRotorAceScene(engine::SceneRegistry& registry) {

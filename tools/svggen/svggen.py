@@ -13,10 +13,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import flapwing  # noqa: E402
 import rasters  # noqa: E402
 import rotorace  # noqa: E402
+import rotorace_enemies  # noqa: E402
 import skyhop  # noqa: E402
 import ui  # noqa: E402
 
-MODULES = [rasters, flapwing, skyhop, ui, rotorace]
+MODULES = [rasters, flapwing, skyhop, ui, rotorace, rotorace_enemies]
 
 
 def main():

@@ -84,19 +84,11 @@ void Helicopter_Enemy::adoptHolder(engine::Transform* holder,
     // Every enemy bullet lives under the one holder, so the holder's listing, walked from its
     // end, already holds every entry the list had: rebuilding it picks the same bullet as
     // appending would, without growing the list by the whole holder at each routine start.
+    // Only the projectiles themselves count: a part of one (a rocket's hit box) is no shot.
     list.clear();
     if (!holder) return;
-    engine::GameObject& root = holder->gameObject();
-    size_t count = 0;
-    root.forEachInSubtree([&](engine::GameObject&) { ++count; }, true);
-    if (count <= 1) return;
-    list.resize(count - 1);
-    size_t next = count - 1;
-    root.forEachInSubtree(
-        [&](engine::GameObject& o) {
-            if (&o != &root) list[--next] = &o;
-        },
-        true);
+    const engine::GameObject& root = holder->gameObject();
+    for (size_t i = root.childCount(); i-- > 0;) list.emplace_back(root.child(i));
 }
 
 engine::GameObject* Helicopter_Enemy::lastInactive(
@@ -154,8 +146,11 @@ void Helicopter_Enemy::onTriggerEnter(engine::Collider2D& other) {
     Sounds::play(&Sounds::shootHitEnemy);
     if (const auto* move = bullet.getComponent<Helicopter_BulletMove>()) HP -= move->damage;
     if (engine::Transform* bar = hpBar.get()) {
-        const float share = HP > 0 && originalHP > 0 ? static_cast<float>(HP) / originalHP : 0.f;
-        bar->setLocalScale({HP > 0 ? share : 0.f, 1.f, 1.f});
+        // (Before the first frame there is no full amount yet; the bar then stays full.)
+        const float share = HP <= 0          ? 0.f
+                            : originalHP > 0 ? static_cast<float>(HP) / originalHP
+                                             : 1.f;
+        bar->setLocalScale({share, 1.f, 1.f});
     }
     if (HP <= 0) Kill();
     bullet.setActive(false);

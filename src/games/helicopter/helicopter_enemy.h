@@ -75,8 +75,9 @@ protected:
     void approach();
     /// Full hit points and a full bar, if the first frame has copied them.
     void restoreHP();
-    /// Appends every object below `holder` (not the holder), walking the listing from its end,
-    /// to `list`: enemy bullets and rockets are pooled in common.
+    /// Fills `list` with the projectiles under `holder`, the last one first, so that a search
+    /// from the list's end meets them in hierarchy order: enemy bullets and rockets are pooled
+    /// in common.
     static void adoptHolder(engine::Transform* holder,
                             std::vector<engine::Ref<engine::GameObject>>& list);
     /// The last inactive object of `list`, or null.

@@ -16,7 +16,8 @@ void Helicopter_StuffOnTheRoad::awake() {
 void Helicopter_StuffOnTheRoad::start() {
     SetStartPosAndEndPos();
     childsList.clear();
-    for (engine::SpriteRenderer* r : gameObject().getComponentsInChildren<engine::SpriteRenderer>(true))
+    for (engine::SpriteRenderer* r :
+         gameObject().getComponentsInChildren<engine::SpriteRenderer>(true))
         childsList.emplace_back(r);
 }
 

@@ -1,0 +1,222 @@
+// RotorAce, measured: a whole 110-second training run played by the bot (headless at 60 fps,
+// rendering off), the heaviest frame of level 6 drawn at 1280 x 720 (both normal bosses, the big
+// boss and the kind-1 stream behind it, with every gun firing), and the heap allocations per frame
+// of play once the pools are warm. Prints its figures; the goals are in the lines it prints.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/platform/log.h"
+#include "engine/platform/random.h"
+#include "engine/platform/settings.h"
+#include "engine/render/render_system.h"
+#include "engine/render/view.h"
+#include "framework/pano_game_base.h"
+#include "framework/static_date.h"
+#include "games/helicopter/helicopter_const.h"
+#include "games/helicopter/helicopter_enemy.h"
+#include "games/helicopter/helicopter_h_game_controller.h"
+#include "games/helicopter/helicopter_player_controller.h"
+#include "games/helicopter/helicopter_sound_manager.h"
+#include "games/helicopter/helicopter_ui_manager.h"
+#include "host/bot_registry.h"
+#include "host/bots/rotorace_bot.h"
+#include "host/module.h"
+#include "scenes/scene_catalog.h"
+#include "support/alloc_counter.h"
+#include "support/training_run.h"
+
+namespace {
+
+using bench::cpuSeconds;
+using bench::kStep;
+
+void resetState() {
+    peepster::resetProcessState();
+    SceneSingleton<Helicopter_HGameController>::ResetForTests();
+    SceneSingleton<Helicopter_UIManager>::ResetForTests();
+    SceneSingleton<Helicopter_SoundManager>::ResetForTests();
+    Helicopter_PlayerController::ResetForTests();
+}
+
+std::unique_ptr<engine::Engine> makeEngine(int width = 1280, int height = 720) {
+    resetState();
+    engine::EngineConfig config;
+    config.assetRoot = PEEPSTER_BENCH_ASSET_DIR;
+    config.seed = 1;
+    config.screenWidth = width;
+    config.screenHeight = height;
+    auto e = std::make_unique<engine::Engine>(config);
+    e->setRenderingEnabled(false);
+    engine::random().seed(1);
+    scenes::registerAllScenes(e->sceneRegistry());
+    peepster::registerRotorAceBot();
+    return e;
+}
+
+// The stored upgrades at their top: the helicopter, its gun and both drones as strong as the
+// hangar makes them.
+void topUpgrades(engine::Engine& e) {
+    engine::SettingsStore& s = e.settings();
+    s.setInt(Helicopter_Const::ARMOR_LEVEL, 5);
+    s.setInt(Helicopter_Const::PLAYER_GUN_LEVEL, 5);
+    s.setInt(Helicopter_Const::DRONES_LEVEL, 10);
+}
+
+Helicopter_HGameController* controller() {
+    return Helicopter_HGameController::Instance().get();
+}
+
+using bench::RunFigures;
+
+RunFigures trainingRun() {
+    auto e = makeEngine();
+    RunFigures f = bench::playTrainingRun(*e, "RotorAce");
+    if (auto* bot = dynamic_cast<peepster::RotorAceBot*>(peepster::botForScene("RotorAce")))
+        f.games = bot->games();
+    e.reset();
+    resetState();
+    return f;
+}
+
+void measureRuns(int repeats) {
+    std::vector<RunFigures> runs;
+    for (int i = 0; i < repeats; ++i) runs.push_back(trainingRun());
+    bench::printRuns("110 s training run, bot, rendering off", runs.data(), repeats,
+                     "  goal < 110 ms");
+}
+
+// A level-6 game with the bot at the controls and the helicopter made to last: "RotorAce" up,
+// the start pressed by the bot, the level set to 6 before its first touch.
+void startLevelSix(engine::Engine& e, peepster::RotorAceBot& bot) {
+    StaticDate::time = 100000;
+    topUpgrades(e);
+    e.settings().setInt(Helicopter_Const::ARMOR_LEVEL, 1000);
+    e.input().setSource(&bot);
+    e.loadSceneAsync("RotorAce", false);
+    for (int i = 0; i < 600 && !(controller() && controller()->mapLevel != 0); ++i) {
+        e.step(kStep);
+        if (controller() && controller()->mapLevel != 0) controller()->mapLevel = 6;
+    }
+    if (controller()) controller()->mapLevel = 6;
+}
+
+// Level 6 at its busiest: both normal bosses and the big boss in view, kind-1 enemies streaming
+// in, their bullets and rockets, the helicopter and both drones firing; drawn into a 1280 x 720
+// buffer. The big boss is sent in the script's order (both normal bosses seen dead), then the
+// normal bosses are sent again beside it.
+void heaviestFrame() {
+    auto e = makeEngine(1280, 720);
+    engine::BufferView view(1280, 720);
+    e->render().attachTarget(&view);
+    peepster::RotorAceBot bot;
+    startLevelSix(*e, bot);
+    Helicopter_HGameController* c = controller();
+    if (!c) return;
+    // Through the wave to its stream: the bosses of the waves fall at once.
+    for (int i = 0; i < 60 * 240 && !(c->bigBoss.get() && c->bigBoss->activeSelf()); ++i) {
+        e->step(kStep);
+        for (engine::GameObject* boss : {c->normalBoss.get(), c->normalBoss2.get()})
+            if (boss && boss->activeSelf() && !c->bigBoss->activeSelf()) {
+                boss->setActive(false);
+                (c->BossDead_1 ? c->BossDead_2 : c->BossDead_1) = true;
+            }
+    }
+    if (!c->bigBoss.get() || !c->bigBoss->activeSelf()) {
+        std::printf("level 6: the big boss never came\n");
+        return;
+    }
+    for (engine::GameObject* boss : {c->normalBoss.get(), c->normalBoss2.get()})
+        if (boss) boss->setActive(true);
+    e->setRenderingEnabled(true);
+    for (int i = 0; i < 60 * 5; ++i) e->step(kStep);  // everything in view, every picture drawn
+
+    std::vector<double> us;
+    constexpr int kFrames = 60 * 10;
+    const uint64_t a0 = bench::allocationCount();
+    for (int i = 0; i < kFrames; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        e->step(kStep);
+        us.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                .count());
+    }
+    const uint64_t allocations = bench::allocationCount() - a0;
+    std::sort(us.begin(), us.end());
+    const engine::RenderSystem::Stats stats = e->render().lastFrameStats();
+    std::printf(
+        "%-44s %8.3f ms median, %.3f ms p99, %.3f ms max  (%d sprites, %d enemies out, %.2f "
+        "allocations/frame)  goal < 4 ms\n",
+        "level 6 at its busiest, 1280x720", us[us.size() / 2] / 1e3, us[us.size() * 99 / 100] / 1e3,
+        us.back() / 1e3, stats.sprites, c->enemyAmount, static_cast<double>(allocations) / kFrames);
+    e->input().setSource(nullptr);
+    e->render().attachTarget(nullptr);
+    e.reset();
+    resetState();
+}
+
+// Keeps the big boss up once it has come, so that a level-6 game goes on for as long as it is
+// measured (the bot would win it otherwise, and the reload that follows allocates).
+void keepBigBossUp() {
+    const Helicopter_HGameController* c = controller();
+    engine::GameObject* big = c ? c->bigBoss.get() : nullptr;
+    if (!big || !big->activeSelf()) return;
+    if (auto* enemy = big->getComponent<Helicopter_Enemy>()) enemy->HP = 1000000;
+}
+
+// One long level-6 game: after two minutes every pool and scratch list has grown to what the
+// game needs (the big boss's volleys and the stream behind it keep the most bullets in flight);
+// then 60 s are counted.
+void steadyPlay() {
+    auto e = makeEngine();
+    peepster::RotorAceBot bot;
+    startLevelSix(*e, bot);
+    for (int i = 0; i < 60 * 120; ++i) {
+        e->step(kStep);
+        keepBigBossUp();
+    }
+
+    constexpr int kFrames = 60 * 60;
+    const uint64_t a0 = bench::allocationCount();
+    const double t0 = cpuSeconds();
+    int framesWithAllocations = 0;
+    const int games = bot.games();
+    for (int i = 0; i < kFrames; ++i) {
+        const uint64_t before = bench::allocationCount();
+        e->step(kStep);
+        if (bench::allocationCount() != before) ++framesWithAllocations;
+        keepBigBossUp();
+    }
+    const double ms = (cpuSeconds() - t0) * 1e3;
+    const uint64_t allocations = bench::allocationCount() - a0;
+    std::printf("%-44s %9.3f allocations/frame (%llu in %d frames, %d frames with any)  goal 0\n",
+                "level 6 with warm pools, 60 s", static_cast<double>(allocations) / kFrames,
+                static_cast<unsigned long long>(allocations), kFrames, framesWithAllocations);
+    std::printf("%-44s %9.2f us/frame  (%d enemies out%s)\n", "level 6 with warm pools, 60 s",
+                ms * 1e3 / kFrames, controller() ? controller()->enemyAmount : -1,
+                bot.games() == games ? "" : ", the game ended meanwhile");
+    e->input().setSource(nullptr);
+    e.reset();
+    resetState();
+}
+
+}  // namespace
+
+// Arguments pick parts ("off", "heavy", "steady"); none runs them all.
+int main(int argc, char** argv) {
+    auto wanted = [&](const char* part) { return bench::wantedPart(argc, argv, part); };
+    engine::Log::setStderr(false);
+    if (wanted("off")) {
+        trainingRun();  // warms the process's caches (files, clips); not counted
+        measureRuns(7);
+    }
+    if (wanted("heavy")) heaviestFrame();
+    if (wanted("steady")) steadyPlay();
+    return 0;
+}

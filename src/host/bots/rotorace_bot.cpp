@@ -1,0 +1,295 @@
+#include "host/bots/rotorace_bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/platform/log.h"
+#include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "games/helicopter/helicopter_h_game_controller.h"
+#include "host/bot_registry.h"
+
+namespace peepster {
+namespace {
+
+// A start press that did not take is repeated after this many frames.
+constexpr uint64_t kStartRetryFrames = 30;
+// Smallest on-screen size of a start button that a player would see, pixels.
+constexpr float kVisible = 8.f;
+
+// The heights the bot weighs, from just above the ground to just below the helicopter's
+// ceiling (above y = 5 holding gives no lift).
+constexpr float kCeiling = 4.6f;
+constexpr float kFloorMargin = 1.2f;
+constexpr float kRungs = 0.25f;
+// How the helicopter changes height: it rises at a steady speed while held and, let go, falls
+// from the speed it had under a light gravity (what it feels like to a player: quick up, a lazy
+// start down).
+constexpr float kRise = 3.f;
+constexpr float kFall = 4.4f;
+// A shot hits when it passes this close to the helicopter's centre, across and up or down
+// (the helicopter is about 1.3 x 0.6, a bullet a little more than a dot; a margin on top).
+constexpr float kReachX = 0.9f;
+constexpr float kReachY = 0.6f;
+// What rams the helicopter reaches further up or down: a tower is tall, a soldier a little
+// taller than a shot.
+constexpr float kTowerReachY = 1.35f;
+constexpr float kSoldierReachY = 0.8f;
+// Threats further off than this in time are left for later looks.
+constexpr float kHorizon = 2.f;
+// The helicopter's bullets leave a little below its centre.
+constexpr float kGunDrop = 0.12f;
+// An enemy moving left faster than this is on its way past (it cannot be lined up any more).
+constexpr float kDash = 6.f;
+// Pickups worth a detour lie this close ahead (or just behind); a parachutist (hit points back)
+// is worth more than a coin.
+constexpr float kPickupAhead = 4.f, kPickupBehind = 0.5f;
+constexpr float kCoinWorth = 1.f, kRescueWorth = 3.f;
+
+bool isEnemy(const engine::GameObject& o) {
+    return o.compareTag("Enemy") || o.compareTag("ECar") || o.compareTag("Belvedere");
+}
+bool isBoss(const engine::GameObject& o) {
+    return o.name() == "Boss" || o.name() == "Big Boss";
+}
+bool isShot(const engine::GameObject& o) {
+    return o.compareTag("EBullet") || o.compareTag("ERocket");
+}
+
+template <class T>
+T* componentOf(const engine::Engine& engine, const char* name) {
+    engine::GameObject* o = engine.findByName(name);
+    return o ? o->getComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+void RotorAceBot::setHold(engine::Input& input, bool hold, engine::Vec2 at) {
+    if (hold == holding_) return;
+    if (hold) {
+        input.queuePointerDown(at);
+        heldAt_ = at;
+    } else {
+        input.queuePointerUp(heldAt_);
+    }
+    holding_ = hold;
+}
+
+void RotorAceBot::endGame() {
+    const bool won = std::atoi(hp_.c_str()) > 0;
+    (won ? won_ : lost_) += 1;
+    engine::log("RotorAce bot: game " + std::to_string(games_) + " over, level " +
+                std::to_string(level_) + ", " + (won ? "won" : "lost") + ", hp " + hp_ +
+                ", coins " + std::to_string(coins_));
+}
+
+bool RotorAceBot::findScene(engine::Engine& engine) {
+    if (heli_.get()) return true;
+    engine::GameObject* heli = engine.findWithTag("Player");
+    if (!heli) return false;
+    if (games_ > 0 && level_ > 0) endGame();
+    ++games_;
+    heli_ = heli;
+    startButton_ = componentOf<engine::RectTransform>(engine, "Button_StartGame");
+    hpText_ = componentOf<engine::Text>(engine, "Text_Score");
+    hp_.clear();
+    level_ = 0;
+    coins_ = 0;
+    panelGone_ = false;
+    startSeenSince_ = -1.0;
+    holding_ = false;
+    tapping_ = false;
+    touched_ = false;
+    viewKnown_ = false;
+    lastHeli_ = heli->transform().position();
+    heliVy_ = 0.f;
+    lastLook_ = -1.0;
+    lastThings_.clear();
+    return true;
+}
+
+bool RotorAceBot::handleStartPanel(engine::Engine& engine, engine::Input& input) {
+    if (panelGone_) return false;
+    if (tapping_) {
+        input.queuePointerUp(tapAt_);
+        tapping_ = false;
+        return true;
+    }
+    const engine::RectTransform* rect = startButton_.get();
+    const engine::Rect r =
+        rect && rect->gameObject().activeInHierarchy() ? rect->screenRect() : engine::Rect{};
+    if (r.w < kVisible || r.h < kVisible) {
+        panelGone_ = true;
+        return false;
+    }
+    if (startSeenSince_ < 0.0 || !(r == startRect_)) {
+        // Appearing, or shrinking away: wait for it to stand.
+        startRect_ = r;
+        startSeenSince_ = engine.time();
+        return true;
+    }
+    if (engine.time() - startSeenSince_ < kStartWait) return true;
+    if (startPressFrame_ != 0 && engine.frameCount() < startPressFrame_ + kStartRetryFrames)
+        return true;
+    tapAt_ = r.center();
+    input.queuePointerDown(tapAt_);
+    tapping_ = true;
+    startPressFrame_ = engine.frameCount();
+    ++startPresses_;
+    return true;
+}
+
+void RotorAceBot::look(engine::Engine& engine) {
+    const double now = engine.time();
+    const float dt = lastLook_ < 0.0 ? 0.f : static_cast<float>(now - lastLook_);
+    lastLook_ = now;
+    std::swap(things_, lastThings_);
+    things_.clear();
+    const engine::Scene* scene = engine.activeScene();
+    if (!scene) return;
+    auto see = [&](engine::GameObject& o) {
+        Kind kind;
+        if (isShot(o))
+            kind = Kind::Shot;
+        else if (isBoss(o))
+            kind = Kind::Boss;
+        else if (o.compareTag("Belvedere"))
+            kind = Kind::Tower;
+        else if (isEnemy(o))
+            kind = Kind::Enemy;
+        else if (o.compareTag("Parachutist"))
+            kind = Kind::Rescue;
+        else if (o.compareTag("Coin"))
+            kind = Kind::Coin;
+        else
+            return;
+        Thing t{o.instanceId(), kind, o.transform().position(), {}};
+        bool seenBefore = false;
+        if (kind != Kind::Coin)
+            for (const Thing& before : lastThings_)
+                if (before.id == t.id) {
+                    if (dt > 0.f) t.velocity = (t.at - before.at) * (1.f / dt);
+                    seenBefore = true;
+                    break;
+                }
+        if (kind == Kind::Boss && !seenBefore)
+            engine::log("RotorAce bot: game " + std::to_string(games_) + ", " + o.name() +
+                        " in view");
+        things_.push_back(t);
+    };
+    for (const auto& root : scene->roots()) root->forEachInSubtree(see, false);
+}
+
+float RotorAceBot::heightAfter(float from, float target, float t) const {
+    if (target >= from) return std::min(target, from + kRise * t);
+    const float v = heliVy_ > 0.f ? heliVy_ : 0.f;
+    return std::max(target, from + v * t - 0.5f * kFall * t * t);
+}
+
+float RotorAceBot::chooseHeight(engine::Vec3 heli, float low, float high) const {
+    // The enemy to line up with: a boss first, else the nearest one ahead that is not already
+    // on its way past.
+    const Thing* aim = nullptr;
+    for (const Thing& e : things_) {
+        if (e.kind != Kind::Boss && e.kind != Kind::Enemy && e.kind != Kind::Tower) continue;
+        if (e.at.x < heli.x + 0.5f || e.velocity.x < -kDash) continue;
+        const bool boss = e.kind == Kind::Boss;
+        const bool aimBoss = aim && aim->kind == Kind::Boss;
+        if (!aim || (boss && !aimBoss) || (boss == aimBoss && e.at.x < aim->at.x)) aim = &e;
+    }
+    float best = targetY_, bestCost = 1e30f;
+    for (float y = low; y <= high + 1e-3f; y += kRungs) {
+        float cost = 0.2f * std::fabs(y - targetY_);
+        if (aim) cost += std::fabs(y - kGunDrop - aim->at.y);
+        for (const Thing& th : things_) {
+            if (th.kind == Kind::Coin || th.kind == Kind::Rescue) {
+                const float ahead = th.at.x - heli.x;
+                if (ahead < -kPickupBehind || ahead > kPickupAhead) continue;
+                if (std::fabs(th.at.y - y) < 0.6f)
+                    cost -= th.kind == Kind::Rescue ? kRescueWorth : kCoinWorth;
+                continue;
+            }
+            // Shots, and enemies moving at the helicopter: will it be in their way, heading for
+            // y, while they cross its column?
+            if (th.kind != Kind::Shot && th.velocity.x > -1.f) continue;
+            const float closing = -th.velocity.x;
+            const float dx = th.at.x - heli.x;
+            if (closing <= 0.f && std::fabs(dx) > kReachX) continue;
+            const float reachY = th.kind == Kind::Tower  ? kTowerReachY
+                                 : th.kind == Kind::Shot ? kReachY
+                                                         : kSoldierReachY;
+            float t1 = 0.f, t2 = 0.f;
+            if (closing > 0.f) {
+                t1 = std::max(0.f, (dx - kReachX) / closing);
+                t2 = (dx + kReachX) / closing;
+            }
+            if (t2 < 0.f || t1 > kHorizon) continue;
+            float miss = 1e9f;
+            for (float t : {t1, 0.5f * (t1 + t2), t2})
+                miss = std::min(
+                    miss, std::fabs(heightAfter(heli.y, y, t) - (th.at.y + th.velocity.y * t)));
+            if (miss < reachY) cost += 10.f * (kHorizon + 0.3f - t1) * (reachY - miss + 0.2f);
+        }
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = y;
+        }
+    }
+    return best;
+}
+
+void RotorAceBot::feed(engine::Engine& engine, engine::Input& input) {
+    if (engine.activeSceneName() != "RotorAce" || !findScene(engine)) return;
+    if (const engine::Text* t = hpText_.get()) hp_ = t->text();
+    if (const auto* c = Helicopter_HGameController::Instance().get()) {
+        if (level_ == 0 && c->mapLevel != 0) {
+            level_ = c->mapLevel;
+            engine::log("RotorAce bot: game " + std::to_string(games_) + " started, level " +
+                        std::to_string(level_));
+        }
+        coins_ = c->Coin;
+    }
+    if (handleStartPanel(engine, input)) return;
+
+    const float w = static_cast<float>(engine.screenWidth());
+    const float h = static_cast<float>(engine.screenHeight());
+    const engine::Vec2 at{w * kPressX, h * kPressY};
+    if (!touched_) {
+        // The first touch of a game starts its level (and frees the helicopter).
+        setHold(input, true, at);
+        touched_ = true;
+        return;
+    }
+    const engine::Vec3 p = heli_->transform().position();
+    const float dt = static_cast<float>(engine.deltaTime());
+    if (dt > 0.f) heliVy_ = (p.y - lastHeli_.y) / dt;
+    lastHeli_ = p;
+
+    // The view stays put through a game; looking for the camera costs a list, so once a game.
+    if (!viewKnown_)
+        if (const engine::Camera* cam = engine::Camera::main()) {
+            const engine::Rect view = cam->viewRect();
+            low_ = view.y + kFloorMargin;
+            high_ = std::min(kCeiling, view.y + view.h - 1.f);
+            viewKnown_ = true;
+        }
+    look(engine);
+    targetY_ = chooseHeight(p, low_, high_);
+    // Bang-bang with a look ahead: let go early enough that the climb's carry stops at the
+    // target, press again as soon as the helicopter sinks below it.
+    const float carry = heliVy_ > 0.f ? heliVy_ * 0.12f : heliVy_ * 0.06f;
+    setHold(input, p.y + carry < targetY_, at);
+}
+
+void registerRotorAceBot() {
+    registerBot("RotorAce", [] { return std::make_unique<RotorAceBot>(); });
+}
+
+}  // namespace peepster
