@@ -1,9 +1,10 @@
-// Software rendering of a 1280 x 720 BufferView frame: a full-screen tiled raster (the raster
-// background as a game scene has it, grown 20 screens to one side), 100 sprites and 10 text
-// widgets. Time and heap allocations per steady-state frame, for each way the raster is placed:
-// sliding (upright), slid up (half turn about z), slid right (mirrored about y) and the turning
-// spiral. Goal: under 4 ms per frame. PEEPSTER_BENCH_SHOTS=<dir> writes each case's last frame
-// there.
+// Software rendering of a BufferView frame: a full-screen tiled raster (the raster background
+// as a game scene has it, grown 20 screens to one side, drawn at its exact sub-pixel place),
+// 100 sprites and 10 text widgets. Time and heap allocations per steady-state frame, for each
+// way the raster is placed: sliding (upright), slid up (half turn about z), slid right
+// (mirrored about y) and the turning spiral, at 1280 x 720 and at a phone's 2340 x 1080. Goals:
+// under 4 ms per frame at 1280 x 720, the spiral under 8 ms at 2340 x 1080.
+// PEEPSTER_BENCH_SHOTS=<dir> writes each case's last frame there.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -67,6 +68,7 @@ void buildScene(Scene& s, Raster raster, const fs::path& root) {
     auto& rt = back.createChild("img_BG").addComponent<RectTransform>();
     rt.setAnchors({0, 0}, {1, 1});
     auto& ground = rt.gameObject().addComponent<Image>();
+    ground.subPixel = true;
     SpritePtr picture = loadSprite(rasterPath(root));
     switch (raster) {
         case kSlideLeft:
@@ -95,6 +97,7 @@ void buildScene(Scene& s, Raster raster, const fs::path& root) {
             auto& img = spiral.gameObject().addComponent<Image>();
             img.sprite = loadSprite(rasterPath(root));
             img.preserveAspect = true;
+            img.subPixel = true;
             break;
         }
     }
@@ -138,12 +141,13 @@ void buildScene(Scene& s, Raster raster, const fs::path& root) {
 void BM_SoftwareFrame(benchmark::State& state) {
     Log::setStderr(false);
     const fs::path root = PEEPSTER_BENCH_ASSET_DIR;
+    const int width = static_cast<int>(state.range(1)), height = static_cast<int>(state.range(2));
     EngineConfig config;
     config.assetRoot = root;
-    config.screenWidth = 1280;
-    config.screenHeight = 720;
+    config.screenWidth = width;
+    config.screenHeight = height;
     Engine e(config);
-    BufferView view(1280, 720);
+    BufferView view(width, height);
     e.render().attachTarget(&view);
     auto raster = static_cast<Raster>(state.range(0));
     e.sceneRegistry().add("Bench", [&](Scene& s) { buildScene(s, raster, root); });
@@ -170,13 +174,18 @@ void BM_SoftwareFrame(benchmark::State& state) {
     static const char* names[] = {"raster sliding left (upright)",
                                   "raster sliding up (half turn about z)",
                                   "raster sliding right (mirrored)", "spiral (turned)"};
-    state.SetLabel(names[state.range(0)]);
+    state.SetLabel(std::string(names[state.range(0)]) + ", " + std::to_string(width) + "x" +
+                   std::to_string(height));
     // PEEPSTER_BENCH_SHOTS=dir keeps the last frame of each case for a look.
     if (const char* dir = std::getenv("PEEPSTER_BENCH_SHOTS"))
-        view.writePng(fs::path(dir) / ("render_bench_" + std::to_string(state.range(0)) + ".png"));
+        view.writePng(fs::path(dir) / ("render_bench_" + std::to_string(state.range(0)) + "_" +
+                                       std::to_string(width) + ".png"));
 }
 
 }  // namespace
 
-BENCHMARK(BM_SoftwareFrame)->DenseRange(kSlideLeft, kSpiral)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareFrame)
+    ->ArgsProduct({benchmark::CreateDenseRange(kSlideLeft, kSpiral, 1), {1280}, {720}})
+    ->ArgsProduct({benchmark::CreateDenseRange(kSlideLeft, kSpiral, 1), {2340}, {1080}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -82,6 +82,9 @@ void BackgroundRunning::Init(BGType bGType, std::shared_ptr<engine::Sprite> spri
 
     engine::Image* ground = img_BG.get();
     engine::Image* spiral = img_Spiral.get();
+    // Both move every frame by fractions of a pixel: drawn at their exact place and angle.
+    if (ground) ground->subPixel = true;
+    if (spiral) spiral->subPixel = true;
     auto hideSpiral = [&] {
         if (spiral) spiral->transform().setLocalScale({0.f, 0.f, 0.f});
     };

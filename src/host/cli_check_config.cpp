@@ -14,6 +14,7 @@
 #include "framework/log_line.h"
 #include "framework/receive_local_data.h"
 #include "framework/static_date.h"
+#include "framework/stimulus_figures.h"
 #include "host/cli_common.h"
 #include "host/module.h"
 #include "scenes/game_frame.h"
@@ -72,9 +73,57 @@ std::string number(double v) {
     return buf;
 }
 
+std::string fixed(double v, int digits) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.*f", digits, v);
+    return buf;
+}
+
+// What the raster in force means as a stimulus, measured from its picture.
+void printStimulusFigures(const BackgroundRunning& bg, const CheckConfigScreen& screen) {
+    std::optional<ViewingGeometry> geometry;
+    if (screen.ppi > 0.0 && screen.distanceCm > 0.0)
+        geometry = ViewingGeometry{screen.ppi, screen.distanceCm, screen.width, screen.height};
+    std::printf("stimulus\n");
+    const std::optional<StimulusFigures> f = stimulusFiguresOf(bg, geometry);
+    if (!f) {
+        row("figures", "none: no picture is shown");
+        return;
+    }
+    const bool spiral = f->type == BGType::Forward || f->type == BGType::Reverse;
+    if (spiral) {
+        row("arms", std::to_string(f->arms) + " (light-dark cycles once around the centre)");
+    } else if (f->periodUnits <= 0.0) {
+        row("period", "none: the picture does not change along the motion, so no point of the "
+                      "screen changes as it slides");
+    } else {
+        row("period", fixed(f->periodUnits, 1) + " canvas units along the motion (" +
+                          fixed(f->periodUnits * bg.gameObject()
+                                                     .getComponentInParent<engine::Canvas>()
+                                                     ->scaleFactor(),
+                                1) +
+                          " screen pixels at " + std::to_string(screen.width) + "x" +
+                          std::to_string(screen.height) + ")");
+    }
+    row("temporal", fixed(f->temporalHz, 2) + " cycles/s at a fixed point of the screen" +
+                        (spiral ? " (arms x turns per second)" : " (speed / period)"));
+    if (f->degreesPerSecond) {
+        const std::string where =
+            spiral ? " on a circle of " + fixed(*f->radiusDegrees, 1) + " degrees about the centre"
+                   : " at the screen's centre";
+        row("angular speed", fixed(*f->degreesPerSecond, 1) + " degrees of visual angle/s" + where);
+        if (f->cyclesPerDegree)
+            row("spatial freq", fixed(*f->cyclesPerDegree, 3) + " cycles/degree" + where);
+    } else {
+        row("visual angle", "give --ppi and --distance-cm (and --width, --height) for degrees");
+    }
+    const std::string note = photosensitivityNote(*f);
+    if (!note.empty()) row("note", note);
+}
+
 }  // namespace
 
-int checkConfigCommand(std::string_view fileOrJson) {
+int checkConfigCommand(std::string_view fileOrJson, const CheckConfigScreen& screen) {
     std::string error;
     std::optional<std::string> text = readConfigArgument(fileOrJson, &error);
     if (!text) {
@@ -120,6 +169,8 @@ int checkConfigCommand(std::string_view fileOrJson) {
     {
         engine::EngineConfig ec;
         ec.seed = 1;
+        ec.screenWidth = screen.width;
+        ec.screenHeight = screen.height;
         engine::Engine e(ec);
         e.setRenderingEnabled(false);
         e.sceneRegistry().add("CheckConfig",
@@ -162,6 +213,7 @@ int checkConfigCommand(std::string_view fileOrJson) {
             number(ppu) + (ppu != ppuBefore ? " (halved by the blockette_ prefix)" : ""));
         row("speed", number(bg->BGSpeed) + (spiral ? " degrees/s" : " canvas units/s") + " (" +
                          number(bg->BGSpeed - 200.f) + " + 200)");
+        printStimulusFigures(*bg, screen);
     }
     resetProcessState();
     std::printf("log\n");

@@ -102,8 +102,17 @@ struct BridgeOptions {
 };
 int bridgeCommand(const BridgeOptions& options);
 
+/// How `peepster check-config` is to see the stimulus: the screen (its size in pixels, and its
+/// density and the viewing distance when known; 0 for unknown).
+struct CheckConfigScreen {
+    int width = 1280;
+    int height = 720;
+    double ppi = 0.0;
+    double distanceCm = 0.0;
+};
+
 /// `peepster check-config`: 0 for a record that parses, 1 otherwise.
-int checkConfigCommand(std::string_view fileOrJson);
+int checkConfigCommand(std::string_view fileOrJson, const CheckConfigScreen& screen = {});
 
 /// `peepster contact-sheet`: 0 when the picture was written.
 int contactSheetCommand(const std::filesystem::path& out, int columns, int cell);

@@ -119,9 +119,24 @@ int main(int argc, char** argv) {
         "be in "
         "force after validation (type, picture, ground colour, pixels per unit, speed) with the "
         "log lines "
-        "validation writes. Exit status 0 for a record that parses, 1 otherwise.");
+        "validation writes, and what the stimulus means: its spatial period along the motion, "
+        "the light-dark cycles per second at a fixed point of the screen and, given --ppi and "
+        "--distance-cm, degrees of visual angle per second and cycles per degree. Exit status 0 "
+        "for a record that parses, 1 otherwise.");
     checkCmd->add_option("config", config, "A JSON object, or a file holding one")->required();
-    checkCmd->callback([&] { rc = peepster::checkConfigCommand(config); });
+    peepster::CheckConfigScreen checkScreen;
+    checkCmd->add_option("--width", checkScreen.width, "Screen width in pixels")
+        ->default_val(1280)
+        ->check(CLI::Range(16, 8192));
+    checkCmd->add_option("--height", checkScreen.height, "Screen height in pixels")
+        ->default_val(720)
+        ->check(CLI::Range(16, 8192));
+    checkCmd->add_option("--ppi", checkScreen.ppi, "Screen pixels per inch")
+        ->check(CLI::Range(10.0, 2000.0));
+    checkCmd->add_option("--distance-cm", checkScreen.distanceCm,
+                         "Viewing distance, eye to screen, in centimetres")
+        ->check(CLI::Range(5.0, 1000.0));
+    checkCmd->callback([&] { rc = peepster::checkConfigCommand(config, checkScreen); });
 
     std::string out;
     int columns = 6;

@@ -6,8 +6,13 @@
 // and a ceiling bound that kill like pipes, and its move trigger. A segment is recycled when the
 // bird reaches its trigger, 24 units past the segment's start: by then the segment and its pipes
 // have left the view on the left, and the segment lands 40 units ahead, beyond the view on the
-// right. The view is 2 x 3.5 units high and leads the bird by 1.99, so this holds up to a 3:1
-// screen, and the start covers the view up to 2.4:1.
+// right. The view is at least 2 x 3.5 units high and 2 x 2.8 wide (taller on narrow screens)
+// and leads the bird by 1.99, so this holds up to a 3:1 screen, and the start covers the view
+// up to 2.4:1.
+//
+// The pictures end 0.6 below the road, and a lower pipe reaches further down, so each segment
+// draws the pictures' ground strip again in front of the pipes (pipes go into the ground) and
+// a plain fill of the ground's colour below it, deep enough for any view.
 
 #include "scenes/flapwing_scene.h"
 
@@ -36,7 +41,9 @@
 #include "games/bird/bird_pipe.h"
 #include "games/bird/bird_pipe_up_or_down.h"
 #include "games/bird/bird_resources_manager.h"
+#include "scenes/flapwing_ground.h"
 #include "scenes/game_frame.h"
+#include "scenes/view_fit.h"
 
 namespace scenes {
 namespace {
@@ -58,6 +65,15 @@ constexpr Vec2 kPipeSize{0.96f, 6.4f};
 constexpr Vec2 kPipeCollider{0.86f, 6.4f};
 constexpr Vec2 kBirdCollider{0.44f, 0.34f};
 constexpr float kBirdGravityScale = 1.f;
+
+// The ground colour of each background, as tools/svggen/flapwing.py paints its strip.
+constexpr std::array<uint32_t, 4> kGroundColours = {0x7a5230, 0x3d4048, 0x2f7d34, 0xdce8f5};
+
+engine::Color colourOf(uint32_t rgb) {
+    return {static_cast<float>((rgb >> 16) & 0xff) / 255.f,
+            static_cast<float>((rgb >> 8) & 0xff) / 255.f, static_cast<float>(rgb & 0xff) / 255.f,
+            1.f};
+}
 
 struct Art {
     std::array<engine::SpritePtr, 5> birds;
@@ -110,6 +126,13 @@ struct Sounds {
     engine::AudioSource* die = nullptr;
 };
 
+// The materials every segment shares.
+struct Materials {
+    engine::MaterialPtr back, pipe;
+    // The background's ground strip (its lowest rows) and the plain fill under it.
+    engine::MaterialPtr strip, fill;
+};
+
 void addKiller(engine::GameObject& o, Vec2 size, const Sounds& sounds) {
     o.addComponent<engine::BoxCollider2D>(size);
     auto& killer = o.addComponent<Bird_PipeUpOrDown>();
@@ -139,9 +162,25 @@ Bird_Pipe& buildPipePair(engine::GameObject& segment, const std::string& name, f
     return pair.addComponent<Bird_Pipe>();
 }
 
+// In front of the pipes, behind the bird.
+constexpr int kGroundOrder = 1;
+
+void buildGround(engine::GameObject& segment, const Materials& materials) {
+    const float pictureBottom = kGroundY - kGroundStrip - kCourseY;
+    engine::GameObject& strip = segment.createChild("GroundStrip");
+    strip.transform().setLocalPosition({0.f, pictureBottom + kGroundStrip * 0.5f, 0.f});
+    addRenderer(strip, nullptr, materials.strip, "Platform").sortingOrder = kGroundOrder;
+    engine::GameObject& fill = segment.createChild("GroundFill");
+    fill.transform().setLocalPosition({0.f, pictureBottom - kGroundFillDepth * 0.5f, 0.f});
+    auto& r = addRenderer(fill, nullptr, materials.fill, "Platform");
+    r.fillSize = {kSegmentLength, kGroundFillDepth};
+    r.sortingOrder = kGroundOrder;
+}
+
 engine::GameObject& buildSegment(engine::GameObject& course, int index, const Art& art,
-                                 const engine::MaterialPtr& backMaterial,
-                                 const engine::MaterialPtr& pipeMaterial, const Sounds& sounds) {
+                                 const Materials& materials, const Sounds& sounds) {
+    const engine::MaterialPtr& backMaterial = materials.back;
+    const engine::MaterialPtr& pipeMaterial = materials.pipe;
     engine::GameObject& segment = course.createChild("Segment_" + std::to_string(index));
     const float centreX = kCourseStartX + kSegmentLength * (static_cast<float>(index) + 0.5f);
     segment.transform().setPosition({centreX, kCourseY, 0.f});
@@ -151,6 +190,7 @@ engine::GameObject& buildSegment(engine::GameObject& course, int index, const Ar
     picture.transform().setLocalPosition(
         {0.f, groundTop - kGroundStrip + kBackgroundHeight * 0.5f, 0.f});
     addRenderer(picture, art.backgrounds[0], backMaterial, "Background");
+    buildGround(segment, materials);
 
     Bird_Pipe& first = buildPipePair(segment, "Pipe_0", kPipeX[0], art, pipeMaterial, sounds);
     Bird_Pipe& second = buildPipePair(segment, "Pipe_1", kPipeX[1], art, pipeMaterial, sounds);
@@ -217,10 +257,16 @@ void buildFlapwing(engine::Scene& scene) {
     sounds.hit = &addSound(soundObject.createChild("Hit"), art.hit);
     sounds.die = &addSound(soundObject.createChild("Die"), art.die);
 
+    Materials materials;
+    materials.back = backMaterial;
+    materials.pipe = pipeMaterial;
+    // The strip's window: the picture's lowest kGroundStrip of its kBackgroundHeight.
+    materials.strip = materialOf(art.backgrounds[static_cast<size_t>(skin.bg)],
+                                 {1.f, kGroundStrip / kBackgroundHeight});
+    materials.fill = std::make_shared<engine::Material>();
     engine::GameObject& course = scene.createObject("Course");
     engine::GameObject* furthest = nullptr;
-    for (int i = 0; i < kSegments; ++i)
-        furthest = &buildSegment(course, i, art, backMaterial, pipeMaterial, sounds);
+    for (int i = 0; i < kSegments; ++i) furthest = &buildSegment(course, i, art, materials, sounds);
 
     // Before the manager: it looks the bird up by tag on creation.
     buildBird(scene, art, playerMaterial);
@@ -233,6 +279,9 @@ void buildFlapwing(engine::Scene& scene) {
     camera.orthographicSize = kOrthographicSize;
     // See-through, so that the raster drawn behind the world shows between the sprites.
     camera.backgroundColor = engine::Color::clear();
+    auto& fit = cameraObject.addComponent<ViewFit>();
+    fit.minHalfHeight = kOrthographicSize;
+    fit.minHalfWidth = kMinHalfWidth;
     cameraObject.addComponent<Bird_FollowBird>();
 
     engine::GameObject& managerObject = scene.createObject("GameManager");
@@ -249,6 +298,15 @@ void buildFlapwing(engine::Scene& scene) {
     manager.manager = &lists;
     manager.GamePanel = frame.gameBase;
     manager.MainPanel = frame.mainBase;
+
+    // After the manager, so that a new skin reaches the ground in the frame it is dressed.
+    auto& ground = scene.createObject("GroundDress").addComponent<FlapwingGround>();
+    ground.source = backMaterial;
+    ground.strip = materials.strip;
+    ground.fill = materials.fill;
+    for (size_t i = 0; i < art.backgrounds.size(); ++i)
+        if (art.backgrounds[i])
+            ground.looks.push_back({art.backgrounds[i]->texture, colourOf(kGroundColours[i])});
 }
 
 }  // namespace

@@ -27,8 +27,14 @@ inline constexpr float kGap = 2.2f;
 /// Top of the ground bound and bottom of the ceiling bound: leaving that band is a death.
 inline constexpr float kGroundY = -1.2f;
 inline constexpr float kCeilingY = 5.2f;
-/// Half the view height.
+/// Half the view height on screens wider than about 4:5 (scenes::ViewFit).
 inline constexpr float kOrthographicSize = 3.5f;
+/// Half the view width that narrower screens still see: the view grows taller instead, so the
+/// bird (1.99 behind the camera's centre) keeps about 0.8 to the left edge and 4.8 of course
+/// ahead. Up to 9:21 the view's top stays below the upper pipes' far end.
+inline constexpr float kMinHalfWidth = 2.8f;
+/// How far the ground fill reaches below the pictures' lower edge.
+inline constexpr float kGroundFillDepth = 30.f;
 }  // namespace flapwing
 
 }  // namespace scenes

@@ -11,13 +11,19 @@
 //    from the side enters it before its feet are as high as the hazards below. Reaching no lower
 //    than the surface, the trigger of the platform two steps up (over the one a hop leaves, when
 //    the path turns at the one it reaches) stays clear of the head of the player's short box.
-// Spikes and obstacles stand at a platform's outer edge, their colliders (triggers, touching
-// nothing: the sideways rays are all they are for) between 0.31 and 0.35 from the centre, just
-// out of the rays' 0.3 reach of a player at the centre. Spikes reach 0.3 above the surface: a hop
-// towards them meets them one frame after the press. Obstacles end 0.2 above it, below where a
-// hop's feet are by then, so they are scenery whichever side the pool's mirroring puts them on.
-// Both start 0.05 above the surface: a player arriving from their side is still below them when
-// it enters the landing trigger, which ends the spike checks of its hop.
+// Spikes stand at a platform's outer edge, on the side the path arrives from (the side where
+// the false branch leads off). Their collider (a trigger touching nothing: the sideways rays
+// are all it is for) lies between 0.31 and 0.35 from the centre, just out of the rays' 0.3
+// reach of a player at the centre, and from 0.6 to 1.0 above the surface. That band is what
+// makes quick taps safe: a hop that arrives from the spikes' side peaks 0.47 above the surface
+// (its target is 0.8 above the platform's origin), and a hop started at any moment of that
+// arrival toward the path's next platform (a player who taps again as soon as the landing
+// trigger lets it) is past the rays' reach of the spikes before its feet are 0.55 up; a hop
+// toward the spikes, from wherever it starts, climbs through the band within their reach. The
+// spikes are drawn as tall as what they reach.
+// Obstacles stand on a random side (the pool mirrors them), and the path turns after an
+// obstacle platform, so half of them stand where the next hop of the path passes over them:
+// they are scenery, with no collider for the rays to find.
 
 #include "scenes/skyhop_scene.h"
 
@@ -50,6 +56,7 @@
 #include "games/skyhop/skyhop_player_controller.h"
 #include "games/skyhop/skyhop_sound_manager.h"
 #include "scenes/game_frame.h"
+#include "scenes/view_fit.h"
 
 namespace scenes {
 namespace {
@@ -60,7 +67,7 @@ using engine::Vec3;
 using namespace skyhop;
 
 // Pixels per unit of the pictures: platforms 96 px -> 0.8, the player 48 x 64 px -> 0.32 x 0.43,
-// obstacles 40 x 48 px -> 0.16 x 0.19, spikes 48 px -> 0.19, the diamond 32 px -> 0.23.
+// obstacles 40 x 48 px -> 0.16 x 0.19, spikes 48 x 250 px -> 0.19 x 1, the diamond 32 px -> 0.23.
 constexpr float kPlatformPpu = 120.f;
 constexpr float kPlayerPpu = 150.f;
 constexpr float kObstaclePpu = 250.f;
@@ -73,15 +80,12 @@ constexpr Vec2 kSlabSize{0.36f, 0.12f};
 constexpr Vec2 kLandingSize{2.f * kLandingHalfWidth, 0.5f};
 constexpr float kLandingCentre = kSurface + kLandingSize.y * 0.5f;
 
-// Obstacles and spikes: centre 0.33 from the platform's centre, collider 0.04 wide. The picture
-// and the collider share the centre, so that mirroring the obstacle moves both alike.
+// Obstacles and spikes: centre 0.33 from the platform's centre; the spikes' collider is 0.04
+// wide, on the picture's centre line.
 constexpr float kHazardX = 0.33f;
 constexpr float kHazardWidth = 0.04f;
-constexpr float kHazardBottom = 0.05f;
-constexpr float kObstacleTop = 0.2f;
-constexpr float kSpikeTop = 0.3f;
-// Spikes are drawn taller than the picture, to match what they reach.
-constexpr float kSpikeStretch = 2.f;
+constexpr float kSpikeBandBottom = 0.6f;
+constexpr float kSpikeTop = 1.f;
 
 // The player's box: narrow and short, its bottom at the picture's feet.
 constexpr Vec2 kPlayerBox{0.16f, 0.24f};
@@ -166,28 +170,25 @@ engine::GameObject& buildPlatform(engine::Scene& scene, std::string name, const 
     return p;
 }
 
-/// A hazard child at the platform's edge on side `side` (-1 left, 1 right), tagged "Obstaslc".
-engine::GameObject& addHazard(engine::GameObject& platform, const char* name,
-                              engine::SpritePtr sprite, float side, float top, float stretch) {
+/// A picture standing on the platform's surface at its edge on side `side` (-1 left, 1 right),
+/// stretched upwards to `height` when that is given.
+engine::GameObject& addEdgePicture(engine::GameObject& platform, const char* name,
+                                   engine::SpritePtr sprite, float side, float height = 0.f) {
     engine::GameObject& h = platform.createChild(name);
-    h.setTag("Obstaslc");
-    h.setLayer(kObstacleLayer);
-    const float drawnHeight = sprite ? sprite->worldSize().y * stretch : 0.f;
-    h.transform().setLocalPosition({side * kHazardX, kSurface + drawnHeight * 0.5f, 0.f});
+    const float natural = sprite ? sprite->worldSize().y : 0.f;
+    const float stretch = height > 0.f && natural > 0.f ? height / natural : 1.f;
+    h.transform().setLocalPosition({side * kHazardX, kSurface + natural * stretch * 0.5f, 0.f});
     h.transform().setLocalScale({1.f, stretch, 1.f});
     auto& r = addRenderer(h, std::move(sprite));
     r.sortingOrder = 1;
     onPlatformLayer(h);
-    // The collider's band in the child's own (stretched) units.
-    const float bottom = kHazardBottom - drawnHeight * 0.5f, height = top - kHazardBottom;
-    addBox(h, {kHazardWidth, height / stretch}, {0.f, (bottom + height * 0.5f) / stretch}, true);
     return h;
 }
 
 engine::GameObject& buildObstaclePlatform(engine::Scene& scene, std::string name, const Art& art,
                                           engine::SpritePtr obstacle) {
     engine::GameObject& p = buildPlatform(scene, std::move(name), art);
-    engine::GameObject& o = addHazard(p, "Obstacle", std::move(obstacle), 1.f, kObstacleTop, 1.f);
+    engine::GameObject& o = addEdgePicture(p, "Obstacle", std::move(obstacle), 1.f);
     p.getComponent<Skyhop_PlatFormScript>()->Obstacle = &o.transform();
     return p;
 }
@@ -196,7 +197,14 @@ engine::GameObject& buildObstaclePlatform(engine::Scene& scene, std::string name
 engine::GameObject& buildSpikePlatform(engine::Scene& scene, std::string name, const Art& art,
                                        float side) {
     engine::GameObject& p = buildPlatform(scene, std::move(name), art);
-    addHazard(p, "Spikes", art.spikes, side, kSpikeTop, kSpikeStretch);
+    engine::GameObject& h = addEdgePicture(p, "Spikes", art.spikes, side, kSpikeTop);
+    h.setTag("Obstaslc");
+    h.setLayer(kObstacleLayer);
+    // The band in the child's own (stretched) units, measured from its centre.
+    const float stretch = h.transform().localScale().y;
+    const float centre = h.transform().localPosition().y - kSurface;
+    const float mid = (kSpikeBandBottom + kSpikeTop) * 0.5f - centre;
+    addBox(h, {kHazardWidth, (kSpikeTop - kSpikeBandBottom) / stretch}, {0.f, mid / stretch}, true);
     return p;
 }
 
@@ -316,6 +324,10 @@ void buildSkyhopScene(engine::Scene& scene) {
     camera.orthographicSize = kOrthographicSize;
     // See-through, so that the raster behind the world shows between the platforms.
     camera.backgroundColor = engine::Color::clear();
+    auto& fit = cameraObject.addComponent<ViewFit>();
+    fit.minHalfHeight = kOrthographicSize;
+    fit.minHalfWidth = kMinHalfWidth;
+    fit.maxHalfHeight = kMaxOrthographicSize;
     cameraObject.addComponent<Skyhop_CameraFollow>();
 }
 

@@ -29,8 +29,15 @@ inline constexpr engine::Vec3 kStartSpawnPos{0.f, -2.4f, 0.f};
 /// Where the camera starts; with the follow's lag the climbing player settles 0.7 below the
 /// middle of the view.
 inline constexpr engine::Vec3 kCameraStart{0.f, 1.2f, -10.f};
-/// Half the view height: about twelve steps of the path are in view.
+/// Half the view height on screens wider than 1:2: about twelve steps of the path are in view.
 inline constexpr float kOrthographicSize = 4.f;
+/// Half the view width that narrower screens still see (the view grows taller instead), and
+/// the most the half height grows to: platforms are hidden, and a player is lost, 6 below the
+/// camera, which must stay out of sight. The camera does not move until the player has climbed
+/// 2 units, four hops, which may all go one way: up to 9:21 the player then still stands in
+/// view and the platform it hops to next shows at least half.
+inline constexpr float kMinHalfWidth = 2.3f;
+inline constexpr float kMaxOrthographicSize = 5.4f;
 /// Height of a platform's walking surface above its origin.
 inline constexpr float kSurface = 0.12f;
 /// Half the width of a platform's landing trigger; also what the downward ray can find.

@@ -149,6 +149,19 @@ TEST_F(TimeTest, TweensReachTheirEndValueCompleteOnceLoopAndDieWithTheTarget) {
     EXPECT_EQ(engine.tweens().activeCount(), 0u);
 }
 
+TEST_F(TimeTest, OfTwoTweensOnOneValueTheNewerHasTheLastWordWhateverSlotItTook) {
+    Transform& t = waiter->transform();
+    // Fill and free a few slots, so that the next tweens take freed slots out of order.
+    std::vector<TweenHandle> early;
+    for (int i = 0; i < 4; ++i) early.push_back(engine.tweens().moveY(t, 0.f, 10.f));
+    early[2].kill();
+    engine.tweens().moveX(t, 1.f, 1.f);  // the older: takes slot 2
+    early[0].kill();
+    engine.tweens().moveX(t, -1.f, 1.f).setEase(Ease::Linear);  // the newer: takes slot 0
+    engine.step(0.25);
+    EXPECT_NEAR(t.position().x, -0.25f, 1e-4) << "the older tween wrote last";
+}
+
 TEST(SmoothDampTest, FollowsTheFormulaAndNeverOvershoots) {
     float v = 0.f;
     float out = smoothDamp(0.f, 10.f, v, 0.05f, 0.02f);

@@ -17,12 +17,12 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/view.h"
+#include "engine/render_fixture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/render_fixture.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -297,23 +297,62 @@ TEST(ImageTest, TiledImageStartsAtTheRectanglesOwnLowerLeftCorner) {
          {0, 180, 0},
          {{632, 314, kRed}, {582, 314, kGreen}, {632, 364, kBlue}, {532, 314, kRed}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Ui ui(1024, 768);
-        ui.load([&](GameObject& canvas) {
-            RectTransform& rt = placed(canvas, "Tiled", {250, 150});
-            rt.transform().setLocalEulerAngles(c.euler);
-            auto& img = rt.gameObject().addComponent<Image>();
-            img.sprite = loadSprite("ui/quad");
-            img.type = Image::Type::Tiled;
-        });
-        for (const Sample& s : c.samples) {
-            Rgba got = ui.view.pixel(s.x, s.y);
-            EXPECT_PRED2(near, got, s.colour) << str(got) << " at " << s.x << "," << s.y;
+    // Snapped to whole pixels, and at the exact place (one wrapped copy sampled across the area).
+    for (const Case& c : cases)
+        for (bool subPixel : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (subPixel ? ", sub-pixel" : ""));
+            Ui ui(1024, 768);
+            ui.load([&](GameObject& canvas) {
+                RectTransform& rt = placed(canvas, "Tiled", {250, 150});
+                rt.transform().setLocalEulerAngles(c.euler);
+                auto& img = rt.gameObject().addComponent<Image>();
+                img.sprite = loadSprite("ui/quad");
+                img.type = Image::Type::Tiled;
+                img.subPixel = subPixel;
+            });
+            for (const Sample& s : c.samples) {
+                Rgba got = ui.view.pixel(s.x, s.y);
+                EXPECT_PRED2(near, got, s.colour) << str(got) << " at " << s.x << "," << s.y;
+            }
+            EXPECT_EQ(ui.view.pixel(380, 300).a, 0) << "nothing outside the rectangle";
+            EXPECT_EQ(ui.stats().tiles, 6);  // 3 x 2 pieces, the far ones cut
         }
-        EXPECT_EQ(ui.view.pixel(380, 300).a, 0) << "nothing outside the rectangle";
-        EXPECT_EQ(ui.stats().tiles, 6);  // 3 x 2 pieces, the far ones cut
-    }
+}
+
+TEST(ImageTest, SubPixelImagesSitAtTheirFractionalPlace) {
+    // The quad picture (200 pixels as decoded) is drawn one texel a pixel: tiled in 100-unit
+    // tiles of a 100-unit rectangle, or stretched over a 200-unit one. Moved f pixels right,
+    // its red and green quarters meet at x 437 + f, and the pixel that straddles that line
+    // shows red and green in the share it covers of each, whether the picture is tiled or
+    // stretched, upright or turned a hair off upright.
+    struct Case {
+        const char* name;
+        Image::Type type;
+        float size;
+        float turn;  // degrees about z
+    };
+    const Case cases[] = {{"tiled", Image::Type::Tiled, 100.f, 0.f},
+                          {"simple", Image::Type::Simple, 200.f, 0.f},
+                          {"simple, turned 0.0001 degrees", Image::Type::Simple, 200.f, 1e-4f}};
+    for (const Case& c : cases)
+        for (float f : {0.f, 0.25f, 0.5f, 0.75f}) {
+            SCOPED_TRACE(std::string(c.name) + ", moved " + std::to_string(f));
+            Ui ui(1024, 768);
+            ui.load([&](GameObject& canvas) {
+                RectTransform& rt = placed(canvas, "Picture", {c.size, c.size}, {f - 75.f, 0});
+                rt.transform().setLocalEulerAngles({0, 0, c.turn});
+                auto& img = rt.gameObject().addComponent<Image>();
+                img.sprite = loadSprite("ui/quad");
+                img.type = c.type;
+                img.subPixel = true;
+            });
+            const Rgba got = ui.view.pixel(437, 364);
+            const auto share = [&](float k) { return static_cast<uint8_t>(std::lround(255 * k)); };
+            const Rgba want{share(f), share(1 - f), 0, 255};
+            EXPECT_PRED2(near, got, want) << str(got);
+            EXPECT_PRED2(near, ui.view.pixel(435, 364), kRed);
+            EXPECT_PRED2(near, ui.view.pixel(439, 364), kGreen);
+        }
 }
 
 TEST(ImageTest, TiledImageManyScreensWideDrawsOnlyTheTilesOnScreen) {
@@ -330,24 +369,26 @@ TEST(ImageTest, TiledImageManyScreensWideDrawsOnlyTheTilesOnScreen) {
         {"20 screens to the right, mirrored", {0, 0}, {20 * 1024, 0}, {0, 180, 0}},
         {"200 screens both ways", {-200 * 1024, -200 * 768}, {200 * 1024, 200 * 768}, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Ui ui(1024, 768);
-        ui.load([&](GameObject& canvas) {
-            auto& rt = canvas.createChild("Raster").addComponent<RectTransform>();
-            rt.setAnchors({0, 0}, {1, 1});
-            rt.offsetMin = c.offsetMin;
-            rt.offsetMax = c.offsetMax;
-            rt.transform().setLocalEulerAngles(c.euler);
-            auto& img = rt.gameObject().addComponent<Image>();
-            img.sprite = loadSprite("ui/tile128");
-            img.type = Image::Type::Tiled;
-        });
-        EXPECT_EQ(ui.stats().tiles, 8 * 6);
-        Rgba grey{128, 128, 128, 255};
-        EXPECT_PRED2(near, ui.view.pixel(0, 0), grey);
-        EXPECT_PRED2(near, ui.view.pixel(1023, 767), grey);
-    }
+    for (const Case& c : cases)
+        for (bool subPixel : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (subPixel ? ", sub-pixel" : ""));
+            Ui ui(1024, 768);
+            ui.load([&](GameObject& canvas) {
+                auto& rt = canvas.createChild("Raster").addComponent<RectTransform>();
+                rt.setAnchors({0, 0}, {1, 1});
+                rt.offsetMin = c.offsetMin;
+                rt.offsetMax = c.offsetMax;
+                rt.transform().setLocalEulerAngles(c.euler);
+                auto& img = rt.gameObject().addComponent<Image>();
+                img.sprite = loadSprite("ui/tile128");
+                img.type = Image::Type::Tiled;
+                img.subPixel = subPixel;
+            });
+            EXPECT_EQ(ui.stats().tiles, 8 * 6);
+            Rgba grey{128, 128, 128, 255};
+            EXPECT_PRED2(near, ui.view.pixel(0, 0), grey);
+            EXPECT_PRED2(near, ui.view.pixel(1023, 767), grey);
+        }
 }
 
 TEST(ImageTest, PlainImagesFillTheirRectangleAndNativeSizeFollowsPixelsPerUnit) {

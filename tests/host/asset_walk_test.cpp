@@ -126,7 +126,9 @@ struct Walk {
     void object(const GameObject& o) {
         for (const auto& c : o.components()) {
             if (auto* r = dynamic_cast<const engine::SpriteRenderer*>(c.get())) {
-                if (!r->sprite && !(r->material && r->material->mainTexture))
+                // A plain fill (fillSize) draws no picture on purpose.
+                const bool fill = r->fillSize.x > 0.f && r->fillSize.y > 0.f;
+                if (!r->sprite && !(r->material && r->material->mainTexture) && !fill)
                     fault(o, "SpriteRenderer without a sprite or a material texture");
             } else if (auto* img = dynamic_cast<const engine::Image*>(c.get())) {
                 image(*img);

@@ -167,8 +167,10 @@ def clouds(s, items):
 
 
 def ground_strip(s, top_colour, body_colour, about):
-    s.comment(f"ground strip ({about}), more opaque than the scenery")
-    s.add("rect", x=0, y=GROUND, width=W, height=H - GROUND, fill=body_colour, fill_opacity=0.8)
+    # Opaque: the scene draws this strip again in front of the pipes and fills the ground below
+    # it with the body colour, and pipes must not show through either.
+    s.comment(f"ground strip ({about}), opaque")
+    s.add("rect", x=0, y=GROUND, width=W, height=H - GROUND, fill=body_colour)
     s.add("rect", x=0, y=GROUND, width=W, height=8, fill=top_colour, fill_opacity=0.85)
 
 

@@ -436,16 +436,16 @@ def obstacle_crystal():
 # --------------------------------------------------------------------------------------------
 
 def spikes():
-    s = Svg(48, 32, "Skyhop spikes: a row of four metal spikes on a red base.")
-    for i in range(4):
-        x = i * 12
-        s.polygon([(x + 1, 26), (x + 6, 2), (x + 6, 26)], fill="#e4e8ee")
-        s.polygon([(x + 6, 2), (x + 11, 26), (x + 6, 26)], fill="#8a939e")
-        s.polygon([(x + 1, 26), (x + 6, 2), (x + 11, 26)], fill="none", stroke=INK,
+    # As tall as what the spikes reach: 1 world unit at the scene's 250 pixels per unit.
+    s = Svg(48, 250, "Skyhop spikes: three tall metal needles on a red base.")
+    for x, top in ((2, 70), (17, 4), (32, 40)):
+        s.polygon([(x, 243), (x + 7, top), (x + 7, 243)], fill="#e4e8ee")
+        s.polygon([(x + 7, top), (x + 14, 243), (x + 7, 243)], fill="#8a939e")
+        s.polygon([(x, 243), (x + 7, top), (x + 14, 243)], fill="none", stroke=INK,
                   stroke_width=1.5, stroke_linejoin="round")
-    s.add("rect", x=1, y=24, width=46, height=7, rx=2, fill="#d92b2b", stroke=INK,
+    s.add("rect", x=1, y=241, width=46, height=8, rx=2, fill="#d92b2b", stroke=INK,
           stroke_width=1.5)
-    s.add("rect", x=4, y=25.5, width=40, height=1.5, rx=0.75, fill="#ff8a8a")
+    s.add("rect", x=4, y=242.5, width=40, height=1.5, rx=0.75, fill="#ff8a8a")
     return s
 
 

@@ -50,7 +50,89 @@ bool quadOffScreen(const DrawContext& ctx, const Vec2 p[4]) {
     return offScreen(ctx, x0, y0, x1, y1);
 }
 
+// A tiled picture at its exact place on a software target drawn at its own size: one resized
+// copy of the whole picture at the drawn tile size (one spare column and row repeating the
+// first), sampled across the area with wrap-around. False when the copy cannot be had now
+// (part of a texture, or over this frame's budget): the caller draws tile by tile.
+bool drawTiledExact(DrawContext& ctx, const Texture& texture, Rect src, Rect area, Vec2 origin,
+                    Vec2 tile, const Affine2& m, Color color) {
+    const float texW = static_cast<float>(texture.width()),
+                texH = static_cast<float>(texture.height());
+    if (src.x != 0.f || src.y != 0.f || src.w != texW || src.h != texH) return false;
+    const int w = static_cast<int>(std::lround(std::hypot(m.a, m.c) * tile.x)),
+              h = static_cast<int>(std::lround(std::hypot(m.b, m.d) * tile.y));
+    TextureNative& native = texture.native();
+    const TextureNative::Resized* r =
+        native.resized(texture, kFlipNone, w, h, ctx.frame, ctx.resizeBudget,
+                       static_cast<long>(ctx.width * ctx.height), true);
+    if (!r) return false;
+    native.touch(ctx.frame);
+    // Upright, the tiles are laid a whole number of pixels apart (the copy's size, within half a
+    // pixel of the exact size): each row then walks its copy a texel a pixel, at a quarter of
+    // the cost. The grid's origin stays exact, so the pattern still moves by exact fractions.
+    if (axisAligned(m)) tile = {w / std::hypot(m.a, m.c), h / std::hypot(m.b, m.d)};
+    // What SDL has queued goes first, so the order of drawing stays.
+    SDL_RenderFlush(ctx.target->renderer);
+    blitTiled(ctx.target->surface, r->surface, area, origin, tile, m, sdlColor(color), r->opaque);
+    return true;
+}
+
 constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+// A tiled picture at its exact place on a hardware target: tile copies at the drawn size with
+// their spare column and row, each quad moved half a texel right and down in the copy's
+// texels, so that it samples from texel centre 0.5 to the spare one at size + 0.5 and the
+// filtering reaches across the tile edges as it does inside (the quads' edges then fall where
+// both sides show the same samples). Tiles i0 - 1 .. i1 and j0 - 1 .. j1 cover the area's
+// edges. False when the copy cannot be had (part of a texture, over this frame's budget).
+bool drawTiledGpu(DrawContext& ctx, const Texture& texture, Rect src, Rect area, Vec2 origin,
+                  Vec2 tile, const Affine2& m, Color color, long i0, long i1, long j0, long j1) {
+    if (src.x != 0.f || src.y != 0.f || src.w != static_cast<float>(texture.width()) ||
+        src.h != static_cast<float>(texture.height()))
+        return false;
+    const int w = static_cast<int>(std::lround(std::hypot(m.a, m.c) * tile.x)),
+              h = static_cast<int>(std::lround(std::hypot(m.b, m.d) * tile.y));
+    TextureNative::Resized* r =
+        texture.native().resized(texture, kFlipNone, w, h, ctx.frame, ctx.resizeBudget,
+                                 static_cast<long>(ctx.width * ctx.height), true);
+    SDL_Texture* copy = r ? TextureNative::gpuOf(*r, *ctx.target) : nullptr;
+    if (!copy) return false;
+    texture.native().touch(ctx.frame);
+    SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(copy, 255, 255, 255);
+    SDL_SetTextureAlphaMod(copy, 255);
+    const SDL_Color c = sdlColor(color);
+    const float hx = 0.5f * tile.x / static_cast<float>(w),
+                hy = 0.5f * tile.y / static_cast<float>(h);
+    const float texW = static_cast<float>(w + 1), texH = static_cast<float>(h + 1);
+    for (long j = j0 - 1; j <= j1; ++j) {
+        const float ty0 = origin.y + static_cast<float>(j) * tile.y;
+        const float py0 = std::max(ty0 - hy, area.y),
+                    py1 = std::min(ty0 + tile.y - hy, area.yMax());
+        if (py1 <= py0) continue;
+        for (long i = i0 - 1; i <= i1; ++i) {
+            const float tx0 = origin.x + static_cast<float>(i) * tile.x;
+            const float px0 = std::max(tx0 + hx, area.x),
+                        px1 = std::min(tx0 + tile.x + hx, area.xMax());
+            if (px1 <= px0) continue;
+            Vec2 p[4];
+            corners({px0, py0, px1 - px0, py1 - py0}, m, p);
+            if (quadOffScreen(ctx, p)) continue;
+            // Texels of the copy: x right from the tile's left edge, y down from its top.
+            auto u = [&](float x) { return (x - tx0) / tile.x * static_cast<float>(w) / texW; };
+            auto v = [&](float y) {
+                return (1.f - (y - ty0) / tile.y) * static_cast<float>(h) / texH;
+            };
+            SDL_Vertex q[4] = {{{p[0].x, p[0].y}, c, {u(px0), v(py0)}},
+                               {{p[1].x, p[1].y}, c, {u(px1), v(py0)}},
+                               {{p[2].x, p[2].y}, c, {u(px1), v(py1)}},
+                               {{p[3].x, p[3].y}, c, {u(px0), v(py1)}}};
+            SDL_RenderGeometry(ctx.target->renderer, copy, q, 4, kQuadIndices, 6);
+        }
+    }
+    return true;
+}
 constexpr int kFanIndices[12] = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
 
 }  // namespace
@@ -64,12 +146,12 @@ Affine2 Affine2::inverse() const {
 }
 
 bool drawPiece(DrawContext& ctx, const Texture& texture, Rect src, Rect piece, const Affine2& m,
-               Color color) {
-    return drawPart(ctx, texture, src, piece, piece, m, color);
+               Color color, bool subPixel) {
+    return drawPart(ctx, texture, src, piece, piece, m, color, subPixel);
 }
 
 bool drawPart(DrawContext& ctx, const Texture& texture, Rect src, Rect whole, Rect piece,
-              const Affine2& m, Color color) {
+              const Affine2& m, Color color, bool subPixel) {
     if (color.a <= 0.f || piece.w <= 0.f || piece.h <= 0.f || whole.w <= 0.f || whole.h <= 0.f)
         return false;
     SDL_Renderer* renderer = ctx.target->renderer;
@@ -82,7 +164,11 @@ bool drawPart(DrawContext& ctx, const Texture& texture, Rect src, Rect whole, Re
     Rect part{src.x + fx0 * src.w, src.y + (1.f - fy1) * src.h, (fx1 - fx0) * src.w,
               (fy1 - fy0) * src.h};
 
-    if (axisAligned(m)) {
+    // Sub-pixel pictures take the turned path at every angle (0 included): one way of drawing
+    // for every pose, so that nothing jumps when the angle passes a multiple of 90 degrees. A
+    // software target drawn at another size than its own has no fast path for that and snaps.
+    const bool exact = subPixel && (ctx.direct || !ctx.target->software);
+    if (axisAligned(m) && !exact) {
         // Edges are snapped to whole pixels, so tiles that share an edge meet without a seam.
         auto snap = [&](const Rect& r, long& left, long& top, long& right, long& bottom) {
             float x0 = m.a * r.x + m.tx, x1 = m.a * r.xMax() + m.tx;
@@ -203,12 +289,14 @@ bool drawPart(DrawContext& ctx, const Texture& texture, Rect src, Rect whole, Re
         // What SDL has queued goes first, so the order of drawing stays.
         SDL_RenderFlush(renderer);
         blitAffine(ctx.target->surface, native.surface, part, piece, m, sdlColor(color),
-                   native.opaque);
+                   native.opaque, subPixel);
         return true;
     }
     SDL_Texture* tex = native.gpu(texture, *ctx.target, kFlipNone);
     if (!tex) return false;
     native.touch(ctx.frame);
+    // Filtered where the place is exact, so that the picture moves by fractions of a pixel.
+    SDL_SetTextureScaleMode(tex, subPixel ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     float u0 = part.x / texW, u1 = part.xMax() / texW;
     float v0 = part.y / texH, v1 = part.yMax() / texH;  // v0 is the top of the picture
     SDL_Color c = sdlColor(color);
@@ -253,6 +341,12 @@ void fillRect(DrawContext& ctx, Rect area, const Affine2& m, Color color) {
         if (right <= left || bottom <= top) return;
         SDL_Rect r{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                    static_cast<int>(bottom - top)};
+        if (ctx.direct && c.a != 255) {
+            // What SDL has queued goes first, so the order of drawing stays.
+            SDL_RenderFlush(renderer);
+            fillBlend(ctx.target->surface, r, c);
+            return;
+        }
         SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
         SDL_RenderFillRect(renderer, &r);
@@ -268,7 +362,7 @@ void fillRect(DrawContext& ctx, Rect area, const Affine2& m, Color color) {
 }
 
 int drawTiled(DrawContext& ctx, const Texture& texture, Rect src, Rect area, Vec2 origin, Vec2 tile,
-              const Affine2& m, Color color) {
+              const Affine2& m, Color color, bool subPixel) {
     if (tile.x <= 0.f || tile.y <= 0.f || area.w <= 0.f || area.h <= 0.f || color.a <= 0.f)
         return 0;
     if (std::fabs(m.det()) < 1e-12f) return 0;  // squashed flat: nothing to see
@@ -291,6 +385,14 @@ int drawTiled(DrawContext& ctx, const Texture& texture, Rect src, Rect area, Vec
         told = true;
         return 0;
     }
+    if (subPixel && ctx.direct && drawTiledExact(ctx, texture, src, area, origin, tile, m, color))
+        return static_cast<int>((i1 - i0) * (j1 - j0));
+    // A hardware target samples the picture at fractions of a texel only where it is not
+    // shrunk (it has no mipmaps): a tile copy at the drawn size, with the spare column and row
+    // that repeat its first ones, keeps the filtering, and so the sub-pixel place.
+    if (subPixel && !ctx.target->software &&
+        drawTiledGpu(ctx, texture, src, area, origin, tile, m, color, i0, i1, j0, j1))
+        return static_cast<int>((i1 - i0) * (j1 - j0));
     int drawn = 0;
     for (long j = j0; j < j1; ++j) {
         float ty0 = origin.y + static_cast<float>(j) * tile.y,
@@ -303,7 +405,7 @@ int drawTiled(DrawContext& ctx, const Texture& texture, Rect src, Rect area, Vec
             float px0 = std::max(tx0, area.x), px1 = std::min(tx1, area.xMax());
             if (px1 <= px0) continue;
             if (drawPart(ctx, texture, src, {tx0, ty0, tx1 - tx0, ty1 - ty0},
-                         {px0, py0, px1 - px0, py1 - py0}, m, color))
+                         {px0, py0, px1 - px0, py1 - py0}, m, color, subPixel))
                 ++drawn;
         }
     }

@@ -55,15 +55,18 @@ struct DrawContext {
 };
 
 /// Draws the texture pixels `src` (y down, within the texture) onto the local rectangle
-/// `piece` (y up), mapped by `m`, tinted by `color`. False if nothing was drawn.
+/// `piece` (y up), mapped by `m`, tinted by `color`. False if nothing was drawn. With
+/// `subPixel` the picture is drawn at its exact place and angle with filtered sampling in
+/// every pose; otherwise upright pictures are placed on whole pixels (and stay crisp).
 bool drawPiece(DrawContext& ctx, const Texture& texture, Rect src, Rect piece, const Affine2& m,
-               Color color);
+               Color color, bool subPixel = false);
 
 /// Draws the part `piece` of the local rectangle `whole`, which shows the texture pixels `src`.
-/// Software targets draw a resized copy of the picture one to one, placed by the whole
-/// rectangle's pixel edges, so that the pieces of a tile meet exactly.
+/// Software targets draw upright pictures from a resized copy one to one, placed by the whole
+/// rectangle's pixel edges, so that the pieces of a tile meet exactly; `subPixel` as for
+/// drawPiece.
 bool drawPart(DrawContext& ctx, const Texture& texture, Rect src, Rect whole, Rect piece,
-              const Affine2& m, Color color);
+              const Affine2& m, Color color, bool subPixel = false);
 
 /// Fills the local rectangle `area`, mapped by `m`, with `color`.
 void fillRect(DrawContext& ctx, Rect area, const Affine2& m, Color color);
@@ -71,8 +74,10 @@ void fillRect(DrawContext& ctx, Rect area, const Affine2& m, Color color);
 /// Covers the local rectangle `area` with copies of the texture pixels `src`, each `tile` local
 /// units big, the grid anchored at `origin`; tiles are cut at the area's edges. Only the tiles
 /// that can be on screen are drawn: the screen is mapped back into local space to find them.
-/// Returns the number of pieces drawn.
+/// Returns the number of pieces drawn (tiles on screen). With `subPixel` the pattern sits at its
+/// exact sub-pixel place: a software target at its own size samples one resized copy of the
+/// picture across the whole area, wrapping at the tile edges, so the tiles meet without seams.
 int drawTiled(DrawContext& ctx, const Texture& texture, Rect src, Rect area, Vec2 origin, Vec2 tile,
-              const Affine2& m, Color color);
+              const Affine2& m, Color color, bool subPixel = false);
 
 }  // namespace engine::detail

@@ -1,8 +1,8 @@
 #pragma once
-// Engine-internal: a turned (or sheared) picture drawn straight into an RGBA32 surface. SDL's
-// software renderer draws textured triangles at about 20 ns a pixel, which a turning
-// full-screen spiral cannot afford; a span walk does it at a few (nearest sampling when the
-// picture is shrunk, bilinear when it is enlarged).
+// Engine-internal: turned, scaled or sub-pixel placed pictures drawn straight into an RGBA32
+// surface. SDL's software renderer draws textured triangles at about 20 ns a pixel, which a
+// turning full-screen spiral cannot afford; a span walk in fixed point does it at one or two
+// (bilinear sampling, with flat areas of the picture copied without blending).
 
 #include <SDL.h>
 
@@ -14,8 +14,29 @@ struct Affine2;
 
 /// Draws the texels `src` (pixels of `texture`, y down) of the local rectangle `piece` mapped
 /// by `m` (local to `target` pixels) into `target`, with SDL's blend rule (source over) and
-/// `tint` multiplied in. Both surfaces are SDL_PIXELFORMAT_RGBA32.
+/// `tint` multiplied in. Both surfaces are SDL_PIXELFORMAT_RGBA32. Bilinear sampling when
+/// `filtered` or the picture is enlarged, else the nearest texel.
 void blitAffine(SDL_Surface* target, const SDL_Surface* texture, Rect src, Rect piece,
-                const Affine2& m, SDL_Color tint, bool opaque);
+                const Affine2& m, SDL_Color tint, bool opaque, bool filtered);
+
+/// Covers the local rectangle `area` (mapped by `m` into `target`) with the picture `tile`
+/// repeated every `tileSize` local units from `origin`, sampled bilinearly across the tile
+/// edges, so that the pattern sits at its exact sub-pixel place and has no seams. `tile` must
+/// hold one spare column and row beyond its size that repeat its first column and row (see
+/// padForWrap). SDL's blend rule, `tint` multiplied in.
+void blitTiled(SDL_Surface* target, const SDL_Surface* tile, Rect area, Vec2 origin, Vec2 tileSize,
+               const Affine2& m, SDL_Color tint, bool opaque);
+
+/// Blends the colour `c` over the pixels `r` of `target` (RGBA32) with SDL's blend rule
+/// (source over), `r` clipped to the surface. SDL's own blended fill takes about 80
+/// instructions a pixel; this one weighs two pixels at once.
+void fillBlend(SDL_Surface* target, SDL_Rect r, SDL_Color c);
+
+/// A surface of `width` x `height` RGBA32 pixels whose buffer has one spare column and row
+/// beyond that size; null if it cannot be made.
+SDL_Surface* makePaddedSurface(int width, int height);
+/// Fills the spare column and row of a surface from makePaddedSurface with its first column
+/// and row (and the spare corner with its first pixel), as blitTiled wants.
+void padForWrap(SDL_Surface* s);
 
 }  // namespace engine::detail

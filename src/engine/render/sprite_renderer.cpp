@@ -19,6 +19,7 @@ SpriteRenderer::SpriteRenderer(const SpriteRenderer& o)
       flipX(o.flipX),
       flipY(o.flipY),
       material(o.material),
+      fillSize(o.fillSize),
       sortingOrder(o.sortingOrder),
       layerName_(o.layerName_) {}
 
@@ -43,7 +44,7 @@ Vec2 SpriteRenderer::localSize() const {
         return {static_cast<float>(t.width()) * std::fabs(material->mainTextureScale.x) / ppu,
                 static_cast<float>(t.height()) * std::fabs(material->mainTextureScale.y) / ppu};
     }
-    return {};
+    return fillSize;
 }
 
 Rect SpriteRenderer::bounds() const {
@@ -115,7 +116,15 @@ bool SpriteRenderer::draw(detail::DrawContext& ctx, const detail::Affine2& view)
         Rect all{0.f, 0.f, static_cast<float>(tex.width()), static_cast<float>(tex.height())};
         return detail::drawTiled(ctx, tex, all, quad, origin, tile, m, c) > 0;
     }
-    if (!sprite || !sprite->texture) return false;
+    if (!sprite) {
+        // A plain fill (ground reaching past the edge of the view, for instance): no picture
+        // copy, however large it is drawn.
+        const Color tint = material ? material->color : Color{};
+        detail::fillRect(ctx, quad, m,
+                         {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a});
+        return true;
+    }
+    if (!sprite->texture) return false;
     return detail::drawPiece(ctx, *sprite->texture, sprite->rect, quad, m, color);
 }
 

@@ -34,6 +34,9 @@ public:
     /// scale (1/3, 1) and offset (k/3, 0)). Without a sprite the size is the window's share of
     /// the texture at 100 declared pixels per unit.
     MaterialPtr material;
+    /// With neither a sprite nor a material texture: a plain rectangle of this size (world
+    /// units, centred) in `color` x the material's colour. Zero draws nothing.
+    Vec2 fillSize;
     /// Order within the sorting layer (lower first).
     int sortingOrder = 0;
 

@@ -9,6 +9,7 @@
 #include "engine/platform/log.h"
 #include "engine/render/image_header.h"
 #include "engine/render/native_runtime.h"
+#include "engine/render/software_blit.h"
 #include "engine/render/target_native.h"
 #include "engine/render/texture_native.h"
 
@@ -113,9 +114,9 @@ void flipInPlace(SDL_Surface* s, int flip) {
 // The SVG `file` rasterised to cover `width` x `height` pixels, or null. nanosvg scales both
 // axes alike, so it is rasterised at the larger of the two scales (the other side comes out at
 // most a pixel longer, and is cut): drawn pictures then reach their edges, with no part-covered
-// last column.
+// last column. `padded`: with a spare column and row in the buffer (see makePaddedSurface).
 SDL_Surface* rasteriseSvg(const std::filesystem::path& file, float declaredW, float declaredH,
-                          int width, int height) {
+                          int width, int height, bool padded) {
     SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
     if (!rw) return nullptr;
     const bool byWidth = static_cast<float>(width) / declaredW >= static_cast<float>(height) / declaredH;
@@ -126,11 +127,22 @@ SDL_Surface* rasteriseSvg(const std::filesystem::path& file, float declaredW, fl
         SDL_FreeSurface(s);
         return nullptr;
     }
-    // The extra pixels stay in the buffer, outside the surface's size.
-    s->w = width;
-    s->h = height;
-    SDL_SetClipRect(s, nullptr);
-    return s;
+    if (!padded || (s->w > width && s->h > height)) {
+        // The extra pixels stay in the buffer, outside the surface's size (there they are the
+        // spare column and row that tiled drawing wants).
+        s->w = width;
+        s->h = height;
+        SDL_SetClipRect(s, nullptr);
+        return s;
+    }
+    SDL_Surface* copy = makePaddedSurface(width, height);
+    if (copy)
+        for (int y = 0; y < height; ++y)
+            std::memcpy(static_cast<uint8_t*>(copy->pixels) + y * copy->pitch,
+                        static_cast<const uint8_t*>(s->pixels) + y * s->pitch,
+                        static_cast<size_t>(width) * 4);
+    SDL_FreeSurface(s);
+    return copy;
 }
 
 }  // namespace
@@ -154,6 +166,30 @@ TextureNative::~TextureNative() {
     }
 }
 
+void TextureNative::freeCopy(Resized& r) {
+    if (r.gpu && targetAlive(r.gpuTarget)) SDL_DestroyTexture(r.gpu);
+    SDL_FreeSurface(r.surface);
+    r = {};
+}
+
+SDL_Texture* TextureNative::gpuOf(Resized& r, const TargetNative& target) {
+    if (r.gpu && r.gpuTarget == target.serial) return r.gpu;
+    if (r.gpu && targetAlive(r.gpuTarget)) SDL_DestroyTexture(r.gpu);
+    if (r.wrap) {
+        // With its spare column and row, which stay in the buffer outside the surface's size.
+        SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(
+            r.surface->pixels, r.width + 1, r.height + 1, 32, r.surface->pitch,
+            SDL_PIXELFORMAT_RGBA32);
+        r.gpu = whole ? SDL_CreateTextureFromSurface(target.renderer, whole) : nullptr;
+        if (whole) SDL_FreeSurface(whole);
+    } else {
+        r.gpu = SDL_CreateTextureFromSurface(target.renderer, r.surface);
+    }
+    r.gpuTarget = target.serial;
+    if (!r.gpu) log(std::string("texture could not be made: ") + SDL_GetError());
+    return r.gpu;
+}
+
 void TextureNative::releaseCopies(uint64_t frame, bool all) {
     for (size_t i = 1; i < flips.size(); ++i)
         if (flips[i].surface && (all || idleFor(flips[i].lastUse, frame) > kCopyIdleFrames)) {
@@ -162,7 +198,7 @@ void TextureNative::releaseCopies(uint64_t frame, bool all) {
         }
     for (size_t i = 0; i < resizedCopies.size();) {
         if (all || idleFor(resizedCopies[i].lastUse, frame) > kCopyIdleFrames) {
-            SDL_FreeSurface(resizedCopies[i].surface);
+            freeCopy(resizedCopies[i]);
             resizedCopies.erase(resizedCopies.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
@@ -309,13 +345,13 @@ SDL_Texture* TextureNative::gpu(const Texture& owner, const TargetNative& target
     return tex;
 }
 
-const TextureNative::Resized* TextureNative::resized(const Texture& owner, int flip, int width,
-                                                    int height, uint64_t frame, long& budget,
-                                                    long maxPixels) {
+TextureNative::Resized* TextureNative::resized(const Texture& owner, int flip, int width,
+                                              int height, uint64_t frame, long& budget,
+                                              long maxPixels, bool wrap) {
     constexpr int kMaxSide = 4096;
     constexpr size_t kMaxCopies = 4;
     for (Resized& r : resizedCopies)
-        if (r.flip == flip && r.width == width && r.height == height) {
+        if (r.flip == flip && r.width == width && r.height == height && r.wrap == wrap) {
             r.lastUse = frame;
             return &r;
         }
@@ -339,7 +375,7 @@ const TextureNative::Resized* TextureNative::resized(const Texture& owner, int f
         if (streak != 1)
             for (size_t i = 0; i < resizedCopies.size();) {
                 if (resizedCopies[i].lastUse < frame) {
-                    SDL_FreeSurface(resizedCopies[i].surface);
+                    freeCopy(resizedCopies[i]);
                     resizedCopies.erase(resizedCopies.begin() + static_cast<std::ptrdiff_t>(i));
                     continue;
                 }
@@ -352,19 +388,20 @@ const TextureNative::Resized* TextureNative::resized(const Texture& owner, int f
             resizedCopies.begin(), resizedCopies.end(),
             [](const Resized& a, const Resized& b) { return a.lastUse < b.lastUse; });
         if (oldest->lastUse == frame) return nullptr;  // all in use in this frame
-        SDL_FreeSurface(oldest->surface);
+        freeCopy(*oldest);
         resizedCopies.erase(oldest);
     }
     SDL_Surface* copy = nullptr;
     if (svg) {
         const float scale = owner.rasterScale();
         copy = rasteriseSvg(owner.file(), static_cast<float>(owner.width()) / scale,
-                            static_cast<float>(owner.height()) / scale, width, height);
+                            static_cast<float>(owner.height()) / scale, width, height, wrap);
         if (!copy) return nullptr;
     } else {
         sourceUse = frame;
         // Resized from the picture itself, then mirrored: no full-size flipped copy is kept.
-        copy = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        copy = wrap ? makePaddedSurface(width, height)
+                    : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
         if (!copy) return nullptr;
         if (SDL_SoftStretchLinear(surface, nullptr, copy, nullptr) != 0) {
             SDL_FreeSurface(copy);
@@ -372,9 +409,10 @@ const TextureNative::Resized* TextureNative::resized(const Texture& owner, int f
         }
     }
     if (flip) flipInPlace(copy, flip);
+    if (wrap) padForWrap(copy);
     budget -= static_cast<long>(width) * height;
     if (resizedCopies.capacity() == 0) resizedCopies.reserve(kMaxCopies);
-    resizedCopies.push_back({flip, width, height, copy, frame, allOpaque(copy)});
+    resizedCopies.push_back({flip, width, height, copy, frame, allOpaque(copy), wrap, nullptr, 0});
     return &resizedCopies.back();
 }
 

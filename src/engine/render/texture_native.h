@@ -44,11 +44,12 @@ struct TextureNative {
     /// frame's `budget` (pixels, lowered by what is made) or `maxPixels` (a copy bigger than the
     /// target is mostly off it), or the picture's size keeps changing (an animated scale), in
     /// which case the caller draws scaled. An SVG is rasterised at that size instead of being
-    /// resized from its decoded pixels (which are then not decoded at all). The pointer stays
-    /// good until the next call.
+    /// resized from its decoded pixels (which are then not decoded at all). With `wrap` the
+    /// copy holds a spare column and row that repeat its first ones, for tiled drawing (see
+    /// padForWrap). The pointer stays good until the next call.
     struct Resized;
-    const Resized* resized(const Texture& owner, int flip, int width, int height, uint64_t frame,
-                         long& budget, long maxPixels);
+    Resized* resized(const Texture& owner, int flip, int width, int height, uint64_t frame,
+                     long& budget, long maxPixels, bool wrap = false);
     /// Notes that the picture is drawn in `frame` (keeps it from being dropped as idle).
     void touch(uint64_t frame) { lastDraw = frame; }
 
@@ -85,7 +86,12 @@ struct TextureNative {
         SDL_Surface* surface;
         uint64_t lastUse;
         bool opaque;  // every pixel of the copy has alpha 255
+        bool wrap;    // holds the spare column and row of padForWrap
+        SDL_Texture* gpu = nullptr;  // the copy on a hardware target (gpuOf)
+        uint64_t gpuTarget = 0;      // that target's serial
     };
+    /// The resized copy `r` as a texture of `target` (made on first use; one target at a time).
+    static SDL_Texture* gpuOf(Resized& r, const TargetNative& target);
     std::vector<Resized> resizedCopies;
     uint64_t lastMade = 0;   // frame of the last resized copy made
     int streak = 0;          // consecutive frames that made one
@@ -98,6 +104,7 @@ struct TextureNative {
     std::vector<PerTarget> targets;
 
 private:
+    static void freeCopy(Resized& r);
     void releaseCopies(uint64_t frame, bool all);
     void releasePixels();
     void releaseTextures();

@@ -72,6 +72,7 @@ uint32_t Tweens::add(GameObject& target, Property p, Vec3 from, Vec3 to, float s
     r.to = to;
     r.duration = std::max(seconds, 0.f);
     r.active = true;
+    order_.push_back({index, gen});
     return index;
 }
 
@@ -126,12 +127,15 @@ void Tweens::applyAt(Record& r, float progress) {
 }
 
 void Tweens::advance(float dt) {
-    // Callbacks may start tweens (the pool may grow), so walk by index over the current size.
-    size_t count = records_.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (!records_[i].active) continue;
+    // Callbacks may start tweens (appended to the order, to run from the next frame on), so
+    // walk by position over the current length.
+    const size_t count = order_.size();
+    for (size_t k = 0; k < count; ++k) {
+        const Started started = order_[k];
+        if (!find(started.index, started.generation)) continue;
+        const uint32_t i = started.index;
         if (!records_[i].target.alive()) {
-            TweenHandle(this, static_cast<uint32_t>(i), records_[i].generation).kill();
+            TweenHandle(this, i, records_[i].generation).kill();
             continue;
         }
         Record& r = records_[i];
@@ -152,10 +156,14 @@ void Tweens::advance(float dt) {
         applyAt(r, finished ? 1.f : ease(r.ease, r.elapsed / r.duration));
         if (finished) {
             auto complete = std::move(records_[i].complete);
-            TweenHandle(this, static_cast<uint32_t>(i), records_[i].generation).kill();
+            TweenHandle(this, i, records_[i].generation).kill();
             if (complete) runGuarded(complete);
         }
     }
+    // Drop what has ended, keeping the order (no allocation: the vector only shrinks).
+    order_.erase(std::remove_if(order_.begin(), order_.end(),
+                                [&](const Started& s) { return !find(s.index, s.generation); }),
+                 order_.end());
 }
 
 void Tweens::killTarget(const GameObject& object) {

@@ -80,6 +80,13 @@ private:
 
     std::vector<Record> records_;
     std::vector<uint32_t> free_;
+    // Live tweens in the order they were started (slot and generation): they advance in that
+    // order, so that of two tweens on one value the newer one has the last word, whichever slot
+    // each took.
+    struct Started {
+        uint32_t index, generation;
+    };
+    std::vector<Started> order_;
 };
 
 }  // namespace engine

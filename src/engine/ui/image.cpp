@@ -37,8 +37,8 @@ void Image::draw(detail::UiDrawContext& ui, const detail::UiFrame& frame) {
     const Texture& tex = *sprite->texture;
     if (type == Type::Tiled) {
         Vec2 tile = nativeSize(ui.referencePixelsPerUnit);
-        ctx.stats->tiles +=
-            detail::drawTiled(ctx, tex, sprite->rect, area, {area.x, area.y}, tile, m, color);
+        ctx.stats->tiles += detail::drawTiled(ctx, tex, sprite->rect, area, {area.x, area.y}, tile,
+                                              m, color, subPixel);
         return;
     }
     if (preserveAspect && sprite->rect.w > 0.f && sprite->rect.h > 0.f && area.w > 0.f &&
@@ -52,7 +52,7 @@ void Image::draw(detail::UiDrawContext& ui, const detail::UiFrame& frame) {
             area = {area.x, area.y + (area.h - h) * 0.5f, area.w, h};
         }
     }
-    detail::drawPiece(ctx, tex, sprite->rect, area, m, color);
+    detail::drawPiece(ctx, tex, sprite->rect, area, m, color, subPixel);
 }
 
 }  // namespace engine

@@ -26,6 +26,10 @@ public:
     Type type = Type::Simple;
     /// Simple images: fit the sprite inside the rectangle keeping its proportions, centred.
     bool preserveAspect = false;
+    /// Drawn at its exact place and angle in every pose, with filtered sampling, so that it
+    /// moves by fractions of a pixel (pictures that move all the time, such as the raster).
+    /// Off, upright pictures are placed on whole pixels and stay crisp.
+    bool subPixel = false;
 
     /// Resizes the rectangle to the sprite's native size: sprite pixels x the canvas's
     /// referencePixelsPerUnit / the sprite's pixelsPerUnit. Nothing without a sprite.

@@ -159,11 +159,13 @@ TEST_F(SkyhopPlayerTest, HopIntoSpikesLeavesABurstWhereThePlayerVanished) {
     const engine::Vec2 at{towardSpikes < 0 ? 320.f : 960.f, 144.f};
     engine().input().queuePointerDown(at);
     step();
-    ASSERT_FALSE(gm().IsGameOver);
-    // One frame into the hop its feet are level with the spikes.
-    const engine::Vec3 hit = player()->transform().position();
     engine().input().queuePointerUp(at);
-    step();
+    // A few frames into the hop its feet climb past the spikes' upper half.
+    engine::Vec3 hit;
+    for (int frame = 0; frame < 6 && !gm().IsGameOver; ++frame) {
+        hit = player()->transform().position();
+        step();
+    }
     ASSERT_TRUE(gm().IsGameOver);
     EXPECT_TRUE(deathSoundPlays());
     EXPECT_FALSE(player()->getComponent<engine::SpriteRenderer>()->enabled());

@@ -1,0 +1,34 @@
+#pragma once
+// Fits a game's view to the screen's shape. A fixed orthographic size shows a fixed height of
+// the world, so a portrait phone sees a narrow strip of it: the bird game, whose camera leads
+// the bird by a fixed distance, would lose the bird off the left edge. This sizes the view so
+// that it is at least so high and at least so wide, whatever the aspect ratio.
+
+#include "engine/core/component.h"
+
+namespace scenes {
+
+/// On the camera object, beside its Camera: sets the camera's orthographic size to
+/// max(minHalfHeight, minHalfWidth x screen height / screen width), at most maxHalfHeight, on
+/// creation and every frame (the screen may turn).
+class ViewFit : public engine::Component {
+public:
+    /// Half the view height on wide screens, world units.
+    float minHalfHeight = 5.f;
+    /// Half the view width that narrow screens still see, world units.
+    float minHalfWidth = 0.f;
+    /// Upper bound of the half height, world units (what the game measures against the view,
+    /// such as hiding what fell far below it, must stay out of sight).
+    float maxHalfHeight = 1e6f;
+
+    /// The orthographic size for a screen of `width` x `height` pixels.
+    float sizeFor(int width, int height) const;
+
+    void awake() override;
+    void update() override;
+
+private:
+    void fit();
+};
+
+}  // namespace scenes
