@@ -116,6 +116,10 @@ int peepster_active_scene(peepster_module* module, char* buf, size_t len);
 /// snprintf), or -1 for a NULL module. The report is one JSON object (UTF-8):
 ///   "configuration": {"received": the text as it arrived, "inForce": the values in force after
 ///                     validation} (null before a configuration started a run),
+///   "stimulus": {"periodUnits" (sliding pictures: the spatial period along the motion, canvas
+///                units) or "arms" (spirals), "temporalHz" (light-dark cycles a second at a
+///                fixed point of the screen), "aboveFlashGuideline" (over 3 a second)} (null
+///                until the raster is up; measuring it takes tens of milliseconds, once),
 ///   "scene", "configuredSeconds" (SceneTime), "trainedSeconds" (simulated seconds from the
 ///   scene start to the end message, or so far), "ended" (true once the end message was sent),
 ///   "games": [{"startedAt", "endedAt" (seconds since the scene started; null while playing),

@@ -66,12 +66,12 @@ void BackgroundRunning::start() {
     }
     const float configuredSpeed = BGSpeed;
     BGSpeed += kSpeedBase;
-    TrainingReport::RasterInForce(BGTypeId, TextureName, blockette, configuredSpeed, BGSpeed);
     // The name comes from the host; the engine's resource-path check refuses anything that
     // could leave the picture folder.
     engine::SpritePtr sprite =
         Singleton<ResourceManager>::GetInstance().loadResource<engine::Sprite>("BackgroundPicture/" + TextureName);
     Init(static_cast<BGType>(BGTypeId + 1), std::move(sprite));
+    TrainingReport::RasterInForce(*this, blockette, configuredSpeed);
 }
 
 void BackgroundRunning::Init(BGType bGType, std::shared_ptr<engine::Sprite> sprite) {

@@ -6,6 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/image.h"
+#include "framework/background_running.h"
+#include "framework/stimulus_figures.h"
+#include "resources/resource_manager.h"
 
 namespace {
 
@@ -17,6 +22,13 @@ struct RasterValues {
     bool blockette = false;
     float configuredSpeed = 0.f;
     float speedInForce = 0.f;
+    // What measuring the picture needs. It reads the picture's pixels, so it is done once, when
+    // the report is first read, not on every scene start (and works after the scene is gone).
+    BGType type = BGType::None;
+    bool hasPicture = false;
+    engine::Vec2 tileUnits;
+    engine::Color behind = engine::Color::black();
+    std::optional<StimulusFigures> figures;
 };
 
 struct RunRecord {
@@ -61,6 +73,33 @@ ordered_json number(float v) {
     const auto [end, ec] = std::to_chars(text, text + sizeof text, v);
     return ec == std::errc() ? ordered_json(std::strtod(std::string(text, end).c_str(), nullptr))
                              : ordered_json(static_cast<double>(v));
+}
+
+/// The raster's figures (no viewing geometry is known here: the rates and the period),
+/// measured now if they are not yet; null without a picture.
+ordered_json stimulus(std::optional<RasterValues>& raster) {
+    if (!raster || !raster->hasPicture) return nullptr;
+    if (!raster->figures && engine::Engine::currentOrNull()) {
+        const engine::SpritePtr sprite =
+            Singleton<ResourceManager>::GetInstance().loadResource<engine::Sprite>(
+                "BackgroundPicture/" + raster->name);
+        std::optional<engine::PicturePixels> pixels;
+        if (sprite && sprite->texture) pixels = engine::readPicturePixels(*sprite->texture);
+        if (pixels)
+            raster->figures =
+                computeStimulusFigures(raster->type, raster->speedInForce, *pixels, raster->behind,
+                                       raster->tileUnits, 1.0, std::nullopt);
+    }
+    if (!raster->figures) return nullptr;
+    const StimulusFigures& f = *raster->figures;
+    ordered_json out;
+    if (f.type == BGType::Forward || f.type == BGType::Reverse)
+        out["arms"] = f.arms;
+    else
+        out["periodUnits"] = std::round(f.periodUnits * 1000.0) / 1000.0;
+    out["temporalHz"] = std::round(f.temporalHz * 1000.0) / 1000.0;
+    out["aboveFlashGuideline"] = f.aboveFlashGuideline();
+    return out;
 }
 
 }  // namespace
@@ -112,10 +151,29 @@ void TrainingReport::SceneStarted() {
     run->sceneStart = e ? e->time() - e->deltaTime() : 0.0;
 }
 
-void TrainingReport::RasterInForce(int32_t typeId, std::string_view name, bool blockette,
-                                   float configuredSpeed, float speedInForce) {
+void TrainingReport::RasterInForce(const BackgroundRunning& raster, bool blockette,
+                                   float configuredSpeed) {
     if (!run || run->endTime) return;
-    run->raster = RasterValues{typeId, std::string(name), blockette, configuredSpeed, speedInForce};
+    RasterValues values;
+    values.typeId = raster.BGTypeId;
+    values.name = raster.TextureName;
+    values.blockette = blockette;
+    values.configuredSpeed = configuredSpeed;
+    values.speedInForce = raster.BGSpeed;
+    values.type = raster.gType;
+    const bool spiral = raster.gType == BGType::Forward || raster.gType == BGType::Reverse;
+    // As the raster draws it: a spiral over its plain ground, a slide in tiles.
+    const engine::Image* shown = spiral ? raster.img_Spiral.get() : raster.img_BG.get();
+    values.hasPicture = shown && shown->sprite && shown->sprite->texture;
+    if (shown) values.tileUnits = shown->tileSize();
+    if (const engine::Image* ground = raster.img_BG.get(); spiral && ground)
+        values.behind = ground->color;
+    // A reload of the scene shows the same raster: the figures measured stay true.
+    if (const auto& before = run->raster;
+        before && before->typeId == values.typeId && before->name == values.name &&
+        before->speedInForce == values.speedInForce && before->blockette == values.blockette)
+        values.figures = before->figures;
+    run->raster = std::move(values);
 }
 
 void TrainingReport::RunEnded() {
@@ -141,6 +199,7 @@ std::string TrainingReport::ToJson() {
     ordered_json doc;
     if (!run) {
         doc["configuration"] = nullptr;
+        doc["stimulus"] = nullptr;
         doc["scene"] = nullptr;
         doc["configuredSeconds"] = 0;
         doc["trainedSeconds"] = 0;
@@ -165,9 +224,8 @@ std::string TrainingReport::ToJson() {
             inForce["RasterSpeed"] = nullptr;
             inForce["speedInForce"] = nullptr;
         }
-        // Stimulus figures (spatial period, temporal frequency) belong here, beside the raster
-        // values they are computed from.
         doc["configuration"] = {{"received", run->received}, {"inForce", inForce}};
+        doc["stimulus"] = stimulus(run->raster);
         doc["scene"] = r.SceneName;
         doc["configuredSeconds"] = r.SceneTime;
         doc["trainedSeconds"] = sinceStart(run->endTime ? *run->endTime : now());

@@ -23,6 +23,8 @@
 
 #include "framework/receive_local_data.h"
 
+class BackgroundRunning;
+
 /// How one game ended.
 enum class GameOutcome {
     Died,           ///< "died": the game was lost
@@ -68,11 +70,13 @@ public:
     /// The run's scene is up (its first frame): the run's clock starts here. Later reloads of
     /// the scene change nothing.
     static void SceneStarted();
-    /// The raster background validated the configuration: the raster values in force
-    /// (RasterTypeID 0-5, picture name without prefix, speed as configured after validation,
-    /// and the speed in force, canvas units or degrees per second).
-    static void RasterInForce(int32_t typeId, std::string_view name, bool blockette,
-                              float configuredSpeed, float speedInForce);
+    /// `raster` (its scene's raster background) has validated the configuration and set its
+    /// picture up: its BGTypeId, TextureName (without the prefix), BGSpeed and pictures are in
+    /// force; `blockette` tells whether the name had the "blockette_" prefix, `configuredSpeed`
+    /// is the speed before the base was added. The stimulus figures of its picture are measured
+    /// when the report is first read.
+    static void RasterInForce(const BackgroundRunning& raster, bool blockette,
+                              float configuredSpeed);
     /// The end message goes to the host: the game in progress ends as "training ended" and the
     /// training time is taken. Only the first end of a run counts.
     static void RunEnded();
@@ -84,7 +88,9 @@ public:
     static bool Ended();
     /// The games so far, in the order they started.
     static const std::vector<Game>& Games();
-    /// The report as a JSON document (UTF-8, two-space indents, a newline at the end).
+    /// The report as a JSON document (UTF-8, two-space indents, a newline at the end). A game
+    /// in progress has "endedAt" null and "outcome" "playing". "stimulus" holds the figures of
+    /// the raster in force (see StimulusFigures), null until they could be measured.
     static std::string ToJson();
 
     /// Forgets everything (module life, tests).

@@ -38,8 +38,9 @@ TEST_F(TrainingReportTest, WithoutARunEverythingIsEmptyAndCallsAreIgnored) {
     TrainingReport::GameEnded(GameOutcome::Died);
     TrainingReport::RunEnded();
     EXPECT_FALSE(TrainingReport::HasRun());
-    EXPECT_EQ(report(), json::parse(R"({"configuration":null,"scene":null,"configuredSeconds":0,
-                                        "trainedSeconds":0,"ended":false,"games":[]})"));
+    EXPECT_EQ(report(), json::parse(R"({"configuration":null,"stimulus":null,"scene":null,
+                                        "configuredSeconds":0,"trainedSeconds":0,"ended":false,
+                                        "games":[]})"));
 }
 
 TEST_F(TrainingReportTest, GamesOpenAndCloseOnceEachAndTheEndClosesTheLast) {
@@ -83,16 +84,23 @@ TEST_F(TrainingReportTest, ARunInProgressShowsItsTimeSoFarAndTheOpenGame) {
     EXPECT_EQ(r["games"][0]["outcome"], "playing");
 }
 
+// Through the frame: the receiver starts the run, the raster background says what is in force,
+// and the figures of its picture are measured.
 TEST_F(TrainingReportTest, ConfigurationAsReceivedAndAsInForce) {
+    frame_test::registerScenes(engine());
+    loadNow("Main");
     // Received text is kept byte for byte, escapes and all.
     const std::string received =
-        R"({ "SceneTime": 60, "RasterName": "\u0062lockette_stripes_blue" })";
-    startRun(received);
+        R"({"SceneTime":60, "SceneName":"Flapwing", "RasterTypeID":2, "RasterName":"\u0062lockette_stripes_blue", "RasterSpeed":180})";
+    frame_test::postConfig(engine(), received);
+    step();  // delivered: the run is on, its scene not up yet
     json r = report();
     EXPECT_EQ(r["configuration"]["received"], received);
     EXPECT_TRUE(r["configuration"]["inForce"]["RasterTypeID"].is_null())
         << "the raster is not in force before the raster background checked it";
-    TrainingReport::RasterInForce(2, "stripes_blue", true, 180.f, 380.f);
+    EXPECT_TRUE(r["stimulus"].is_null());
+    step(2);
+    ASSERT_EQ(engine().activeSceneName(), "Flapwing");
     r = report();
     EXPECT_EQ(r["scene"], "Flapwing");
     EXPECT_EQ(r["configuredSeconds"], 60);
@@ -100,6 +108,12 @@ TEST_F(TrainingReportTest, ConfigurationAsReceivedAndAsInForce) {
               json::parse(R"({"SceneTime":60,"SceneName":"Flapwing","RasterTypeID":2,
                               "RasterName":"stripes_blue","blockette":true,"RasterSpeed":180.0,
                               "speedInForce":380.0})"));
+    const json& stimulus = r["stimulus"];
+    ASSERT_TRUE(stimulus.is_object()) << r.dump(2);
+    const double period = stimulus["periodUnits"].get<double>();
+    EXPECT_GT(period, 0.0);
+    EXPECT_NEAR(stimulus["temporalHz"].get<double>(), 380.0 / period, 1e-3);
+    EXPECT_EQ(stimulus["aboveFlashGuideline"], 380.0 / period > 3.0);
 }
 
 TEST_F(TrainingReportTest, ANewRunStartsAFreshReport) {

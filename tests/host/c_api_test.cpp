@@ -144,6 +144,13 @@ TEST_F(CApi, TrainingRunSendsTheEndMessageOnceAndReturnsToMain) {
     ASSERT_GT(stepUntilScene("Main", 5 * 50), 0);
     step(100);
     EXPECT_EQ(host_.messages, std::vector<std::string>{kEnd});
+    // Read for the first time with the run's scene gone: the raster's figures are still there.
+    std::string report(static_cast<size_t>(peepster_report(module_, nullptr, 0)) + 1, '\0');
+    peepster_report(module_, report.data(), report.size());
+    const nlohmann::json r = nlohmann::json::parse(report.c_str());
+    EXPECT_TRUE(r["ended"]);
+    ASSERT_TRUE(r["stimulus"].is_object()) << report;
+    EXPECT_GT(r["stimulus"]["periodUnits"].get<double>(), 0.0);
 }
 
 TEST_F(CApi, ActiveSceneTruncatesLikeSnprintf) {

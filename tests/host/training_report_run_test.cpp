@@ -45,6 +45,10 @@ TEST_P(ReportOfARun, GamesFollowOneAnotherWithTheScoresTheBotSaw) {
     ASSERT_FALSE(report.is_discarded()) << text.str();
 
     EXPECT_EQ(report["scene"], g.scene);
+    // The picture slides left at 380 canvas units a second.
+    const double period = report["stimulus"]["periodUnits"].get<double>();
+    EXPECT_GT(period, 0.0);
+    EXPECT_NEAR(report["stimulus"]["temporalHz"].get<double>(), 380.0 / period, 1e-3);
     EXPECT_TRUE(report["ended"]);
     const double trained = report["trainedSeconds"].get<double>();
     EXPECT_GE(trained, g.seconds);
