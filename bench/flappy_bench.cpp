@@ -16,5 +16,8 @@ int main() {
                 counters.pipeHits, static_cast<double>(counters.cameraX - 1.5f),
                 bench::flappyFramesRun(f));
     bench::printFlappyCosts("flappy", f);
+    // Instructions are the steady figure on a shared machine; times vary with its load.
+    std::printf("flappy: goal < 4,600 instructions per frame (valgrind --tool=cachegrind "
+                "--cache-sim=no, the frames above)\n");
     return 0;
 }

@@ -122,17 +122,22 @@ void perDifficulty() {
         e->input().setSource(&bot);
         for (int i = 0; i < 60; ++i) e->step(kStep);
         std::vector<double> ms;
+        ms.reserve(5);
+        const uint64_t a0 = bench::allocationCount();
         for (int round = 0; round < 5; ++round) {
             const double t0 = cpuSeconds();
             for (int i = 0; i < 600; ++i) e->step(kStep);
             ms.push_back((cpuSeconds() - t0) * 1e3);
         }
+        const uint64_t allocations = bench::allocationCount() - a0;
         std::sort(ms.begin(), ms.end());
         const bool alive =
             Bird_GameManager::Instance()->GameState() == Bird_GameState::GAMESTATE_PLAYING;
         std::printf(
-            "play at difficulty %d                           %8.2f us/frame best of 5 x 10 s%s\n",
-            difficulty, ms.front() * 1e3 / 600, alive ? "" : " (the bot died)");
+            "play at difficulty %d                           %8.2f us/frame best of 5 x 10 s, %llu "
+            "allocations in 3000 frames (goal 0)%s\n",
+            difficulty, ms.front() * 1e3 / 600, static_cast<unsigned long long>(allocations),
+            alive ? "" : " (the bot died)");
         e->input().setSource(nullptr);
         e.reset();
         peepster::resetProcessState();
@@ -148,7 +153,7 @@ int main(int argc, char** argv) {
     if (wanted("off")) {
         // A first run warms the caches of the process (files, clips); it is not counted.
         trainingRun(nullptr);
-        measureRuns("110 s training run, bot, rendering off", nullptr, 7, "  goal < 22 ms");
+        measureRuns("110 s training run, bot, rendering off", nullptr, 7, "  goal < 11 ms");
     }
     if (wanted("software")) {
         engine::BufferView view(1280, 720);

@@ -72,7 +72,7 @@ void measureRuns(int repeats) {
     std::vector<RunFigures> runs;
     for (int i = 0; i < repeats; ++i) runs.push_back(trainingRun());
     bench::printRuns("110 s training run, bot, rendering off", runs.data(), repeats,
-                     "  goal < 22 ms");
+                     "  goal < 11 ms");
 }
 
 // One long game (the bot never ends it on purpose): after 60 s every pool and scratch list has

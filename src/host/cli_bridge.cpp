@@ -298,7 +298,7 @@ int bridgeCommand(const BridgeOptions& o) {
         }
         if (waiting.empty() && input.closed()) {
             if (!closedAt) closedAt = clock;
-            const bool delivered = !module->engine().host().hasQueued();
+            const bool delivered = !module->engine().host().pending();
             if (frame > 0 && delivered && clock + kEpsilon >= *closedAt + o.seconds) break;
         } else if (waiting.empty() && lockstep) {
             continue;  // nothing to run for until the client writes again

@@ -330,6 +330,11 @@ TEST_F(PhysicsTest, LayerChangedAtRunTimeApplies) {
     run(20);
     EXPECT_EQ(calls, (Calls{"T.exit:U", "U.exit:T"}));
     EXPECT_LT(at(a).y, -0.5f);
+    // A layer given after the collider registered, before its first step, holds as well.
+    GameObject& late = make({"C", BodyType::Dynamic, false, {0.f, 0.3f}}, false);
+    late.setLayer(8);
+    run(20);
+    EXPECT_LT(at(late).y, -0.5f);
 }
 
 TEST_F(PhysicsTest, MatrixChangedAtRunTimeDropsARestingBody) {
@@ -458,6 +463,24 @@ TEST_F(PhysicsTest, RaycastFindsTheFirstColliderAlongTheRay) {
         EXPECT_NEAR(hit->point.x, c.origin.x + dir.x * c.distance, 1e-4f);
         EXPECT_NEAR(hit->point.y, c.origin.y + dir.y * c.distance, 1e-4f);
     }
+}
+
+TEST_F(PhysicsTest, RaycastSeesShapesChangedAndCollidersAddedSinceTheLastStep) {
+    GameObject& wall = make({"Wall", std::nullopt, false, {5.f, 0.f}, {1.f, 1.f}});
+    run(1);
+    const Vec2 above{0.f, 2.f};  // passes over the wall as it was at the step
+    EXPECT_FALSE(physics().raycast(above, {1.f, 0.f}, 10.f));
+    wall.getComponent<BoxCollider2D>()->setSize({1.f, 5.f});
+    auto hit = physics().raycast(above, {1.f, 0.f}, 10.f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-5f);
+    // An object that was never moved: its transform is as it was made.
+    GameObject& still = engine.activeScene()->createObject("Still");
+    still.addComponent<BoxCollider2D>(Vec2{1.f, 1.f});
+    hit = physics().raycast({0.3f, -5.f}, {0.f, 1.f}, 10.f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject().name(), "Still");
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-5f);
 }
 
 TEST_F(PhysicsTest, RaycastSeesCodeMovesAtOnceAndSkipsInactiveObjects) {
@@ -778,6 +801,107 @@ TEST_F(PhysicsTest, TriggersMovedByCodeStayOutOfBox2D) {
     run(50);
     EXPECT_EQ(physics().stats().box2dBodies, 2);
     EXPECT_NEAR(at(k).x, x + 2.f, 1e-3f);
+}
+
+// --- what Box2D is handed ----------------------------------------------------------------------
+
+// How a support under a resting body is moved by code.
+enum class Support { LoneCollider, ChildOfMovedParent, StaticBody, KinematicBody };
+
+struct SupportCase {
+    const char* name;
+    Support kind;
+};
+
+struct SupportTable : ::testing::TestWithParam<SupportCase>, PhysicsFixture {
+    // A 1 x 0.2 support at the origin and the object that code moves to move it.
+    GameObject& support() {
+        switch (GetParam().kind) {
+            case Support::LoneCollider:
+                return make({"B", std::nullopt, false, {}, {1.f, 0.2f}}, false);
+            case Support::ChildOfMovedParent: {
+                GameObject& parent = engine.activeScene()->createObject("P");
+                GameObject& child = parent.createChild("B");
+                child.addComponent<BoxCollider2D>(Vec2{1.f, 0.2f});
+                return parent;
+            }
+            case Support::StaticBody:
+                return make({"B", BodyType::Static, false, {}, {1.f, 0.2f}}, false);
+            case Support::KinematicBody:
+                return make({"B", BodyType::Kinematic, false, {}, {1.f, 0.2f}}, false);
+        }
+        throw std::logic_error("unknown support");
+    }
+};
+
+// Once everything rests, marking transforms changed without moving them hands Box2D nothing and
+// steps it no more; a real move reaches Box2D before the very next step.
+TEST_P(SupportTable, UnmovedHandsNothingAndAMoveIsFollowedOnTheNextStep) {
+    GameObject& moved = support();
+    GameObject& resting = make({"A", BodyType::Dynamic, false, {0.f, 0.3f}}, false);
+    make({"C", std::nullopt, false, {-3.f, 0.f}, {1.f, 0.2f}}, false);  // a bystander
+    run(150);  // long enough to fall asleep
+    const PhysicsStats before = physics().stats();
+    for (int i = 0; i < 30; ++i) {
+        moved.transform().setPosition(moved.transform().position());  // changed, not moved
+        engine.step(kStep);
+    }
+    EXPECT_EQ(physics().stats().box2dMoves, before.box2dMoves);
+    EXPECT_EQ(physics().stats().box2dSteps, before.box2dSteps);
+    EXPECT_NEAR(at(resting).y, 0.2f, 0.02f);
+    EXPECT_EQ(resting.getComponent<Rigidbody2D>()->velocity().y, 0.f);  // still asleep
+
+    moved.transform().setPosition({10.f, 0.f});
+    engine.step(kStep);  // one physics step: the support is gone, the body falls freely
+    EXPECT_GT(physics().stats().box2dMoves, before.box2dMoves);
+    EXPECT_NEAR(resting.getComponent<Rigidbody2D>()->velocity().y, -kG * kStep, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, SupportTable,
+                         ::testing::Values(SupportCase{"LoneCollider", Support::LoneCollider},
+                                           SupportCase{"ChildOfMovedParent",
+                                                       Support::ChildOfMovedParent},
+                                           SupportCase{"StaticBody", Support::StaticBody},
+                                           SupportCase{"KinematicBody", Support::KinematicBody}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A lone solid collider moved while no dynamic body is near reaches Box2D once one comes: bodies
+// dropped later land where it is now and fall through where it was.
+TEST_F(PhysicsTest, ColliderMovedFarFromBodiesIsThereWhenOneComesAndGoneWhereItWas) {
+    GameObject& ground = make({"G", std::nullopt, false, {}, {4.f, 0.2f}}, false);
+    GameObject& course = engine.activeScene()->createObject("Course");
+    GameObject& ledge = course.createChild("H");
+    ledge.transform().setLocalPosition({20.f, 0.f, 0.f});
+    ledge.addComponent<BoxCollider2D>(Vec2{4.f, 0.2f});
+    GameObject& far = make({"F", BodyType::Dynamic, false, {200.f, 0.f}}, false);
+    far.getComponent<Rigidbody2D>()->setGravityScale(0.f);
+    run(1);
+    const int64_t moves = physics().stats().box2dMoves;
+    for (int i = 0; i < 40; ++i) {
+        moveBy(ground, {1.f, 0.f});  // to x = 40
+        moveBy(course, {1.f, 0.f});  // the ledge to x = 60
+        engine.step(kStep);
+    }
+    EXPECT_EQ(physics().stats().box2dMoves, moves);  // nothing was near enough to care
+    // Still creeping on: first where they were (nothing may hold a body there), then where
+    // they are now.
+    auto creep = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            moveBy(ground, {0.001f, 0.f});
+            moveBy(course, {0.001f, 0.f});
+            engine.step(kStep);
+        }
+    };
+    for (float x : {0.f, 20.f}) {
+        GameObject& o = make({"A", BodyType::Dynamic, false, {x, 1.f}}, false);
+        creep(40);
+        EXPECT_LT(at(o).y, -1.f) << "x " << x;
+    }
+    for (float x : {40.f, 60.f}) {
+        GameObject& o = make({"A", BodyType::Dynamic, false, {x, 1.f}}, false);
+        creep(40);
+        EXPECT_NEAR(at(o).y, 0.2f, 0.02f) << "x " << x;
+    }
 }
 
 struct BoundsCase {

@@ -22,6 +22,9 @@ constexpr double kEndTolerance = 1e-5;
 }  // namespace
 
 AudioSystem::AudioSystem(Engine& engine, bool silent) : engine_(engine) {
+    // Room for the sources a game plays at once, so that starting one during play never
+    // allocates.
+    playing_.reserve(32);
     std::string why = "silent mode";
     if (!silent) backend_ = MixerBackend::open(why);
     if (!backend_) {

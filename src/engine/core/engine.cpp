@@ -63,8 +63,8 @@ void Engine::step(double elapsedSeconds) {
 
     input_.sample(*this);
     deliverHostCalls();
-    activateDueLoads();
-    runStarts();
+    if (!pendingLoads_.empty()) activateDueLoads();
+    if (!pendingStart_.empty()) runStarts();
 
     accumulator_ += deltaTime_;
     // The margin keeps 0.1 s frames at exactly five steps.
@@ -74,7 +74,7 @@ void Engine::step(double elapsedSeconds) {
         if (hierarchyDirty_) rebuildLiveList();
         for (size_t i = 0, n = fixedLive_.size(); i < n; ++i) {
             Component* c = fixedLive_[i];
-            if (c->started_ && c->isActiveAndEnabled()) safeCall(c, "fixedUpdate", [c] { c->fixedUpdate(); });
+            if (runnable(*c)) safeCall(c, "fixedUpdate", [c] { c->fixedUpdate(); });
         }
         physics_->step(kFixedStep);
         inFixedStep_ = false;
@@ -84,16 +84,16 @@ void Engine::step(double elapsedSeconds) {
     if (hierarchyDirty_) rebuildLiveList();
     for (size_t i = 0, n = live_.size(); i < n; ++i) {
         Component* c = live_[i];
-        if (c->started_ && c->isActiveAndEnabled()) safeCall(c, "update", [c] { c->update(); });
+        if (runnable(*c)) safeCall(c, "update", [c] { c->update(); });
     }
 
     scheduler_->advance(time_, frameCount_);
     tweens_.advance(deltaTime_);
-    audio_->update(deltaTime_);
+    if (audio_->playingCount() > 0) audio_->update(deltaTime_);
 
     if (renderingEnabled_) render_->render();
 
-    flushDestroys();
+    if (!pendingDestroy_.empty()) flushDestroys();
     if (!pendingSyncLoads_.empty()) {
         auto loads = std::move(pendingSyncLoads_);
         pendingSyncLoads_.clear();
@@ -121,7 +121,8 @@ void Engine::rebuildLiveList() {
 }
 
 void Engine::runStarts() {
-    std::vector<Component*> batch;
+    // Both lists keep their room across frames (they swap), so steady frames allocate nothing.
+    std::vector<Component*>& batch = startBatch_;
     while (!pendingStart_.empty()) {
         batch.swap(pendingStart_);
         for (Component* c : batch) {
@@ -193,7 +194,7 @@ void Engine::logException(const Component* owner, const char* what, std::excepti
 
 void Engine::deliverHostCalls() {
     // Calls that come before the first scene is up wait for it.
-    if (!activeScene_) return;
+    if (!activeScene_ || !host_.pending()) return;
     for (HostCall& call : host_.take()) {
         GameObject* target = findByName(call.object);
         if (!target) {

@@ -149,6 +149,11 @@ public:
     void callAwake(Component& c);
 
 private:
+    // Started, enabled and active in the hierarchy (isActiveAndEnabled, inline for the frame loop).
+    static bool runnable(const Component& c) {
+        return c.started_ && c.enabled_ && c.owner_ && c.owner_->live_ &&
+               c.owner_->activeInHierarchy_;
+    }
     void deliverHostCalls();
     void activateDueLoads();
     void activate(SceneLoad& load);
@@ -172,6 +177,7 @@ private:
     std::vector<std::pair<std::string, bool>> pendingSyncLoads_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startBatch_;  // swapped with the above; both keep their room
     std::vector<Component*> live_;       // components with an update(), in scene order
     std::vector<Component*> fixedLive_;  // components with a fixedUpdate()
     bool hierarchyDirty_ = true;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -35,7 +36,13 @@ public:
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     /// Physics layer 0-31.
     int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer & 31; }
+    void setLayer(int layer) {
+        if ((layer & 31) == layer_) return;
+        layer_ = layer & 31;
+        ++layerChanges_;
+    }
+    /// Grows whenever any object's layer changes (the physics bridge looks at layers only then).
+    static uint32_t layerChanges() { return layerChanges_; }
     /// Unique in the process, never reused.
     int32_t instanceId() const { return instanceId_; }
 
@@ -96,6 +103,8 @@ private:
     void refreshActive(bool notify);
     void setSceneRecursive(Scene* scene, bool isTemplate);
 
+    static inline uint32_t layerChanges_ = 0;
+
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
@@ -139,8 +148,15 @@ T& GameObject::addComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::getComponent() const {
-    for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if constexpr (std::is_final_v<T>) {
+        // Nothing derives from T: its exact type says it all, without a walk of the hierarchy
+        // (lookups of the UI and physics types run up whole trees every frame).
+        for (const auto& c : components_)
+            if (c && typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+    } else {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
     return nullptr;
 }
 

@@ -32,9 +32,17 @@ void Transform::setLocalScale(Vec3 s) {
 
 const Affine& Transform::worldMatrix() const {
     if (dirty_) {
-        Affine local = Affine::trs(localPosition_, localEuler_, localScale_);
         Transform* p = parent();
-        world_ = p ? p->worldMatrix() * local : local;
+        if (p && localEuler_ == Vec3{} && localScale_ == Vec3{1, 1, 1}) {
+            // Only shifted from its parent (most children): the parent's matrix, moved.
+            const Affine& pw = p->worldMatrix();
+            world_.t = pw.apply(localPosition_);
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j) world_.m[i][j] = pw.m[i][j];
+        } else {
+            Affine local = Affine::trs(localPosition_, localEuler_, localScale_);
+            world_ = p ? p->worldMatrix() * local : local;
+        }
         dirty_ = false;
     }
     return world_;

@@ -4,19 +4,27 @@
 
 namespace engine {
 
-void Input::queuePointerDown(Vec2 s) { std::lock_guard l(mutex_); queue_.push_back({Kind::Down, s, 0}); }
-void Input::queuePointerUp(Vec2 s) { std::lock_guard l(mutex_); queue_.push_back({Kind::Up, s, 0}); }
-void Input::queuePointerMove(Vec2 s) { std::lock_guard l(mutex_); queue_.push_back({Kind::Move, s, 0}); }
-void Input::queueKeyDown(int digit) { std::lock_guard l(mutex_); queue_.push_back({Kind::Key, {}, digit}); }
+void Input::queue(Event e) {
+    std::lock_guard l(mutex_);
+    queue_.push_back(e);
+    queued_.store(true, std::memory_order_release);
+}
+
+void Input::queuePointerDown(Vec2 s) { queue({Kind::Down, s, 0}); }
+void Input::queuePointerUp(Vec2 s) { queue({Kind::Up, s, 0}); }
+void Input::queuePointerMove(Vec2 s) { queue({Kind::Move, s, 0}); }
+void Input::queueKeyDown(int digit) { queue({Kind::Key, {}, digit}); }
 
 void Input::sample(Engine& engine) {
     if (source_) source_->feed(engine, *this);
     down_ = false;
     up_ = false;
     keys_.fill(false);
-    {
+    // An event queued while this looks is taken next frame.
+    if (queued_.load(std::memory_order_acquire)) {
         std::lock_guard l(mutex_);
         taken_.swap(queue_);
+        queued_.store(false, std::memory_order_relaxed);
     }
     size_t i = 0;
     bool changed = false;
@@ -32,8 +40,12 @@ void Input::sample(Engine& engine) {
         else if (e.kind == Kind::Up && held_) { up_ = true; held_ = false; changed = true; }
     }
     // Whatever did not fit in this frame goes first next frame.
-    std::lock_guard l(mutex_);
-    queue_.insert(queue_.begin(), taken_.begin() + static_cast<std::ptrdiff_t>(i), taken_.end());
+    if (i < taken_.size()) {
+        std::lock_guard l(mutex_);
+        queue_.insert(queue_.begin(), taken_.begin() + static_cast<std::ptrdiff_t>(i),
+                      taken_.end());
+        queued_.store(true, std::memory_order_relaxed);
+    }
     taken_.clear();
 }
 

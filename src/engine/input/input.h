@@ -3,6 +3,7 @@
 // sampled once per frame from queued events.
 
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -50,9 +51,12 @@ public:
 private:
     enum class Kind { Down, Up, Move, Key };
     struct Event { Kind kind; Vec2 position; int digit; };
+    void queue(Event e);
 
     std::mutex mutex_;
     std::vector<Event> queue_;
+    // Set with the queue under the lock; lets a frame without events skip the lock.
+    std::atomic<bool> queued_{false};
     std::vector<Event> taken_;
     InputSource* source_ = nullptr;
     bool down_ = false, held_ = false, up_ = false;

@@ -23,6 +23,33 @@ Placement place(const detail::WorldBox& w, const Frame& f) {
     return {toLocal(w.center - f.p), toLocal(w.u), toLocal(w.v)};
 }
 
+// The in-plane part of a transform's world matrix.
+void inPlane(const Transform& t, float out[4]) {
+    const Affine& m = t.worldMatrix();
+    out[0] = m.m[0][0];
+    out[1] = m.m[0][1];
+    out[2] = m.m[1][0];
+    out[3] = m.m[1][1];
+}
+
+bool sameInPlane(const float a[4], const float b[4]) {
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3];
+}
+
+// How far a dynamic body's broadphase box can reach past its shapes before Box2D looks at it
+// again: the fattening of both boxes (up to five extensions each before Box2D shrinks one) and
+// four steps of its motion ahead, with room to spare.
+float reachOf(const b2Body& b, float halfDiagonal, float dt) {
+    const float speed =
+        b.GetLinearVelocity().Length() + std::fabs(b.GetAngularVelocity()) * halfDiagonal;
+    return 10.f * b2_aabbExtension + 8.f * speed * dt;
+}
+
+bool boxesMeet(const b2AABB& a, const b2AABB& b) {
+    return a.lowerBound.x <= b.upperBound.x && b.lowerBound.x <= a.upperBound.x &&
+           a.lowerBound.y <= b.upperBound.y && b.lowerBound.y <= a.upperBound.y;
+}
+
 Vec2 withMinLength(Vec2 a, Vec2 other) {
     float len = a.length();
     if (len >= kMinHalfSide) return a;
@@ -46,6 +73,7 @@ void makePolygon(b2PolygonShape& shape, Placement p) {
 
 void PhysicsWorld::Impl::releaseFixture(ColliderRec& rec) {
     if (!rec.fixture) return;
+    box2dTouched = true;
     if (rec.ownBody) {
         world.DestroyBody(rec.ownBody);
         rec.ownBody = nullptr;
@@ -60,10 +88,15 @@ void PhysicsWorld::Impl::releaseFixture(ColliderRec& rec) {
 
 // Forgets a fixture that Box2D has destroyed (or is about to).
 void PhysicsWorld::Impl::dropFixture(ColliderRec& rec) {
+    const auto id = static_cast<uint32_t>(&rec - colliders.data());
     rec.fixture = nullptr;
     rec.fixtureBody = nullptr;
     --box2dFixtures;
-    std::erase(solids, static_cast<uint32_t>(&rec - colliders.data()));
+    std::erase(solids, id);
+    if (rec.movePending) {
+        rec.movePending = false;
+        std::erase(pendingMoves, id);
+    }
 }
 
 void PhysicsWorld::Impl::placeFixture(uint32_t id) {
@@ -83,9 +116,13 @@ void PhysicsWorld::Impl::placeFixture(uint32_t id) {
         def.position = toB2(frame.p);
         def.angle = frame.angle;
         rec.ownBody = host = world.CreateBody(&def);
+        rec.handed = frame;
         ++box2dBodies;
     }
+    box2dTouched = true;
     rec.placement = place(w, frame);
+    inPlane(*rec.transform, rec.linSeen);
+    rec.angleSeen = frame.angle;
     rec.fixtureVersion = rec.transform->version();
     rec.scaleSeen = rec.transform->localScale();
     b2PolygonShape shape;
@@ -94,6 +131,7 @@ void PhysicsWorld::Impl::placeFixture(uint32_t id) {
     fd.shape = &shape;
     fd.density = 1.f;
     fd.friction = kFriction;
+    rec.layer = rec.object->layer();  // it may have changed since it was registered
     fd.userData.pointer = packFixture(id, rec.layer);
     rec.fixture = host->CreateFixture(&fd);
     rec.fixtureBody = host;
@@ -118,6 +156,7 @@ void PhysicsWorld::Impl::createBody(uint32_t id) {
     def.userData.pointer = uintptr_t{id} + 1;
     br.body = world.CreateBody(&def);
     ++box2dBodies;
+    box2dTouched = true;
     br.version = rb.transform().version();
     br.lastPos = f.p;
     br.lastAngle = f.angle;
@@ -140,6 +179,7 @@ void PhysicsWorld::Impl::destroyBody(BodyRec& br) {
         dropFixture(rec);
         rec.placeDirty = true;
     }
+    box2dTouched = true;
     world.DestroyBody(br.body);  // its joint goes with it
     --box2dBodies;
     br.body = nullptr;
@@ -148,6 +188,7 @@ void PhysicsWorld::Impl::destroyBody(BodyRec& br) {
 }
 
 void PhysicsWorld::Impl::rebuildJoint(BodyRec& br) {
+    box2dTouched = true;
     if (br.joint) world.DestroyJoint(br.joint);
     br.joint = nullptr;
     uint8_t bits = br.rb->type_ == BodyType::Dynamic
@@ -208,6 +249,8 @@ void PhysicsWorld::Impl::applyMass(BodyRec& br) {
 // Settles what Box2D holds after registrations, attachments or settings changed.
 void PhysicsWorld::Impl::flush() {
     structureDirty = false;
+    box2dTouched = true;
+    pass.markStale();  // bodies and trigger flags may change below
     auto& entries = pass.entries();
     for (auto& e : entries) {
         ColliderRec& rec = colliders[e.id];
@@ -239,6 +282,10 @@ void PhysicsWorld::Impl::flush() {
         if (br.body && br.dirty) applySettings(br);
         br.dirty = false;
     }
+    // Only these can move by themselves: the write-back after a step looks at nothing else.
+    movers.clear();
+    for (uint32_t id : activeBodies)
+        if (bodies[id].rb->type_ != BodyType::Static) movers.push_back(id);
     for (auto& e : entries) {
         ColliderRec& rec = colliders[e.id];
         bool solid = !rec.trigger;
@@ -259,6 +306,7 @@ void PhysicsWorld::Impl::applyMasses() {
 }
 
 void PhysicsWorld::Impl::refilterAll() {
+    box2dTouched = true;
     for (uint32_t id : solids) colliders[id].fixture->Refilter();
 }
 
@@ -266,49 +314,149 @@ void PhysicsWorld::Impl::wakeTouching(b2Body* b) {
     for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
 }
 
-// A solid collider whose transform changed: its own static body follows, and if its size,
-// scale or place on its body changed it is marked to get a new shape. True if so.
+// A solid collider whose transform changed: its own static body is due to follow, and if its
+// size, scale or place on its body changed it is marked to get a new shape. True if so.
 bool PhysicsWorld::Impl::followTransform(uint32_t id) {
     ColliderRec& rec = colliders[id];
     const Transform& t = *rec.transform;
     rec.fixtureVersion = t.version();
+    rec.movedAt = stepCount;
+    const bool ownFrame =
+        rec.body < 0 || &bodies[static_cast<size_t>(rec.body)].rb->gameObject() == &t.gameObject();
+    Frame own;
+    bool haveOwn = false;
     if (rec.ownBody) {
-        Frame f = frameOf(t);
-        rec.ownBody->SetTransform(toB2(f.p), f.angle);
-        wakeTouching(rec.ownBody);
+        own = frameOf(t);
+        haveOwn = true;
+        rec.target = own;
+        if (!(own == rec.handed) && !rec.movePending) {
+            rec.movePending = true;
+            pendingMoves.push_back(id);
+        }
     }
     // A root turned in-plane that is its own frame: only its scale can change its shape.
-    bool ownFrame =
-        rec.body < 0 || &bodies[static_cast<size_t>(rec.body)].rb->gameObject() == &t.gameObject();
     Vec3 e = t.localEulerAngles();
     if (ownFrame && !t.parent() && e.x == 0.f && e.y == 0.f && t.localScale() == rec.scaleSeen)
         return false;
+    // In its own frame the shape depends only on the in-plane part of the world matrix and the
+    // frame's turn: a child carried along by a moving parent keeps its shape.
+    float lin[4];
+    if (ownFrame) {
+        if (!haveOwn) own = frameOf(t);
+        inPlane(t, lin);
+        if (own.angle == rec.angleSeen && sameInPlane(lin, rec.linSeen)) return false;
+    }
     const detail::WorldBox& w = shapeOf(rec);
-    Frame frame =
-        rec.body >= 0 ? frameOf(bodies[static_cast<size_t>(rec.body)].rb->transform()) : frameOf(t);
-    if (place(w, frame).near(rec.placement)) return false;
+    Frame frame = ownFrame ? own : frameOf(bodies[static_cast<size_t>(rec.body)].rb->transform());
+    if (place(w, frame).near(rec.placement)) {
+        if (ownFrame) {
+            std::copy(lin, lin + 4, rec.linSeen);
+            rec.angleSeen = own.angle;
+        }
+        return false;
+    }
     rec.placeDirty = true;
     return true;
+}
+
+void PhysicsWorld::Impl::moveOwnBody(ColliderRec& rec) {
+    rec.ownBody->SetTransform(toB2(rec.target.p), rec.target.angle);
+    rec.handed = rec.target;
+    rec.movePending = false;
+    ++box2dMoves;
+    box2dTouched = true;
+    wakeTouching(rec.ownBody);
+}
+
+// Static bodies meet only dynamic ones, so a lone solid collider's own body may lag behind its
+// transform while no dynamic body is near either place: Box2D then finds the same contacts,
+// and a course that code moves on every step (pipes gliding) costs nothing. One that stopped
+// moving is handed over at once, so a collider placed once (recycled) costs one move.
+void PhysicsWorld::Impl::handOverMoves() {
+    constexpr size_t kMaxDynamic = 8;  // beyond that, every move is handed over at once
+    b2AABB near[kMaxDynamic];
+    size_t nearCount = 0;
+    bool all = false;
+    for (uint32_t id : activeBodies) {
+        const b2Body* b = bodies[id].body;
+        if (!b || b->GetType() != b2_dynamicBody || !b->GetFixtureList()) continue;
+        if (nearCount == kMaxDynamic) {
+            all = true;
+            break;
+        }
+        b2AABB box = b->GetFixtureList()->GetAABB(0);
+        for (const b2Fixture* f = b->GetFixtureList()->GetNext(); f; f = f->GetNext())
+            box.Combine(f->GetAABB(0));
+        const float reach =
+            reachOf(*b, 0.5f * (box.upperBound - box.lowerBound).Length(), Engine::kFixedStep);
+        box.lowerBound -= b2Vec2(reach, reach);
+        box.upperBound += b2Vec2(reach, reach);
+        near[nearCount++] = box;
+    }
+    size_t kept = 0;
+    for (uint32_t id : pendingMoves) {
+        ColliderRec& rec = colliders[id];
+        if (rec.target == rec.handed) {
+            rec.movePending = false;
+            continue;
+        }
+        bool due = all || rec.movedAt != stepCount;
+        if (!due) {
+            const Rect r = shapeOf(rec).bounds();
+            const b2AABB now{{r.x, r.y}, {r.x + r.w, r.y + r.h}};
+            const b2AABB& was = rec.fixture->GetAABB(0);
+            for (size_t i = 0; i < nearCount && !due; ++i)
+                due = boxesMeet(near[i], now) || boxesMeet(near[i], was);
+        }
+        if (due)
+            moveOwnBody(rec);
+        else
+            pendingMoves[kept++] = id;
+    }
+    pendingMoves.resize(kept);
+}
+
+bool PhysicsWorld::Impl::box2dHasWork() const {
+    if (box2dTouched) return true;
+    for (uint32_t id : activeBodies) {
+        const b2Body* b = bodies[id].body;
+        if (b && b->GetType() != b2_staticBody && b->IsAwake()) return true;
+    }
+    return false;
 }
 
 // Code moves and changes reach Box2D before it steps: bodies whose transform changed since it
 // was last written or seen move there, and so do solid colliders without a body.
 void PhysicsWorld::Impl::syncToBox2D() {
+    // Layers change rarely; look at them only when one has.
+    const bool layersChanged = GameObject::layerChanges() != layerChangesSeen;
+    layerChangesSeen = GameObject::layerChanges();
     // Triggers are checked for the same changes just before the trigger pass.
     for (uint32_t id : solids) {
         ColliderRec& rec = colliders[id];
+        if (layersChanged && rec.object->layer() != rec.layer) {
+            rec.layer = rec.object->layer();
+            rec.fixture->GetUserData().pointer = packFixture(id, rec.layer);
+            rec.fixture->Refilter();
+            box2dTouched = true;
+        }
+        const uint32_t v = rec.transform->version();
+        if (v == rec.fixtureVersion) continue;
+        // Its own body's simulated motion, written back after the last step: nothing new.
+        if (rec.body >= 0) {
+            const BodyRec& br = bodies[static_cast<size_t>(rec.body)];
+            if (br.version == v && &br.rb->transform() == rec.transform) {
+                rec.fixtureVersion = v;
+                continue;
+            }
+        }
+        // Re-parenting marks the transform changed, so it is only looked for here.
         if (rec.object->parent() != rec.parent) {
             rec.attachDirty = true;  // re-parented: it may move with another body now
             structureDirty = true;
             continue;
         }
-        if (rec.object->layer() != rec.layer) {
-            rec.layer = rec.object->layer();
-            rec.fixture->GetUserData().pointer = packFixture(id, rec.layer);
-            rec.fixture->Refilter();
-        }
-        if (rec.transform->version() != rec.fixtureVersion && followTransform(id))
-            structureDirty = true;
+        if (followTransform(id)) structureDirty = true;
     }
     if (structureDirty) flush();
 
@@ -319,20 +467,25 @@ void PhysicsWorld::Impl::syncToBox2D() {
         if (t.version() == br.version) continue;
         br.version = t.version();
         Frame f = frameOf(t);
-        br.body->SetTransform(toB2(f.p), f.angle);
         br.lastPos = f.p;
         br.lastAngle = f.angle;
+        // Marked changed but where Box2D has it already: nothing to hand over.
+        if (f.p == fromB2(br.body->GetPosition()) && f.angle == br.body->GetAngle()) continue;
+        br.body->SetTransform(toB2(f.p), f.angle);
+        ++box2dMoves;
+        box2dTouched = true;
         if (br.body->GetType() == b2_dynamicBody)
             br.body->SetAwake(true);
         else
             wakeTouching(br.body);
         if (br.joint) rebuildJoint(br);  // the frozen axes hold at the new place
     }
+    if (!pendingMoves.empty()) handOverMoves();
 }
 
 // Bodies that moved write their placement back to their transforms.
 void PhysicsWorld::Impl::syncFromBox2D(float dt) {
-    for (uint32_t id : activeBodies) {
+    for (uint32_t id : movers) {
         BodyRec& br = bodies[id];
         Rigidbody2D& rb = *br.rb;
         Transform& t = rb.transform();

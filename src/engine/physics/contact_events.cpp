@@ -32,29 +32,39 @@ void ContactRecorder::BeginContact(b2Contact* contact) {
 }
 
 void PhysicsWorld::Impl::findTriggerOverlaps() {
-    for (auto& e : pass.entries()) {
-        ColliderRec& rec = colliders[e.id];
-        if (rec.object->parent() != rec.parent) {
-            rec.attachDirty = true;
-            flush();  // rare: settles which body it moves with before it is looked at
+    // Only entries whose transform changed are refreshed, unless the structure changed (a
+    // flush marks them all stale). Re-parenting marks the transform changed too.
+    for (bool again = true; again;) {
+        again = false;
+        const bool all = pass.takeStale();
+        for (auto& e : pass.entries()) {
+            const uint32_t v = e.transform->version();
+            if (!all && v == e.seen) continue;
+            ColliderRec& rec = colliders[e.id];
+            if (rec.object->parent() != rec.parent) {
+                rec.attachDirty = true;
+                flush();  // rare: settles which body it moves with, then every entry again
+                again = true;
+                break;
+            }
+            e.seen = v;
+            const detail::WorldBox& w = shapeOf(rec);
+            e.minX = w.minX;
+            e.maxX = w.maxX;
+            e.minY = w.minY;
+            e.maxY = w.maxY;
+            e.body = rec.body;
+            e.flags = static_cast<uint8_t>((rec.trigger ? detail::TriggerPass::kTrigger : 0) |
+                                           (rec.body >= 0 ? detail::TriggerPass::kHasBody : 0));
         }
-        const detail::WorldBox& w = shapeOf(rec);
-        e.minX = w.minX;
-        e.maxX = w.maxX;
-        e.minY = w.minY;
-        e.maxY = w.maxY;
-        e.body = rec.body;
-        e.layer = static_cast<uint8_t>(rec.object->layer());
-        e.flags = static_cast<uint8_t>((rec.trigger ? detail::TriggerPass::kTrigger : 0) |
-                                       (rec.body >= 0 ? detail::TriggerPass::kHasBody : 0));
     }
     began.clear();
     ended.clear();
     pass.run(
         [this](const detail::TriggerPass::Entry& a, const detail::TriggerPass::Entry& b) {
-            if (((matrix[a.layer] >> b.layer) & 1u) == 0) return false;
             const ColliderRec& ra = colliders[a.id];
             const ColliderRec& rb = colliders[b.id];
+            if (((matrix[ra.object->layer()] >> rb.object->layer()) & 1u) == 0) return false;
             if (!detail::overlaps(ra.shape, rb.shape)) return false;
             return !doomed(ra.collider->gameObject()) && !doomed(rb.collider->gameObject());
         },
@@ -110,9 +120,15 @@ void PhysicsWorld::Impl::deliver(const ContactEvent& ev) {
 // exits in pair order, then the collisions in the order Box2D found them.
 void PhysicsWorld::Impl::step(float dt) {
     if (pass.entries().empty() && activeBodies.empty()) return;
+    ++stepCount;
     syncToBox2D();
     collisions.clear();
-    world.Step(dt, kVelocityIterations, kPositionIterations);
+    // With no body awake and nothing changed, a Box2D step would change nothing.
+    if (box2dHasWork()) {
+        world.Step(dt, kVelocityIterations, kPositionIterations);
+        box2dTouched = false;
+        ++box2dSteps;
+    }
     syncFromBox2D(dt);
     events.clear();
     findTriggerOverlaps();

@@ -40,6 +40,8 @@ PhysicsWorld::Impl::Impl(Engine& e)
     collisions.reserve(64);
     began.reserve(128);
     ended.reserve(128);
+    pendingMoves.reserve(128);
+    movers.reserve(64);
     b2BodyDef def;
     ground = world.CreateBody(&def);
 }
@@ -72,6 +74,7 @@ Vec2 PhysicsWorld::gravity() const {
 
 void PhysicsWorld::setGravity(Vec2 gravity) {
     impl_->world.SetGravity(toB2(gravity));
+    impl_->box2dTouched = true;
     for (b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);
 }
 
@@ -119,8 +122,12 @@ std::optional<RaycastHit2D> PhysicsWorld::raycast(Vec2 origin, Vec2 direction, f
     float best = std::numeric_limits<float>::infinity();
     Collider2D* hit = nullptr;
     for (const auto& e : impl_->pass.entries()) {
+        // The bounds the last step took serve while the transform is unchanged since.
+        if (e.transform->version() == e.seen &&
+            (e.maxX < minX || e.minX > maxX || e.maxY < minY || e.minY > maxY))
+            continue;
         ColliderRec& rec = impl_->colliders[e.id];
-        if (!mask.contains(rec.collider->gameObject().layer())) continue;
+        if (!mask.contains(rec.object->layer())) continue;
         const detail::WorldBox& w = impl_->shapeOf(rec);
         if (w.maxX < minX || w.minX > maxX || w.maxY < minY || w.minY > maxY) continue;
         float t;
@@ -140,6 +147,8 @@ PhysicsStats PhysicsWorld::stats() const {
     s.box2dBodies = impl_->box2dBodies;
     s.box2dFixtures = impl_->box2dFixtures;
     s.triggerPairs = static_cast<int>(impl_->pass.overlaps().size());
+    s.box2dMoves = impl_->box2dMoves;
+    s.box2dSteps = impl_->box2dSteps;
     return s;
 }
 
@@ -159,7 +168,7 @@ void PhysicsWorld::addCollider(Collider2D& collider) {
     rec.trigger = collider.isTrigger();
     collider.world_ = this;
     collider.handle_ = static_cast<int32_t>(id);
-    m.pass.add(id);
+    m.pass.add(id, rec.transform);
     m.structureDirty = true;
 }
 
@@ -182,6 +191,7 @@ void PhysicsWorld::colliderChanged(Collider2D& collider) {
     ColliderRec& rec = impl_->colliders[static_cast<size_t>(collider.handle_)];
     collider.localBox(rec.localCenter, rec.localHalf);
     rec.shapeValid = false;
+    impl_->pass.forget(static_cast<uint32_t>(collider.handle_));
     rec.placeDirty = true;
     impl_->structureDirty = true;
 }
@@ -225,6 +235,7 @@ void PhysicsWorld::removeBody(Rigidbody2D& body) {
         rec.placeDirty = true;
     }
     std::erase(m.activeBodies, id);
+    std::erase(m.movers, id);
     br.rb = nullptr;
     ++br.epoch;
     m.freeBodies.push_back(id);
@@ -241,6 +252,7 @@ void PhysicsWorld::bodyChanged(Rigidbody2D& body) {
 void PhysicsWorld::bodyVelocityChanged(Rigidbody2D& body) {
     b2Body* b = impl_->bodies[static_cast<size_t>(body.handle_)].body;
     if (!b || b->GetType() == b2_staticBody) return;
+    impl_->box2dTouched = true;
     b->SetLinearVelocity(toB2(body.velocity_));
     b->SetAngularVelocity(body.angularVelocity_ * kDegToRad);
     b->SetAwake(true);

@@ -10,13 +10,17 @@
 // kinematic or static Rigidbody2D that carries only triggers has no Box2D body at all (its
 // velocity is integrated here).
 //
-// Each fixed step: settings and code moves reach Box2D (SetTransform for any body whose
-// Transform::version() changed since it was last written or seen), Box2D steps (8 velocity,
-// 3 position iterations), moving bodies write their placement back to their transforms, the
-// trigger pass runs, and then contact calls go out: trigger entries, trigger exits, collision
-// entries. Calls go to every component of both objects, each getting the other collider; they
-// stop once either collider is no longer active (user code may deactivate or destroy objects in
-// a callback). An object that is deactivated, disabled or destroyed ends its overlaps silently.
+// Each fixed step: settings and code moves reach Box2D (a body gets a new placement only when
+// its Transform::version() changed since it was last written or seen and the placement really
+// differs from what Box2D holds; the own static body of a lone solid collider gets it once a
+// dynamic body comes near enough to touch it, since Box2D makes no contact between two bodies
+// that are not dynamic), Box2D steps (8 velocity, 3 position iterations; left out while no
+// body is awake and nothing changed), moving bodies write their placement back to their
+// transforms, the trigger pass runs, and then contact calls go out: trigger entries, trigger
+// exits, collision entries. Calls go to every component of both objects, each getting the other
+// collider; they stop once either collider is no longer active (user code may deactivate or destroy
+// objects in a callback). An object that is deactivated, disabled or destroyed ends its overlaps
+// silently.
 
 #include <cstdint>
 #include <memory>
@@ -43,11 +47,13 @@ struct RaycastHit2D {
 
 /// Counts for tests and benchmarks.
 struct PhysicsStats {
-    int colliders = 0;      ///< active colliders
-    int bodies = 0;         ///< simulated Rigidbody2D components
-    int box2dBodies = 0;    ///< bodies in Box2D (static bodies of lone solid colliders included)
-    int box2dFixtures = 0;  ///< shapes in Box2D
-    int triggerPairs = 0;   ///< trigger overlaps going on
+    int colliders = 0;       ///< active colliders
+    int bodies = 0;          ///< simulated Rigidbody2D components
+    int box2dBodies = 0;     ///< bodies in Box2D (static bodies of lone solid colliders included)
+    int box2dFixtures = 0;   ///< shapes in Box2D
+    int triggerPairs = 0;    ///< trigger overlaps going on
+    int64_t box2dMoves = 0;  ///< placements handed to Box2D bodies so far (code moves)
+    int64_t box2dSteps = 0;  ///< Box2D steps so far (a step with no body awake is left out)
 };
 
 /// Owned by the Engine (`engine.physics()`); one per engine.

@@ -86,6 +86,7 @@ struct Placement {
 struct Frame {
     Vec2 p;
     float angle = 0.f;  // radians
+    bool operator==(const Frame& o) const { return p == o.p && angle == o.angle; }
 };
 
 enum class EventKind : uint8_t { TriggerEnter, TriggerExit, Collision };
@@ -119,6 +120,16 @@ struct ColliderRec {
     uint32_t fixtureVersion = 0;
     Placement placement;
     Vec3 scaleSeen;  // local scale when the fixture was made
+    // The in-plane part of the world matrix and the turn of the frame when the placement was
+    // last found current: while both stay, the shape in its own frame stays too.
+    float linSeen[4] = {};
+    float angleSeen = 0.f;
+    // Its own static body: where Box2D has it, and where its transform puts it while a move
+    // waits to be handed over (Box2D hears of it once a dynamic body comes near).
+    Frame handed;
+    Frame target;
+    bool movePending = false;
+    uint64_t movedAt = 0;  // the step in which its transform last changed
 };
 
 struct BodyRec {
@@ -177,14 +188,23 @@ struct PhysicsWorld::Impl {
     std::vector<BodyRec> bodies;
     std::vector<uint32_t> freeBodies;
     std::vector<uint32_t> activeBodies;
+    std::vector<uint32_t> movers;  // the active bodies that are not static, settled by flush()
     std::vector<uint32_t> solids;  // colliders with a fixture in Box2D
     detail::TriggerPass pass;
     std::vector<uint64_t> began, ended;
     std::vector<ContactEvent> collisions;  // filled by Box2D during Step
     std::vector<ContactEvent> events;      // the calls of one step, in order
     bool structureDirty = false;
+    // Something was changed in Box2D since its last step (so a step is due even when no body
+    // is awake).
+    bool box2dTouched = true;
+    std::vector<uint32_t> pendingMoves;  // solid colliders whose own body waits for its move
+    uint32_t layerChangesSeen = 0;
     int box2dBodies = 0;
     int box2dFixtures = 0;
+    int64_t box2dMoves = 0;
+    int64_t box2dSteps = 0;
+    uint64_t stepCount = 0;  // fixed steps taken
 
     b2World world{b2Vec2(0.f, -9.81f)};
     b2Body* ground = nullptr;  // anchor of the joints that freeze axes
@@ -228,6 +248,9 @@ struct PhysicsWorld::Impl {
     void applyMasses();
     static void wakeTouching(b2Body* b);
     bool followTransform(uint32_t id);
+    void handOverMoves();
+    void moveOwnBody(ColliderRec& rec);
+    bool box2dHasWork() const;
     void syncToBox2D();
     void syncFromBox2D(float dt);
     // Box2D looks at every pair again (the layer matrix changed).

@@ -1,36 +1,61 @@
 #include "engine/physics/trigger_pass.h"
 
+#include <algorithm>
+
 namespace engine::detail {
 
 TriggerPass::TriggerPass() {
     bodied_.reserve(64);
+    triggers_.reserve(256);
     prev_.reserve(256);
     cur_.reserve(256);
 }
 
-void TriggerPass::add(uint32_t id) {
+void TriggerPass::add(uint32_t id, const Transform* transform) {
     Entry e;
     e.id = id;
+    e.transform = transform;
     entries_.push_back(e);
+    markStale();
 }
 
 void TriggerPass::remove(uint32_t id) {
     std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
+    markStale();
     std::erase_if(prev_, [id](uint64_t k) { return first(k) == id || second(k) == id; });
 }
 
-void TriggerPass::sortEntries() {
+void TriggerPass::chooseAxis() {
+    float x0 = entries_[0].minX, x1 = entries_[0].maxX, y0 = entries_[0].minY,
+          y1 = entries_[0].maxY;
+    float width = 0.f, height = 0.f;
+    for (const Entry& e : entries_) {
+        x0 = std::min(x0, e.minX);
+        x1 = std::max(x1, e.maxX);
+        y0 = std::min(y0, e.minY);
+        y1 = std::max(y1, e.maxY);
+        width += e.maxX - e.minX;
+        height += e.maxY - e.minY;
+    }
+    // Spread over the summed sizes: how many boxes a line across that axis meets, inverted.
+    alongY_ = (y1 - y0) * width > (x1 - x0) * height;
+}
+
+bool TriggerPass::sortEntries() {
     // Insertion sort: from one step to the next the order barely changes, so this is linear.
+    bool moved = false;
     for (size_t i = 1; i < entries_.size(); ++i) {
-        if (entries_[i - 1].minX <= entries_[i].minX) continue;
+        if (low(entries_[i - 1]) <= low(entries_[i])) continue;
+        moved = true;
         Entry e = entries_[i];
         size_t j = i;
-        while (j > 0 && entries_[j - 1].minX > e.minX) {
+        while (j > 0 && low(entries_[j - 1]) > low(e)) {
             entries_[j] = entries_[j - 1];
             --j;
         }
         entries_[j] = e;
     }
+    return moved;
 }
 
 void TriggerPass::diff(std::vector<uint64_t>& began, std::vector<uint64_t>& ended) {

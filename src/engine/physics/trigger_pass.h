@@ -10,21 +10,28 @@
 #include <cstdint>
 #include <vector>
 
+namespace engine {
+class Transform;
+}
+
 namespace engine::detail {
 
 class TriggerPass {
 public:
     enum : uint8_t { kTrigger = 1, kHasBody = 2 };
+    /// An entry whose bounds are not taken yet (or no longer hold: its shape changed).
+    static constexpr uint32_t kNotSeen = 0xffffffffu;
     /// Up to this many colliders on bodies, each is tested against all colliders.
     static constexpr size_t kFewBodies = 8;
 
     /// One collider as the search sees it; the owner refreshes every field before each run.
     struct Entry {
         float minX = 0.f, maxX = 0.f, minY = 0.f, maxY = 0.f;
+        const Transform* transform = nullptr;  ///< the collider's, read by the owner
+        uint32_t seen = kNotSeen;              ///< its version when the bounds were taken
         uint32_t id = 0;
         int32_t body = -1;  ///< the Rigidbody2D it moves with, -1 for none
         uint8_t flags = 0;
-        uint8_t layer = 0;
     };
 
     /// A pair key: the smaller collider id in the high half.
@@ -36,14 +43,30 @@ public:
 
     TriggerPass();
     /// Takes a collider into the search (with empty bounds until refreshed).
-    void add(uint32_t id);
+    void add(uint32_t id, const Transform* transform);
     /// Takes it out; its overlaps end without being reported.
     void remove(uint32_t id);
+    /// Its bounds no longer hold (its shape changed).
+    void forget(uint32_t id) {
+        for (Entry& e : entries_)
+            if (e.id == id) e.seen = kNotSeen;
+    }
     /// The entries (also the list of every active collider).
     std::vector<Entry>& entries() { return entries_; }
     const std::vector<Entry>& entries() const { return entries_; }
     /// Overlaps found by the last run, sorted.
     const std::vector<uint64_t>& overlaps() const { return prev_; }
+    /// Every entry must be refreshed before the next run (bodies or flags may have changed).
+    void markStale() {
+        stale_ = true;
+        bodiedValid_ = false;
+    }
+    /// Whether every entry must be refreshed now; clears the mark.
+    bool takeStale() {
+        bool s = stale_;
+        stale_ = false;
+        return s;
+    }
 
     /// Finds the overlapping pairs with a trigger and a body on at least one side (not both on
     /// one body) for which `accept(a, b)` holds (layers, exact shapes). Appends to `began` and
@@ -63,11 +86,21 @@ private:
         if (a.body >= 0 && a.body == b.body) return;
         if (accept(a, b)) cur_.push_back(key(a.id, b.id));
     }
-    void sortEntries();
+    // The sweep runs along the axis on which the boxes are spread out most for their size (a
+    // course that runs sideways or one that climbs).
+    void chooseAxis();
+    float low(const Entry& e) const { return alongY_ ? e.minY : e.minX; }
+    // True if the order changed.
+    bool sortEntries();
     void diff(std::vector<uint64_t>& began, std::vector<uint64_t>& ended);
 
     std::vector<Entry> entries_;
-    std::vector<uint32_t> bodied_;  // indices of the entries on a body
+    std::vector<uint32_t> bodied_;    // indices of the entries on a body, kept while valid
+    std::vector<uint32_t> triggers_;  // indices of the trigger entries, likewise
+    bool bodiedValid_ = false;
+    bool stale_ = true;
+    bool alongY_ = false;
+    uint32_t axisAge_ = 0;
     std::vector<uint64_t> prev_;
     std::vector<uint64_t> cur_;
 };
@@ -75,26 +108,42 @@ private:
 template <class Accept>
 void TriggerPass::run(Accept&& accept, std::vector<uint64_t>& began, std::vector<uint64_t>& ended) {
     cur_.clear();
-    bodied_.clear();
     const size_t n = entries_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (entries_[i].flags & kHasBody) bodied_.push_back(static_cast<uint32_t>(i));
+    if (!bodiedValid_) {
+        // Flags and the order of the entries change only with the structure (or a sort).
+        bodied_.clear();
+        triggers_.clear();
+        for (size_t i = 0; i < n; ++i) {
+            if (entries_[i].flags & kHasBody) bodied_.push_back(static_cast<uint32_t>(i));
+            if (entries_[i].flags & kTrigger) triggers_.push_back(static_cast<uint32_t>(i));
+        }
+        bodiedValid_ = true;
+    }
     if (bodied_.size() <= kFewBodies) {
+        auto pairWith = [&](uint32_t i, const Entry& a, size_t j) {
+            const Entry& b = entries_[j];
+            if (!boundsOverlap(a, b)) return;
+            // A pair of two entries on bodies is taken once, from its later entry.
+            if (j >= i && (b.flags & kHasBody)) return;
+            consider(a, b, accept);
+        };
         for (uint32_t i : bodied_) {
             const Entry& a = entries_[i];
-            for (size_t j = 0; j < n; ++j) {
-                const Entry& b = entries_[j];
-                if (!boundsOverlap(a, b)) continue;
-                // A pair of two entries on bodies is taken once, from its later entry.
-                if (j >= i && (b.flags & kHasBody)) continue;
-                consider(a, b, accept);
+            if (a.flags & kTrigger) {
+                for (size_t j = 0; j < n; ++j) pairWith(i, a, j);
+            } else {
+                // A solid collider reports only with triggers.
+                for (uint32_t j : triggers_) pairWith(i, a, j);
             }
         }
     } else {
-        sortEntries();
+        // The spread changes slowly; the choice is only about speed.
+        if (axisAge_++ % 16 == 0) chooseAxis();
+        if (sortEntries()) bodiedValid_ = false;  // entries moved
         for (size_t i = 0; i < n; ++i) {
             const Entry& a = entries_[i];
-            for (size_t j = i + 1; j < n && entries_[j].minX < a.maxX; ++j)
+            const float end = alongY_ ? a.maxY : a.maxX;
+            for (size_t j = i + 1; j < n && low(entries_[j]) < end; ++j)
                 if (boundsOverlap(a, entries_[j])) consider(a, entries_[j], accept);
         }
     }

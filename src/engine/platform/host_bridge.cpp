@@ -7,18 +7,17 @@ namespace engine {
 void HostBridge::post(HostCall call) {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(call));
+    queued_.store(true, std::memory_order_release);
 }
 
 std::vector<HostCall> HostBridge::take() {
+    // A call posted while this looks is seen by the next frame.
+    if (!queued_.load(std::memory_order_acquire)) return {};
     std::lock_guard lock(mutex_);
     std::vector<HostCall> out;
     out.swap(queue_);
+    queued_.store(false, std::memory_order_relaxed);
     return out;
-}
-
-bool HostBridge::hasQueued() {
-    std::lock_guard lock(mutex_);
-    return !queue_.empty();
 }
 
 void HostBridge::sendToHost(std::string_view message) {

@@ -3,6 +3,7 @@
 // argument) are queued from any thread and delivered on the main thread at the next frame;
 // messages to the host go out through a callback.
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -26,8 +27,8 @@ public:
     void post(HostCall call);
     /// Takes every queued call, in arrival order (main thread).
     std::vector<HostCall> take();
-    /// True while calls wait for delivery. Thread-safe.
-    bool hasQueued();
+    /// Whether a call waits (a call being posted right now may be seen only next time).
+    bool pending() const { return queued_.load(std::memory_order_acquire); }
     /// Sends a text message to the host. A missing receiver is not an error.
     void sendToHost(std::string_view message);
     /// Where messages to the host go (not thread-bound; called on the main thread).
@@ -38,6 +39,8 @@ public:
 private:
     std::mutex mutex_;
     std::vector<HostCall> queue_;
+    // Set with the queue under the lock; lets a frame without calls skip the lock.
+    std::atomic<bool> queued_{false};
     MessageSink sink_;
     std::vector<std::string> sent_;
 };

@@ -88,6 +88,7 @@ void Scheduler::ownerGone(const Component& owner) {
 }
 
 void Scheduler::advance(double now, uint64_t frame) {
+    if (records_.empty() && delayed_.empty()) return;
     advancing_ = true;
     // Only the routines present when the step began; those started now wait for the next frame.
     size_t count = records_.size();

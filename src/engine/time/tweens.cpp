@@ -61,6 +61,8 @@ uint32_t Tweens::add(GameObject& target, Property p, Vec3 from, Vec3 to, float s
     } else {
         index = static_cast<uint32_t>(records_.size());
         records_.emplace_back();
+        // Room for every record to die at once, so that a kill during play never allocates.
+        free_.reserve(records_.capacity());
     }
     Record& r = records_[index];
     uint32_t gen = r.generation;

@@ -12,7 +12,7 @@ namespace engine {
 /// raster background), the others over it. Canvas units: the canvas is screen size /
 /// scaleFactor() units wide and high, (0, 0) at the bottom-left. A canvas inside another
 /// draws on its own.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     Canvas() = default;
     Canvas(const Canvas& o) : Component(o), sortingOrder(o.sortingOrder) {}

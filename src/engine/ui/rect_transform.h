@@ -14,7 +14,7 @@ class Canvas;
 /// `offsetMax` from the point `anchorMax`; offsets are in canvas units. The object's Transform
 /// gives the rectangle's turn (local Euler degrees, about the pivot; 180 degrees about y mirrors
 /// it) and scale (about the pivot); its local position is not used.
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
