@@ -140,6 +140,7 @@ void TrainingReport::GameEnded(GameOutcome outcome) {
 
 void TrainingReport::RunStarted(std::string_view received, const ReceiveLocalData& record) {
     run.emplace();
+    run->games.reserve(32);  // a run's restarts then take no allocation each
     run->received = std::string(received);
     run->record = record;
 }
@@ -154,6 +155,12 @@ void TrainingReport::SceneStarted() {
 void TrainingReport::RasterInForce(const BackgroundRunning& raster, bool blockette,
                                    float configuredSpeed) {
     if (!run || run->endTime) return;
+    // A reload of the scene shows the same raster again: what is known stays (and nothing is
+    // copied on every restart of a game).
+    if (const auto& known = run->raster;
+        known && known->typeId == raster.BGTypeId && known->name == raster.TextureName &&
+        known->speedInForce == raster.BGSpeed && known->blockette == blockette)
+        return;
     RasterValues values;
     values.typeId = raster.BGTypeId;
     values.name = raster.TextureName;
@@ -168,11 +175,6 @@ void TrainingReport::RasterInForce(const BackgroundRunning& raster, bool blocket
     if (shown) values.tileUnits = shown->tileSize();
     if (const engine::Image* ground = raster.img_BG.get(); spiral && ground)
         values.behind = ground->color;
-    // A reload of the scene shows the same raster: the figures measured stay true.
-    if (const auto& before = run->raster;
-        before && before->typeId == values.typeId && before->name == values.name &&
-        before->speedInForce == values.speedInForce && before->blockette == values.blockette)
-        values.figures = before->figures;
     run->raster = std::move(values);
 }
 
