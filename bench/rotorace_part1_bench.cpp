@@ -20,6 +20,7 @@
 #include "games/helicopter/helicopter_ui_manager.h"
 #include "host/module.h"
 #include "host/start_button_bot.h"
+#include "scenes/rotorace_scene.h"
 #include "scenes/scene_catalog.h"
 #include "support/alloc_counter.h"
 #include "support/training_run.h"
@@ -31,10 +32,7 @@ using bench::kStep;
 
 void resetState() {
     peepster::resetProcessState();
-    SceneSingleton<Helicopter_HGameController>::ResetForTests();
-    SceneSingleton<Helicopter_UIManager>::ResetForTests();
-    SceneSingleton<Helicopter_SoundManager>::ResetForTests();
-    Helicopter_PlayerController::ResetForTests();
+    scenes::resetRotorAceSingletons();
 }
 
 /// The start button once per scene load, then the pointer held for 36 frames and let go for 42,

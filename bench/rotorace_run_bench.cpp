@@ -20,6 +20,7 @@
 #include "framework/pano_game_base.h"
 #include "framework/static_date.h"
 #include "games/helicopter/helicopter_const.h"
+#include "games/helicopter/helicopter_drones.h"
 #include "games/helicopter/helicopter_enemy.h"
 #include "games/helicopter/helicopter_h_game_controller.h"
 #include "games/helicopter/helicopter_player_controller.h"
@@ -28,6 +29,7 @@
 #include "host/bot_registry.h"
 #include "host/bots/rotorace_bot.h"
 #include "host/module.h"
+#include "scenes/rotorace_scene.h"
 #include "scenes/scene_catalog.h"
 #include "support/alloc_counter.h"
 #include "support/training_run.h"
@@ -39,10 +41,7 @@ using bench::kStep;
 
 void resetState() {
     peepster::resetProcessState();
-    SceneSingleton<Helicopter_HGameController>::ResetForTests();
-    SceneSingleton<Helicopter_UIManager>::ResetForTests();
-    SceneSingleton<Helicopter_SoundManager>::ResetForTests();
-    Helicopter_PlayerController::ResetForTests();
+    scenes::resetRotorAceSingletons();
 }
 
 std::unique_ptr<engine::Engine> makeEngine(int width = 1280, int height = 720) {
@@ -170,11 +169,39 @@ void keepBigBossUp() {
     if (auto* enemy = big->getComponent<Helicopter_Enemy>()) enemy->HP = 1000000;
 }
 
+// Objects in every pool of the game: the controller's holders and the guns' bullet holders.
+// A frame in which this grew made pool objects, which is the one allocation steady play may do.
+size_t pooledObjects() {
+    const Helicopter_HGameController* c = controller();
+    if (!c) return 0;
+    size_t n = 0;
+    auto add = [&n](const engine::Transform* holder) {
+        if (holder) n += holder->gameObject().childCount();
+    };
+    for (const auto* h :
+         {&c->enemyHolderT1, &c->enemyHolderT2, &c->enemyHolderT3, &c->bulletsHolder,
+          &c->rocketsHolder, &c->explosionHolder, &c->coinHolder, &c->effectCoinHolder})
+        add(h->get());
+    if (const Helicopter_PlayerController* p = Helicopter_PlayerController::Instance()) {
+        add(p->bulletsHolder.get());
+        for (const auto* d : {&p->drones1, &p->drones2})
+            if (const Helicopter_Drones* drone = d->get()) add(drone->bulletsHolder.get());
+    }
+    return n;
+}
+
 // One long level-6 game: after two minutes every pool and scratch list has grown to what the
 // game needs (the big boss's volleys and the stream behind it keep the most bullets in flight);
-// then 60 s are counted.
-void steadyPlay() {
+// then 60 s are counted, twice over: every frame, and only the frames in which no pool grew
+// ("warm": what is left there is the engine's own and should be 0). With `rendered` the frames
+// are drawn into a 1280 x 720 buffer as well.
+void steadyPlay(bool rendered) {
     auto e = makeEngine();
+    engine::BufferView view(1280, 720);
+    if (rendered) {
+        e->render().attachTarget(&view);
+        e->setRenderingEnabled(true);
+    }
     peepster::RotorAceBot bot;
     startLevelSix(*e, bot);
     for (int i = 0; i < 60 * 120; ++i) {
@@ -183,32 +210,49 @@ void steadyPlay() {
     }
 
     constexpr int kFrames = 60 * 60;
-    const uint64_t a0 = bench::allocationCount();
-    const double t0 = cpuSeconds();
-    int framesWithAllocations = 0;
+    double seconds = 0.;
+    uint64_t allocations = 0, warmAllocations = 0;
+    int framesWithAllocations = 0, warmFrames = 0, warmFramesWithAllocations = 0;
     const int games = bot.games();
     for (int i = 0; i < kFrames; ++i) {
+        const size_t pooled = pooledObjects();
         const uint64_t before = bench::allocationCount();
+        const double t0 = cpuSeconds();
         e->step(kStep);
-        if (bench::allocationCount() != before) ++framesWithAllocations;
+        seconds += cpuSeconds() - t0;
+        const uint64_t made = bench::allocationCount() - before;
+        allocations += made;
+        if (made) ++framesWithAllocations;
+        if (pooledObjects() == pooled) {
+            ++warmFrames;
+            warmAllocations += made;
+            if (made) ++warmFramesWithAllocations;
+        }
         keepBigBossUp();
     }
-    const double ms = (cpuSeconds() - t0) * 1e3;
-    const uint64_t allocations = bench::allocationCount() - a0;
-    std::printf("%-44s %9.3f allocations/frame (%llu in %d frames, %d frames with any)  goal 0\n",
-                "level 6 with warm pools, 60 s", static_cast<double>(allocations) / kFrames,
+    const char* what =
+        rendered ? "level 6, 60 s, drawn at 1280x720" : "level 6, 60 s, rendering off";
+    std::printf("%-44s %9.3f allocations/frame (%llu in %d frames, %d frames with any)\n", what,
+                static_cast<double>(allocations) / kFrames,
                 static_cast<unsigned long long>(allocations), kFrames, framesWithAllocations);
-    std::printf("%-44s %9.2f us/frame  (%d enemies out%s)\n", "level 6 with warm pools, 60 s",
-                ms * 1e3 / kFrames, controller() ? controller()->enemyAmount : -1,
-                bot.games() == games ? "" : ", the game ended meanwhile");
+    std::printf(
+        "%-44s %9.3f allocations/frame (%llu in %d frames no pool grew in, %d with any)  "
+        "goal 0\n",
+        "  warm: frames no pool grew in",
+        warmFrames ? static_cast<double>(warmAllocations) / warmFrames : 0.,
+        static_cast<unsigned long long>(warmAllocations), warmFrames, warmFramesWithAllocations);
+    std::printf("%-44s %9.2f us/frame  (%d enemies out, %zu pooled objects%s)\n", what,
+                seconds * 1e6 / kFrames, controller() ? controller()->enemyAmount : -1,
+                pooledObjects(), bot.games() == games ? "" : ", the game ended meanwhile");
     e->input().setSource(nullptr);
+    e->render().attachTarget(nullptr);
     e.reset();
     resetState();
 }
 
 }  // namespace
 
-// Arguments pick parts ("off", "heavy", "steady"); none runs them all.
+// Arguments pick parts ("off", "heavy", "steady", "drawn"); none runs them all.
 int main(int argc, char** argv) {
     auto wanted = [&](const char* part) { return bench::wantedPart(argc, argv, part); };
     engine::Log::setStderr(false);
@@ -217,6 +261,7 @@ int main(int argc, char** argv) {
         measureRuns(7);
     }
     if (wanted("heavy")) heaviestFrame();
-    if (wanted("steady")) steadyPlay();
+    if (wanted("steady")) steadyPlay(false);
+    if (wanted("drawn")) steadyPlay(true);
     return 0;
 }

@@ -75,7 +75,9 @@ struct BossValues {
     float rocketFireRate;
     int rocketLimit;
 };
-constexpr BossValues kGunship{{600, 50, 10, 0.3f, 3, 0.8f, 0.f, 0.f}, 0.25f, 2};
+// The gunship closes levels 1 and 2, the first a new player meets: with the first gun and one
+// drone (about 38 hits a second) the bot brings it down in some of its games, not in all.
+constexpr BossValues kGunship{{450, 50, 10, 0.3f, 3, 0.8f, 0.f, 0.f}, 0.25f, 2};
 constexpr BossValues kAirship{{900, 80, 12, 0.25f, 4, 0.9f, 0.f, 0.f}, 0.2f, 3};
 constexpr BossValues kFortress{{2000, 200, 20, 0.2f, 5, 1.2f, 0.f, 0.f}, 0.f, 0};
 
@@ -108,7 +110,9 @@ constexpr float kPpu = 80.f;
 constexpr Vec2 px(float x, float y) {
     return {x / kPpu, y / kPpu};
 }
-constexpr float kGroundTop = -4.6f;
+// Cars and towers stand on this line, above the bottom of the view (the ground strip follows the
+// view's bottom, which sinks on narrow screens).
+constexpr float kRoadAboveViewBottom = 1.6f;
 // Enemy boxes are a little smaller than their pictures.
 constexpr Vec2 kSoldierBox = px(56, 74);
 constexpr Vec2 kCarBox = px(120, 60);
@@ -122,6 +126,8 @@ constexpr Vec2 kParachutistBox = px(50, 90);
 constexpr Vec2 kMineBox = px(50, 50);
 constexpr Vec2 kBalloonBox = px(60, 75);
 constexpr float kBarGap = 0.15f;
+constexpr float kBarFillHeight = 8.f / kPpu;
+constexpr engine::Color kBarFillColor{0.91f, 0.27f, 0.18f, 1.f};
 
 /// A boss and where its guns are, relative to its centre (from its picture, a little inside the
 /// muzzles: a boss stops up to 0.1 short of its mark).
@@ -150,8 +156,8 @@ const BossLayout kFortressLayout{"RotorAce/big_boss",
                                  {{px(-186, 49), px(-186, -15), px(-186, -71)}}};
 
 struct Art {
-    engine::SpritePtr soldier1, soldier2, car, tower, barBack, barFill, parachutist, bonusCoin,
-        coin, mine, balloon, fireball, sparkle;
+    engine::SpritePtr soldier1, soldier2, car, tower, barBack, parachutist, bonusCoin, coin, mine,
+        balloon, fireball, sparkle;
 };
 
 Art loadArt() {
@@ -161,7 +167,6 @@ Art loadArt() {
     a.car = engine::loadSprite("RotorAce/car", kPpu);
     a.tower = engine::loadSprite("RotorAce/tower", kPpu);
     a.barBack = engine::loadSprite("RotorAce/hp_bar_back", kPpu);
-    a.barFill = engine::loadSprite("RotorAce/hp_bar_fill", kPpu);
     a.parachutist = engine::loadSprite("RotorAce/parachutist", kPpu);
     a.bonusCoin = engine::loadSprite("RotorAce/bonus_coin", kPpu);
     a.coin = engine::loadSprite("RotorAce/coin", kPpu);
@@ -188,15 +193,6 @@ float spriteWidth(const engine::SpritePtr& s) {
     return s ? s->worldSize().x : 0.f;
 }
 
-engine::SpriteRenderer& addRenderer(engine::GameObject& o, engine::SpritePtr sprite,
-                                    const char* layer, int order = 0) {
-    auto& r = o.addComponent<engine::SpriteRenderer>();
-    r.sprite = std::move(sprite);
-    r.setSortingLayerName(layer);
-    r.sortingOrder = order;
-    return r;
-}
-
 void addTrigger(engine::GameObject& o, Vec2 size) {
     o.addComponent<engine::BoxCollider2D>(size, true);
 }
@@ -217,15 +213,16 @@ engine::Transform& addBar(engine::GameObject& o, const Art& art, float height, f
     frame.transform().setLocalPosition({0.f, y, 0.f});
     frame.transform().setLocalScale({width / std::max(spriteWidth(art.barBack), 0.01f), 1.f, 1.f});
     addRenderer(frame, art.barBack, "Player", 5);
-    // The fill is a little shorter than the frame, centred in it.
+    // The fill is a little shorter than the frame, centred in it: a plain rectangle, so that a
+    // bar drawn at a new length each hit needs no picture made at that size.
     const float fillWidth = width * 0.96f;
     engine::GameObject& pivot = o.createChild("HPBar");
     pivot.transform().setLocalPosition({-fillWidth * 0.5f, y, 0.f});
     engine::GameObject& fill = pivot.createChild("Fill");
     fill.transform().setLocalPosition({fillWidth * 0.5f, 0.f, 0.f});
-    fill.transform().setLocalScale(
-        {fillWidth / std::max(spriteWidth(art.barFill), 0.01f), 1.f, 1.f});
-    addRenderer(fill, art.barFill, "Player", 6);
+    engine::SpriteRenderer& r = addRenderer(fill, nullptr, "Player", 6);
+    r.fillSize = {fillWidth, kBarFillHeight};
+    r.color = kBarFillColor;
     return pivot.transform();
 }
 
@@ -258,11 +255,14 @@ engine::GameObject& buildSoldierKind(engine::GameObject& o, const Ctx& c, const 
     return o;
 }
 
-float carY(const Art& art) {
-    return kGroundTop + spriteHeight(art.car) * 0.5f - 0.06f;
+float roadLine(const Ctx& c) {
+    return c.parts.viewBottom + kRoadAboveViewBottom;
 }
-float towerY(const Art& art) {
-    return kGroundTop + spriteHeight(art.tower) * 0.5f - 0.08f;
+float carY(const Ctx& c) {
+    return roadLine(c) + spriteHeight(c.art.car) * 0.5f - 0.06f;
+}
+float towerY(const Ctx& c) {
+    return roadLine(c) + spriteHeight(c.art.tower) * 0.5f - 0.08f;
 }
 
 // The enemy templates are active: a copy wakes at once, and deactivating it then places it at
@@ -275,7 +275,7 @@ void buildEnemyTemplates(const Ctx& c) {
     buildSoldierKind(t2, c, Helicopter_Const::ENEMY_TAG, c.art.soldier2, kSoldierBox, px(-42, -3),
                      kSoldier2);
     engine::GameObject& t3 = c.scene.createTemplate("EnemyCar");
-    t3.transform().setPosition({c.right + 1.2f, carY(c.art), 0.f});
+    t3.transform().setPosition({c.right + 1.2f, carY(c), 0.f});
     buildSoldierKind(t3, c, Helicopter_Const::ENEMY_CAR_TAG, c.art.car, kCarBox, px(-30, 30), kCar);
     c.controller.enemyTemplateT1 = &t1;
     c.controller.enemyTemplateT2 = &t2;
@@ -296,17 +296,15 @@ void addFirePoints(engine::GameObject& parent, Vec3 at, const BossLayout& layout
     }
 }
 
-engine::GameObject& addBossBody(engine::GameObject& parent, const char* name, const Ctx& c,
+engine::GameObject& addBossBody(engine::GameObject& parent, const char* name,
                                 const BossLayout& layout, const engine::SpritePtr& sprite,
                                 Vec3 local) {
-    (void)c;
     engine::GameObject& boss = parent.createChild(name);
     boss.setTag("Boss");
     boss.setLayer(kEnemyLayer);
     boss.transform().setLocalPosition(local);
     addRenderer(boss, sprite, "Player", 0);
     addEnemyBox(boss, layout.box);
-    (void)c;
     return boss;
 }
 
@@ -324,7 +322,7 @@ engine::GameObject& buildNormalBoss(const Ctx& c, engine::GameObject& root, cons
     anim.period = 2.6f;
     // Arrival is 2h to the left of the entry point.
     addFirePoints(rig, {-2.f * h, 0.f, 0.f}, layout);
-    engine::GameObject& boss = addBossBody(rig, Helicopter_Enemy::kBossName, c, layout, sprite, {});
+    engine::GameObject& boss = addBossBody(rig, Helicopter_Enemy::kBossName, layout, sprite, {});
     auto& logic = boss.addComponent<Helicopter_NormalBoss>();
     applyValues(logic, v.enemy, c.parts);
     logic.rocketTemplate = c.parts.rocketTemplate;
@@ -344,7 +342,7 @@ engine::GameObject& buildBigBoss(const Ctx& c, engine::GameObject& root) {
     engine::GameObject& rig = root.createChild(kBigBossRig);
     addFirePoints(rig, {arrival, kFortressLayout.y, 0.f}, kFortressLayout);
     engine::GameObject& boss =
-        addBossBody(rig, Helicopter_Enemy::kBigBossName, c, kFortressLayout, sprite,
+        addBossBody(rig, Helicopter_Enemy::kBigBossName, kFortressLayout, sprite,
                     {c.right + halfWidth + 0.5f, kFortressLayout.y, 0.f});
     auto& logic = boss.addComponent<Helicopter_Enemy>();
     applyValues(logic, kFortress.enemy, c.parts);
@@ -425,7 +423,7 @@ engine::GameObject& buildObstacle(const Ctx& c, engine::GameObject& parent, std:
 engine::GameObject& buildTower(const Ctx& c, engine::GameObject& parent, std::string name,
                                float x) {
     engine::GameObject& t = parent.createChild(std::move(name));
-    t.transform().setPosition({x, towerY(c.art), 0.f});
+    t.transform().setPosition({x, towerY(c), 0.f});
     buildSoldierKind(t, c, Helicopter_Const::BELVEDERE_TAG, c.art.tower, kTowerBox, px(-46, 50),
                      kTower);
     // Towers stand on the ground, in front of the backdrop.

@@ -29,7 +29,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
-#include "engine/render/particle_burst.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
@@ -89,13 +88,12 @@ constexpr float kEnemyBulletSpeed = 5.f;
 constexpr float kRocketSpeed = 4.f;
 constexpr Vec2 kEnemyBulletBox{0.16f, 0.16f};
 constexpr Vec2 kRocketBox{0.46f, 0.16f};
-constexpr Vec2 kCoinBox{0.36f, 0.36f};
 
 struct Art {
-    engine::SpritePtr boy, girl, drone, enemyBullet, rocket, coin, cellEmpty, cellBought;
+    engine::SpritePtr boy, girl, drone, enemyBullet, rocket, cellEmpty, cellBought;
     std::array<engine::SpritePtr, kMaxGunLvl> bullets;
     std::array<engine::SpritePtr, kDroneTableEntries> droneBullets;
-    engine::SpritePtr ground, hills, clouds, spark;
+    engine::SpritePtr ground, hills, clouds;
     std::array<std::shared_ptr<engine::AudioClip>, 22> sounds;
 };
 
@@ -111,27 +109,16 @@ Art loadArt() {
             engine::loadSprite("RotorAce/drone_bullet_" + std::to_string(i + 1), kPpu);
     art.enemyBullet = engine::loadSprite("RotorAce/enemy_bullet", kPpu);
     art.rocket = engine::loadSprite("RotorAce/rocket", kPpu);
-    art.coin = engine::loadSprite("RotorAce/coin", kPpu);
     art.cellEmpty = engine::loadSprite("RotorAce/cell_empty");
     art.cellBought = engine::loadSprite("RotorAce/cell_bought");
     art.ground = engine::loadSprite("RotorAce/ground", kPpu);
     art.hills = engine::loadSprite("RotorAce/hills", kPpu);
     art.clouds = engine::loadSprite("RotorAce/clouds", kPpu);
-    art.spark = engine::loadSprite("RotorAce/spark", kPpu);
     engine::AudioSystem& audio = engine::Engine::current().audio();
     for (size_t i = 0; i < art.sounds.size(); ++i)
         art.sounds[i] = audio.loadClip(std::string("Sounds/RotorAce/") +
                                        Helicopter_SoundManager::kSources[i].name);
     return art;
-}
-
-engine::SpriteRenderer& addRenderer(engine::GameObject& o, engine::SpritePtr sprite,
-                                    const char* layer, int order = 0) {
-    auto& r = o.addComponent<engine::SpriteRenderer>();
-    r.sprite = std::move(sprite);
-    r.setSortingLayerName(layer);
-    r.sortingOrder = order;
-    return r;
 }
 
 engine::GameObject& holder(engine::Scene& scene, std::string name) {
@@ -180,32 +167,6 @@ engine::GameObject& buildRocket(engine::Scene& scene, const Art& art) {
     auto& move = t.addComponent<Helicopter_BulletMove>();
     move.spriteRender = &picture;
     move.speed = kRocketSpeed;
-    return t;
-}
-
-engine::GameObject& buildCoin(engine::Scene& scene, const Art& art) {
-    engine::GameObject& t = scene.createTemplate("Coin");
-    t.setTag(Helicopter_Const::COIN_TAG);
-    t.setLayer(kPickUpLayer);
-    addRenderer(t, art.coin, "PickUp");
-    auto& body = t.addComponent<engine::Rigidbody2D>(engine::BodyType::Kinematic);
-    body.setConstraints(engine::Constraints::FreezeRotation);
-    t.addComponent<engine::BoxCollider2D>(kCoinBox, true);
-    return t;
-}
-
-engine::GameObject& buildBurst(engine::Scene& scene, std::string name, const Art& art,
-                               engine::Color from, engine::Color to, int count, float speed) {
-    engine::GameObject& t = scene.createTemplate(std::move(name));
-    auto& burst = t.addComponent<engine::ParticleBurst>();
-    burst.sprite = art.spark;
-    burst.count = count;
-    burst.duration = 0.6f;
-    burst.speed = speed;
-    burst.gravity = -3.f;
-    burst.startColor = from;
-    burst.endColor = to;
-    burst.setSortingLayerName("Effects");
     return t;
 }
 
@@ -355,6 +316,15 @@ Helicopter buildHelicopter(engine::Scene& scene, const Art& art) {
 
 }  // namespace
 
+engine::SpriteRenderer& rotorace::addRenderer(engine::GameObject& o, engine::SpritePtr sprite,
+                                              const char* layer, int order) {
+    auto& r = o.addComponent<engine::SpriteRenderer>();
+    r.sprite = std::move(sprite);
+    r.setSortingLayerName(layer);
+    r.sortingOrder = order;
+    return r;
+}
+
 float rotorace::orthographicSizeFor(int width, int height) {
     if (width <= 0 || height <= 0) return kOrthographicSize;
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
@@ -396,11 +366,6 @@ void buildRotorAceScene(engine::Scene& scene) {
     controller.coinHolder = &holder(scene, "Coins").transform();
     controller.effectCoinHolder = &holder(scene, "CoinEffects").transform();
     setLevelIntervals(controller);
-    controller.coinTemplate = &buildCoin(scene, art);
-    controller.explosionTemplate = &buildBurst(scene, "Explosion", art, {1.f, 0.85f, 0.4f, 1.f},
-                                               {0.9f, 0.2f, 0.05f, 0.f}, 30, 3.f);
-    controller.effectCoinTemplate = &buildBurst(scene, "CoinEffect", art, {1.f, 0.95f, 0.4f, 1.f},
-                                                {1.f, 0.8f, 0.1f, 0.f}, 12, 1.6f);
 
     Helicopter helicopter = buildHelicopter(scene, art);
 
@@ -433,6 +398,13 @@ void buildRotorAceScene(engine::Scene& scene) {
     parts.viewWidth = viewWidth;
     // The enemies, pickups and road objects of the levels join the scene here.
     rotorace::buildRotorAceActors(parts);
+}
+
+void resetRotorAceSingletons() {
+    SceneSingleton<Helicopter_HGameController>::ResetForTests();
+    SceneSingleton<Helicopter_UIManager>::ResetForTests();
+    SceneSingleton<Helicopter_SoundManager>::ResetForTests();
+    Helicopter_PlayerController::ResetForTests();
 }
 
 void registerRotorAceScene(engine::SceneRegistry& registry) {

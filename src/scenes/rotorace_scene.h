@@ -3,6 +3,8 @@
 // controller with its holders, the helicopter with its guns and drones, the hangar and the game
 // UI, and then the enemies, pickups and road objects (rotorace_actors).
 
+#include <memory>
+
 #include "engine/core/math.h"
 
 namespace engine {
@@ -10,6 +12,9 @@ class GameObject;
 class Scene;
 class SceneRegistry;
 class Transform;
+class SpriteRenderer;
+struct Sprite;
+using SpritePtr = std::shared_ptr<Sprite>;
 }  // namespace engine
 
 class Helicopter_HGameController;
@@ -23,6 +28,9 @@ void registerRotorAceScene(engine::SceneRegistry& registry);
 /// The builder registered under "RotorAce": builds the scene into `scene` (which is being built).
 /// Tests and benchmarks build variants on it.
 void buildRotorAceScene(engine::Scene& scene);
+/// Empties the helicopter game's process-wide singleton slots (controller, UI and sound managers,
+/// the registered helicopter), for tests and benchmarks that make engine after engine.
+void resetRotorAceSingletons();
 
 /// The layout of the scene (world units and physics layers), for the actors, the bot, tests and
 /// benchmarks.
@@ -56,9 +64,13 @@ inline constexpr int kDroneTableEntries = 9;
 /// Half the view height for a screen of `width` x `height` pixels.
 float orthographicSizeFor(int width, int height);
 
+/// Adds a renderer of `sprite` on the sorting layer `layer` at `order` to `o`.
+engine::SpriteRenderer& addRenderer(engine::GameObject& o, engine::SpritePtr sprite,
+                                    const char* layer, int order = 0);
+
 /// What the scene has built when its actors are added; valid while the scene builds. The actors'
 /// builder fills the controller's templates, pools' holders, bosses, parachutist and level
-/// arrays, and may replace the simple coin and effect templates made here.
+/// arrays, and the bounty coin and effect templates.
 struct SceneParts {
     engine::Scene* scene = nullptr;
     Helicopter_HGameController* controller = nullptr;

@@ -194,14 +194,6 @@ def clouds():
     return s
 
 
-def spark():
-    s = Svg(16, 16, "RotorAce spark of explosions and coin pickups: a soft white dot that the\n"
-                    "effect tints.")
-    glow = s.radial("spark", [(0, "#ffffff"), (0.5, "#ffffff", 0.8), (1, "#ffffff", 0)])
-    s.add("circle", cx=8, cy=8, r=8, fill=glow)
-    return s
-
-
 def build():
     out = [
         ("RotorAce/helicopter_boy.svg", helicopter("boy")),
@@ -215,7 +207,6 @@ def build():
         ("RotorAce/ground.svg", ground()),
         ("RotorAce/hills.svg", hills()),
         ("RotorAce/clouds.svg", clouds()),
-        ("RotorAce/spark.svg", spark()),
     ]
     out += [(f"RotorAce/bullet_{i}.svg", player_bullet(i)) for i in range(1, 6)]
     out += [(f"RotorAce/drone_bullet_{i}.svg", drone_bullet(i)) for i in range(1, 10)]

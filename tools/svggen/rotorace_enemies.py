@@ -166,14 +166,6 @@ def hp_bar_back(width):
     return s
 
 
-def hp_bar_fill(width):
-    s = Svg(width, 8, "RotorAce enemy hit-point bar, the fill: red to orange; scaled from its\n"
-                      "left end as the enemy loses hit points.")
-    fill = s.vertical("hp_fill", [(0, "#ff8a6b"), (1, "#d9261c")])
-    s.add("rect", x=0, y=0, width=width, height=8, rx=3.5, fill=fill)
-    return s
-
-
 def parachutist():
     s = Svg(76, 110, "RotorAce parachutist to rescue: a pilot under a striped canopy, waving.\n"
                      "0.76 x 1.1 world units.")
@@ -261,7 +253,6 @@ def build():
         ("RotorAce/boss_airship.svg", airship()),
         ("RotorAce/big_boss.svg", fortress()),
         ("RotorAce/hp_bar_back.svg", hp_bar_back(100)),
-        ("RotorAce/hp_bar_fill.svg", hp_bar_fill(96)),
         ("RotorAce/parachutist.svg", parachutist()),
         ("RotorAce/bonus_coin.svg", bonus_coin()),
         ("RotorAce/mine.svg", mine()),

@@ -297,8 +297,13 @@ std::string Engine::activeSceneName() const { return activeScene_ ? activeScene_
 
 std::vector<Scene*> Engine::loadedScenes() const {
     std::vector<Scene*> out;
-    for (const auto& s : scenes_) out.push_back(s.get());
+    loadedScenes(out);
     return out;
+}
+
+void Engine::loadedScenes(std::vector<Scene*>& out) const {
+    out.clear();
+    for (const auto& s : scenes_) out.push_back(s.get());
 }
 
 void Engine::dontDestroyOnLoad(GameObject& object) {

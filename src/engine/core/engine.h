@@ -90,6 +90,8 @@ public:
     std::string activeSceneName() const;
     /// Loaded scenes in order (the persistent scene first).
     std::vector<Scene*> loadedScenes() const;
+    /// The same into `out`, whose storage is reused (for callers that look every frame).
+    void loadedScenes(std::vector<Scene*>& out) const;
     /// Marks the root of `object` persistent: it survives replacing loads.
     void dontDestroyOnLoad(GameObject& object);
     bool isPersistent(const GameObject& object) const;

@@ -102,11 +102,16 @@ int ParticleBurst::draw(detail::DrawContext& ctx, const detail::Affine2& view) c
     Vec2 size = s->worldSize() * (1.f - t);
     if (size.x <= 0.f || size.y <= 0.f) return 0;
     Rect quad{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+    // Particles shrink every frame: a resized copy of the picture for each size would be made
+    // (the picture rasterised again) and dropped frame after frame, so they are blitted scaled.
+    const long budget = ctx.resizeBudget;
+    ctx.resizeBudget = 0;
     int drawn = 0;
     for (const Particle& p : particles_) {
         detail::Affine2 at{1.f, 0.f, 0.f, 1.f, p.position.x, p.position.y};
         if (detail::drawPiece(ctx, *s->texture, s->rect, quad, view * at, c)) ++drawn;
     }
+    ctx.resizeBudget = budget;
     return drawn;
 }
 

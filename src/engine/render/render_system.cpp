@@ -100,13 +100,14 @@ void RenderSystem::refreshSceneOrder() {
         for (Entry& e : *list) lookup_.emplace_back(e.component, &e.sceneOrder);
     std::sort(lookup_.begin(), lookup_.end());
     uint32_t counter = 0;
-    // Drawables come and go when scenes do: the list is looked at only then.
-    std::vector<Scene*> scenes = engine_.loadedScenes();
-    if (scenes != lastScenes_) {
+    // Drawables come and go when scenes do: the list is looked at only then. Both lists keep
+    // their storage, so that a pool growing in steady play allocates nothing here.
+    engine_.loadedScenes(scenesScratch_);
+    if (scenesScratch_ != lastScenes_) {
         scenesChanged_ = !lastScenes_.empty();
-        lastScenes_ = scenes;
+        lastScenes_.assign(scenesScratch_.begin(), scenesScratch_.end());
     }
-    for (Scene* scene : scenes)
+    for (Scene* scene : scenesScratch_)
         for (const auto& root : scene->roots())
             root->forEachInSubtree(
                 [&](GameObject& o) {

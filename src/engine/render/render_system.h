@@ -113,8 +113,9 @@ private:
     std::vector<Entry> cameras_;
     std::vector<Entry> canvases_;
     uint64_t frames_ = 0;
-    std::vector<Scene*> lastScenes_;  // the scenes loaded when the order was last worked out
-    bool scenesChanged_ = false;      // since the last frame
+    std::vector<Scene*> lastScenes_;     // the scenes loaded when the order was last worked out
+    std::vector<Scene*> scenesScratch_;  // the scenes loaded now (storage kept between frames)
+    bool scenesChanged_ = false;         // since the last frame
     bool orderDirty_ = true;
     uint32_t nextOrder_ = 0;  // registration order until the scene order is known
 

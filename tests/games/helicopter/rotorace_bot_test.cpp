@@ -1,6 +1,7 @@
 // The RotorAce bot on the real scene: it presses start on the waiting panel, starts the level
 // with its first touch and, with the stored upgrades at their top, wins every one of the six
-// levels in some of its games.
+// levels in some of its games; with the upgrades a new player starts with, it wins the first two
+// levels in some of its games (the game is fair to a beginner).
 
 #include "host/bots/rotorace_bot.h"
 
@@ -28,10 +29,7 @@ class RotorAceBotTest : public test_support::GameTest {
 protected:
     void resetState() override {
         peepster::resetProcessState();
-        SceneSingleton<Ctl>::ResetForTests();
-        SceneSingleton<Helicopter_UIManager>::ResetForTests();
-        SceneSingleton<Helicopter_SoundManager>::ResetForTests();
-        Helicopter_PlayerController::ResetForTests();
+        scenes::resetRotorAceSingletons();
     }
     void TearDown() override {
         if (engine_) engine_->input().setSource(nullptr);
@@ -46,16 +44,25 @@ protected:
         double seconds = 0;  // from the first frame of the game to its end
     };
 
-    /// One game of `level` with seed `seed` and the upgrades at their top: the scene comes up,
-    /// the bot presses start, the drawn level is replaced by `level` before the bot's first
-    /// touch, and the game is played to its end (or for 240 s).
-    Outcome playLevel(int level, uint64_t seed, peepster::RotorAceBot& bot) {
+    struct Upgrades {
+        int armor, gun, drones;
+    };
+    static constexpr Upgrades kTop{5, 5, 10};
+    // A new player: armour and gun at their first level, the first drone bought for nothing at
+    // the first start.
+    static constexpr Upgrades kStarting{1, 1, 1};
+
+    /// One game of `level` with seed `seed` and the stored `upgrades`: the scene comes up, the
+    /// bot presses start, the drawn level is replaced by `level` before the bot's first touch,
+    /// and the game is played to its end (or for 240 s).
+    Outcome playLevel(int level, uint64_t seed, peepster::RotorAceBot& bot,
+                      Upgrades upgrades = kTop) {
         makeGameEngine(scenes::registerRotorAceScene);
         engine::random().seed(seed);
         engine::SettingsStore& s = engine().settings();
-        s.setInt(Helicopter_Const::ARMOR_LEVEL, 5);
-        s.setInt(Helicopter_Const::PLAYER_GUN_LEVEL, 5);
-        s.setInt(Helicopter_Const::DRONES_LEVEL, 10);
+        s.setInt(Helicopter_Const::ARMOR_LEVEL, upgrades.armor);
+        s.setInt(Helicopter_Const::PLAYER_GUN_LEVEL, upgrades.gun);
+        s.setInt(Helicopter_Const::DRONES_LEVEL, upgrades.drones);
         engine().input().setSource(&bot);
         engine().loadSceneAsync("RotorAce", false);
         step();
@@ -71,21 +78,26 @@ protected:
     }
 };
 
-TEST_F(RotorAceBotTest, WithTopUpgradesItWinsEveryLevel) {
-    for (int level = 1; level <= 6; ++level) {
-        bool won = false;
-        std::string tries;
-        for (uint64_t seed = 1; seed <= 3 && !won; ++seed) {
-            peepster::RotorAceBot bot;
-            const Outcome o = playLevel(level, seed, bot);
-            EXPECT_EQ(bot.startPresses(), 1) << "level " << level;
-            won = o.won;
-            tries += " seed " + std::to_string(seed) +
-                     (o.over ? (o.won ? ": won" : ": lost") : ": still playing") + " after " +
-                     std::to_string(static_cast<int>(o.seconds)) + " s;";
+TEST_F(RotorAceBotTest, WinsEveryLevelWithTopUpgradesAndTheFirstTwoWithStartingOnes) {
+    struct Case {
+        Upgrades upgrades;
+        int lastLevel;
+    };
+    for (const Case& c : {Case{kTop, 6}, Case{kStarting, 2}})
+        for (int level = 1; level <= c.lastLevel; ++level) {
+            bool won = false;
+            std::string tries = c.lastLevel == 6 ? " top upgrades;" : " starting upgrades;";
+            for (uint64_t seed = 1; seed <= 3 && !won; ++seed) {
+                peepster::RotorAceBot bot;
+                const Outcome o = playLevel(level, seed, bot, c.upgrades);
+                EXPECT_EQ(bot.startPresses(), 1) << "level " << level;
+                won = o.won;
+                tries += " seed " + std::to_string(seed) +
+                         (o.over ? (o.won ? ": won" : ": lost") : ": still playing") + " after " +
+                         std::to_string(static_cast<int>(o.seconds)) + " s;";
+            }
+            EXPECT_TRUE(won) << "level " << level << ":" << tries;
         }
-        EXPECT_TRUE(won) << "level " << level << ":" << tries;
-    }
 }
 
 TEST_F(RotorAceBotTest, IsTheRegisteredBotOfTheScene) {

@@ -32,10 +32,7 @@ using test_support::kStep;
 /// Puts the process-wide state back, the helicopter game's singleton slots included.
 inline void resetState() {
     peepster::resetProcessState();
-    SceneSingleton<Helicopter_HGameController>::ResetForTests();
-    SceneSingleton<Helicopter_UIManager>::ResetForTests();
-    SceneSingleton<Helicopter_SoundManager>::ResetForTests();
-    Helicopter_PlayerController::ResetForTests();
+    scenes::resetRotorAceSingletons();
 }
 
 class RotorAceTest : public test_support::GameTest {
