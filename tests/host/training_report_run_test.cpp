@@ -27,22 +27,30 @@ struct GameRun {
 
 class ReportOfARun : public ::testing::TestWithParam<GameRun> {};
 
-TEST_P(ReportOfARun, GamesFollowOneAnotherWithTheScoresTheBotSaw) {
-    const GameRun& g = GetParam();
-    const std::string path = ::testing::TempDir() + "peepster_report_" + g.scene + "_" +
+/// A headless bot run of `scene` for `seconds` with --report; the report (discarded when it is
+/// not JSON) and the program's output.
+std::pair<json, test_support::ChildResult> reportedRun(const std::string& scene, int seconds,
+                                                       int seed = 1) {
+    const std::string path = ::testing::TempDir() + "peepster_report_" + scene + "_" +
                              std::to_string(::getpid()) + ".json";
     const std::string config =
-        R"({"SceneTime":)" + std::to_string(g.seconds) + R"(,"SceneName":")" + g.scene +
+        R"({"SceneTime":)" + std::to_string(seconds) + R"(,"SceneName":")" + scene +
         R"(","RasterTypeID":2,"RasterName":"thebigsquare_blackandred","RasterSpeed":180})";
-    const test_support::ChildResult r = test_support::runPeepster(
-        {"run", "--headless", "--bot", "--config", config, "--report", path});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    test_support::ChildResult r =
+        test_support::runPeepster({"run", "--headless", "--bot", "--seed", std::to_string(seed),
+                                   "--config", config, "--report", path});
     std::ifstream in(path);
     std::ostringstream text;
     text << in.rdbuf();
     std::remove(path.c_str());
-    const json report = json::parse(text.str(), nullptr, false);
-    ASSERT_FALSE(report.is_discarded()) << text.str();
+    return {json::parse(text.str(), nullptr, false), std::move(r)};
+}
+
+TEST_P(ReportOfARun, GamesFollowOneAnotherWithTheScoresTheBotSaw) {
+    const GameRun& g = GetParam();
+    const auto [report, r] = reportedRun(g.scene, g.seconds);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_FALSE(report.is_discarded()) << r.err;
 
     EXPECT_EQ(report["scene"], g.scene);
     // The picture slides left at 380 canvas units a second.
@@ -88,6 +96,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GameRun{"Flapwing", 40, R"(flapwing bot: game \d+ over, score (\d+))"},
                       GameRun{"Skyhop", 30, R"(Skyhop bot: game \d+ over, score (\d+))"}),
     [](const ::testing::TestParamInfo<GameRun>& info) { return std::string(info.param.scene); });
+
+// RotorAce's games carry their level, and end as its bot saw them end.
+TEST(ReportOfARotorAceRun, EachGameHasItsLevelAndItsEnd) {
+    const auto [report, r] = reportedRun("RotorAce", 200, 2);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_FALSE(report.is_discarded()) << r.err;
+    std::vector<int> levels;
+    std::vector<std::string> ends;
+    const std::regex started(R"(RotorAce bot: game \d+ started, level (\d+))");
+    const std::regex over(R"(RotorAce bot: game \d+ over, level \d+, (won|lost))");
+    for (const std::string& line : r.errLines()) {
+        std::smatch m;
+        if (std::regex_search(line, m, started)) levels.push_back(std::stoi(m[1]));
+        if (std::regex_search(line, m, over)) ends.push_back(m[1] == "won" ? "won" : "died");
+    }
+    const json& games = report["games"];
+    ASSERT_EQ(games.size(), levels.size()) << report.dump(2) << r.err;
+    ASSERT_EQ(ends.size() + 1, games.size()) << r.err;
+    for (size_t i = 0; i < games.size(); ++i) {
+        SCOPED_TRACE("game " + std::to_string(i + 1));
+        EXPECT_EQ(games[i]["level"], levels[i]);
+        EXPECT_EQ(games[i]["outcome"], i < ends.size() ? ends[i] : "training ended");
+        EXPECT_GE(games[i]["score"].get<int>(), 0);
+    }
+}
 
 // The HUD's reload buttons cut the game in progress short as "refreshed".
 class ReportButtons : public host_test::SceneTest {};
