@@ -20,6 +20,11 @@
 extern "C" {
 #endif
 
+/* The library is built with hidden visibility; these declarations are its exported interface. */
+#if defined(__GNUC__)
+#pragma GCC visibility push(default)
+#endif
+
 /// An opaque module; made by peepster_create, released by peepster_destroy.
 typedef struct peepster_module peepster_module;
 
@@ -127,6 +132,10 @@ int peepster_active_scene(peepster_module* module, char* buf, size_t len);
 ///              "training ended" or "playing"}].
 /// The report is read, never sent: the end message stays the only message to the host.
 int peepster_report(peepster_module* module, char* buf, size_t len);
+
+#if defined(__GNUC__)
+#pragma GCC visibility pop
+#endif
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -66,10 +66,14 @@ void BackgroundRunning::start() {
     }
     const float configuredSpeed = BGSpeed;
     BGSpeed += kSpeedBase;
-    // The name comes from the host; the engine's resource-path check refuses anything that
-    // could leave the picture folder.
+    // No name is a missing picture like any other, not a path to refuse (and log). Any other
+    // name comes from the host; the engine's resource-path check refuses what could leave the
+    // picture folder.
     engine::SpritePtr sprite =
-        Singleton<ResourceManager>::GetInstance().loadResource<engine::Sprite>("BackgroundPicture/" + TextureName);
+        TextureName.empty()
+            ? nullptr
+            : Singleton<ResourceManager>::GetInstance().loadResource<engine::Sprite>(
+                  "BackgroundPicture/" + TextureName);
     Init(static_cast<BGType>(BGTypeId + 1), std::move(sprite));
     TrainingReport::RasterInForce(*this, blockette, configuredSpeed);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// One training configuration. Keys are the field names; an absent key leaves its field zero.
 struct ReceiveLocalData {
@@ -17,16 +18,21 @@ struct ReceiveLocalData {
     /// The record as one JSON object with every field, in declaration order, e.g.
     /// {"SceneTime":110,"SceneName":"Flapwing","RasterTypeID":2,"RasterName":"x","RasterSpeed":180.0}.
     /// Text that is not UTF-8 is written with U+FFFD in its place; a speed that is not finite is
-    /// written as null (which FromJson refuses).
+    /// written as null (which FromJson reads as an absent speed).
     std::string ToJson() const;
 
-    /// Parses `json` strictly: it must be exactly one JSON object (no trailing text, valid
-    /// UTF-8). Unknown keys are ignored. A field of the wrong JSON type (null included), an
-    /// integer field that is not an integer literal in the 32-bit range (30.0 is refused too),
-    /// or a speed outside the float range fails the whole text: the result is empty and
-    /// `error` (if given) says why, as one line of printable text.
-    static std::optional<ReceiveLocalData> FromJson(std::string_view json,
-                                                    std::string* error = nullptr);
+    /// Parses `json`: it must be exactly one JSON object (no trailing text, valid UTF-8).
+    /// Unknown keys are ignored. Values whose meaning is plain are taken although written
+    /// otherwise than the field's type: null as an absent key, a whole number written with a
+    /// fraction or an exponent (2.0, 1.1e2) for an integer field, and a JSON number written as a
+    /// string ("180", "2.0") for a numeric field; `conversions` (if given) gets one readable line
+    /// for each such value. Any other wrong value (2.5 or "abc" for an integer, an object, an
+    /// array, a boolean, an integer outside 32 bits, a speed outside the float range) fails the
+    /// whole text: the result is empty and `error` (if given) says why, as one line of
+    /// printable text.
+    static std::optional<ReceiveLocalData> FromJson(
+        std::string_view json, std::string* error = nullptr,
+        std::vector<std::string>* conversions = nullptr);
 
     friend bool operator==(const ReceiveLocalData&, const ReceiveLocalData&) = default;
 };

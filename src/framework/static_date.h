@@ -27,7 +27,7 @@ public:
     static inline std::vector<std::string> BackgroundMusicDicName;
 
     /// Takes a configuration text: clears `receiveLocalData`, sets `time` to 60, then parses
-    /// `json` strictly (ReceiveLocalData::FromJson) and stores the record. A text that does not
+    /// `json` (ReceiveLocalData::FromJson) and stores the record. A text that does not
     /// parse leaves the configuration absent and writes one log line "配置解析失败: <reason>".
     static void ReceiveLocalDataJson(std::string_view json);
 

@@ -3,6 +3,8 @@
 // started on it in a headless engine, so the table shows what the game scenes would show.
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -130,7 +132,9 @@ int checkConfigCommand(std::string_view fileOrJson, const CheckConfigScreen& scr
         std::printf("error: %s\n", error.c_str());
         return 1;
     }
-    std::optional<ReceiveLocalData> record = ReceiveLocalData::FromJson(*text, &error);
+    std::vector<std::string> conversions;
+    std::optional<ReceiveLocalData> record =
+        ReceiveLocalData::FromJson(*text, &error, &conversions);
     if (!record) {
         std::printf("record: does not parse: %s\n", error.c_str());
         std::printf(
@@ -149,6 +153,10 @@ int checkConfigCommand(std::string_view fileOrJson, const CheckConfigScreen& scr
     row("RasterTypeID", std::to_string(r.RasterTypeID));
     row("RasterName", quoted(r.RasterName));
     row("RasterSpeed", number(r.RasterSpeed));
+    if (!conversions.empty()) {
+        std::printf("read otherwise than written\n");
+        for (const std::string& line : conversions) std::printf("  %s\n", OneLogLine(line).c_str());
+    }
     std::printf("training\n");
     if (r.SceneTime <= 0) {
         row("run", "none: SceneTime is not above 0 (log: 游戏场景时小于零:" +

@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
     std::string config;
     CLI::App* checkCmd = app.add_subcommand(
         "check-config",
-        "Print a training configuration as the module parses it, and the raster values that would "
+        "Print a training configuration as the module parses it (with every value read otherwise "
+        "than written: null as absent, 2.0 as 2, \"180\" as 180), and the raster values that would "
         "be in "
         "force after validation (type, picture, ground colour, pixels per unit, speed) with the "
         "log lines "

@@ -67,8 +67,8 @@ std::vector<std::string> resourcesInFolder(const engine::AssetRoot& root, std::s
         fs::path rel = fs::relative(it->path(), root.root(), ec);
         if (ec) continue;
         rel.replace_extension();
-        // Files whose names are no resource path (spaces, dots, ...) cannot be asked for by
-        // name either, so they are not part of the folder's resources.
+        // Files whose names are no resource path (a back-slash or a control character in the
+        // name) cannot be asked for by name either, so they are not part of the folder's resources.
         const std::string resourcePath = rel.generic_string();
         if (engine::isValidResourcePath(resourcePath)) found.insert(resourcePath);
     }

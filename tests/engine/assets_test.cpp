@@ -19,7 +19,7 @@ struct PathCase {
     bool valid;
 };
 
-TEST(ResourcePathTest, AcceptsOnlyPlainRelativeNames) {
+TEST(ResourcePathTest, RefusesOnlyWhatCouldLeaveTheRoot) {
     using namespace std::string_literals;
     const std::vector<PathCase> cases = {
         {"BackgroundPicture/thebigsquare_blackandred", true},
@@ -27,30 +27,40 @@ TEST(ResourcePathTest, AcceptsOnlyPlainRelativeNames) {
         {"a", true},
         {"a-b/C_9/x", true},
         {"-", true},
+        // Any file name that stays a name: spaces, dots inside, non-ASCII letters.
+        {"a b", true},
+        {" a", true},
+        {"a/b.svg", true},
+        {"a.", true},
+        {"...", true},
+        {"..a/b..", true},
+        {"图片/条纹 蓝", true},
+        {"C:/x", true},
+        {"~/x", true},
+        {"a\xff", true},
+        // Empty names, "." and "..", absolute paths, back-slashes, controls.
         {"", false},
         {"/", false},
         {"../x", false},
         {"../../etc/passwd", false},
         {"a/../b", false},
+        {"a/..", false},
         {"..", false},
         {".", false},
         {"./a", false},
+        {"a/./b", false},
         {"/etc/passwd", false},
         {"a\\b", false},
+        {"..\\x", false},
         {"a//b", false},
         {"a/", false},
         {"/a", false},
-        {"a/b.svg", false},
-        {"a.", false},
         {"a\0b"s, false},
-        {"a b", false},
-        {" a", false},
         {"a\tb", false},
         {"a\nb", false},
-        {"C:/x", false},
-        {"~/x", false},
-        {"图片/a", false},
-        {"a\xff", false},
+        {"a\x7f", false},
+        {"a\xc2\x85", false},  // U+0085, a C1 control
+        {"a\xc2\xa0", true},   // U+00A0, a no-break space, is a letter like any other
     };
     for (const auto& c : cases) {
         EXPECT_EQ(isValidResourcePath(c.path), c.valid) << escapeForLog(c.path);
@@ -99,7 +109,7 @@ TEST_F(AssetRootTest, RejectedPathsAreLoggedOnOneCleanLine) {
         {"a\\b", "resource path rejected: a\\\\b"},
         {"", "resource path rejected: "},
         {"a//b", "resource path rejected: a//b"},
-        {"a/b.svg", "resource path rejected: a/b.svg"},
+        {"a/./b", "resource path rejected: a/./b"},
         {"a\0b"s, "resource path rejected: a\\x00b"},
         {"a\nb\xff", "resource path rejected: a\\x0Ab\\xFF"},
         {"../" + root_.filename().string() + "/secret",
@@ -156,8 +166,10 @@ TEST_F(AssetRootTest, LoadTextReadsTheWholeFile) {
     EXPECT_EQ(assets.loadText("texts/empty"), std::string());
     EXPECT_EQ(assets.loadText("texts/none"), std::nullopt);
     LogCapture capture;
-    EXPECT_EQ(assets.loadText("texts/a.txt"), std::nullopt);
-    EXPECT_TRUE(capture.has("resource path rejected: texts/a.txt"));
+    EXPECT_EQ(assets.loadText("texts/a.txt"), std::nullopt);  // the path carries no extension
+    EXPECT_EQ(assets.loadText("texts/../texts/a"), std::nullopt);
+    EXPECT_EQ(capture.lines(),
+              std::vector<std::string>{"resource path rejected: texts/../texts/a"});
 }
 
 }  // namespace

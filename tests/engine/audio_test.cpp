@@ -63,6 +63,9 @@ std::string vorbisId(uint32_t rate) {
 }
 
 enum class Output { Silent, Mixer };
+void PrintTo(Output o, std::ostream* os) {
+    *os << (o == Output::Silent ? "silent backend" : "SDL_mixer backend");
+}
 
 /// An engine whose asset root is a fresh folder of generated sounds.
 class AudioTest : public ::testing::TestWithParam<Output> {

@@ -126,6 +126,7 @@ struct ContactCase {
     Vec2 moveA, moveB;  // moved by code before every frame
     Calls expected;
     bool layersApart = false;
+    friend void PrintTo(const ContactCase& c, std::ostream* os) { *os << c.name; }
 };
 
 struct ContactTable : ::testing::TestWithParam<ContactCase>, PhysicsFixture {};
@@ -210,6 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Physics, ContactTable, ::testing::ValuesIn(kContactCase
 struct CrowdCase {
     const char* name;
     int rows;
+    friend void PrintTo(const CrowdCase& c, std::ostream* os) { *os << c.name; }
 };
 
 struct Crowd : ::testing::TestWithParam<CrowdCase>, PhysicsFixture {};
@@ -379,6 +381,7 @@ TEST_F(PhysicsTest, ReactivatedBodyGoesOnWithItsMotion) {
 struct RemovalCase {
     const char* name;
     bool destroy;
+    friend void PrintTo(const RemovalCase& c, std::ostream* os) { *os << c.name; }
 };
 
 struct CallbackRemoval : ::testing::TestWithParam<RemovalCase>, PhysicsFixture {};
@@ -501,7 +504,11 @@ TEST_F(PhysicsTest, RaycastSeesCodeMovesAtOnceAndSkipsInactiveObjects) {
 // --- moving bodies ---------------------------------------------------------------------------
 
 struct GravityCase {
+    const char* name;
     float gravityScale;
+    friend void PrintTo(const GravityCase& c, std::ostream* os) {
+        *os << c.name << " (gravity scale " << c.gravityScale << ")";
+    }
 };
 
 struct Gravity : ::testing::TestWithParam<GravityCase>, PhysicsFixture {};
@@ -527,13 +534,16 @@ TEST_P(Gravity, DynamicBodyFallsAndWritesItsTransform) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, Gravity,
-                         ::testing::Values(GravityCase{1.f}, GravityCase{0.f}, GravityCase{2.f},
-                                           GravityCase{-0.5f}));
+                         ::testing::Values(GravityCase{"Normal", 1.f}, GravityCase{"Off", 0.f},
+                                           GravityCase{"Double", 2.f},
+                                           GravityCase{"HalfUpwards", -0.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ConstraintCase {
     const char* name;
     Constraints constraints;
     bool xHeld, yHeld;
+    friend void PrintTo(const ConstraintCase& c, std::ostream* os) { *os << c.name; }
 };
 
 struct ConstraintTable : ::testing::TestWithParam<ConstraintCase>, PhysicsFixture {};
@@ -577,6 +587,7 @@ struct RotationCase {
     Constraints constraints;
     bool turnHeld;
     bool afterFirstStep;  // set on a body already in the simulation
+    friend void PrintTo(const RotationCase& c, std::ostream* os) { *os << c.name; }
 };
 
 struct RotationTable : ::testing::TestWithParam<RotationCase>, PhysicsFixture {};
@@ -619,7 +630,11 @@ TEST_F(PhysicsTest, FrozenAxisHoldsAtTheNewPlaceAfterACodeMove) {
 }
 
 struct MassCase {
+    const char* name;
     float mover, target;
+    friend void PrintTo(const MassCase& c, std::ostream* os) {
+        *os << c.name << " (mass " << c.mover << " hits mass " << c.target << ")";
+    }
 };
 
 struct MassTable : ::testing::TestWithParam<MassCase>, PhysicsFixture {};
@@ -639,13 +654,16 @@ TEST_P(MassTable, HeadOnHitSharesMomentumByMass) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, MassTable,
-                         ::testing::Values(MassCase{1.f, 1.f}, MassCase{3.f, 1.f},
-                                           MassCase{1.f, 4.f}));
+                         ::testing::Values(MassCase{"EqualMasses", 1.f, 1.f},
+                                           MassCase{"HeavyMover", 3.f, 1.f},
+                                           MassCase{"HeavyTarget", 1.f, 4.f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct SwitchCase {
     const char* name;
     BodyType from, to;
     bool fallsAfter;
+    friend void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 struct BodyTypeSwitch : ::testing::TestWithParam<SwitchCase>, PhysicsFixture {};
@@ -811,6 +829,7 @@ enum class Support { LoneCollider, ChildOfMovedParent, StaticBody, KinematicBody
 struct SupportCase {
     const char* name;
     Support kind;
+    friend void PrintTo(const SupportCase& c, std::ostream* os) { *os << c.name; }
 };
 
 struct SupportTable : ::testing::TestWithParam<SupportCase>, PhysicsFixture {

@@ -1,8 +1,10 @@
 #include "framework/background_running.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <optional>
 
@@ -191,6 +193,50 @@ TEST_F(RasterTest, AMissingPictureShowsNone) {
     loadRaster(config(4, "no_such_picture_blue", 100));
     EXPECT_EQ(raster().img_Spiral->sprite, nullptr);
     EXPECT_EQ(raster().img_BG->color, (engine::Color{0, 0, 1, 0.5f}));
+}
+
+// Host-given names: anything that names a file inside the picture folder loads, whatever its
+// letters; only a name that could leave the folder is refused, and only that is logged.
+TEST_F(RasterTest, NamesLoadWhenTheFileExistsAndOnlyEscapesAreLogged) {
+    namespace fs = std::filesystem;
+    const fs::path root =
+        fs::temp_directory_path() / ("raster_names_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "BackgroundPicture");
+    const fs::path picture =
+        fs::path(PEEPSTER_TEST_ASSET_DIR) / "BackgroundPicture/stripes_blue.svg";
+    for (const char* name : {"my raster_blue", "条纹", "v1.2 (final)"})
+        fs::copy_file(picture, root / "BackgroundPicture" / (std::string(name) + ".svg"));
+    fs::copy_file(picture, root / "secret.svg");  // what "../secret" would reach
+
+    struct Case {
+        const char* name;
+        bool loads;
+        bool logged;
+    };
+    for (const Case& c : {Case{"my raster_blue", true, false}, Case{"条纹", true, false},
+                          Case{"v1.2 (final)", true, false}, Case{"blockette_条纹", true, false},
+                          Case{"", false, false}, Case{"blockette_", false, false},
+                          Case{"no such picture", false, false}, Case{"../secret", false, true},
+                          Case{"/etc/passwd", false, true}, Case{"./条纹", false, true},
+                          Case{"a\\b", false, true}, Case{"条纹\n", false, true}}) {
+        SCOPED_TRACE(c.name);
+        engine::EngineConfig withRoot;
+        withRoot.assetRoot = root;
+        makeEngine(withRoot);
+        engine::LogCapture log;
+        loadRaster(config(2, c.name, 100));
+        EXPECT_EQ(raster().img_BG->sprite != nullptr, c.loads);
+        if (c.logged) {
+            ASSERT_EQ(log.lines().size(), 1u);
+            EXPECT_NE(log.lines()[0].find("resource path rejected: BackgroundPicture/"),
+                      std::string::npos)
+                << log.lines()[0];
+        } else {
+            EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+        }
+    }
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -80,16 +80,22 @@ struct ParseCase {
     const char* name;
     std::string text;
     std::optional<ReceiveLocalData> expected;  // empty: the text must fail
+    size_t readings = 0;  // values read otherwise than written (null, "180", 2.0)
     friend void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ReceiveLocalDataParseTest : public StaticDateTest,
                                   public ::testing::WithParamInterface<ParseCase> {};
 
-// The parser's verdict, and what ReceiveLocalDataJson makes of it: the record or, on failure,
-// no record, time 60 and exactly one clean log line.
-TEST_P(ReceiveLocalDataParseTest, ParsesStrictly) {
+// The parser's verdict, and what ReceiveLocalDataJson makes of it: the record (silently, also
+// when a value was read otherwise than written) or, on failure, no record, time 60 and exactly
+// one clean log line.
+TEST_P(ReceiveLocalDataParseTest, Parses) {
     const ParseCase& c = GetParam();
+    std::vector<std::string> readings;
+    (void)ReceiveLocalData::FromJson(c.text, nullptr, &readings);
+    EXPECT_EQ(readings.size(), c.readings) << ::testing::PrintToString(readings);
+
     StaticDate::time = 5;
     StaticDate::receiveLocalData = ReceiveLocalData{1, "Old", 1, "old", 1.f};
     engine::LogCapture capture;
@@ -135,20 +141,43 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"TinyFloatRoundsToZero", R"({"RasterSpeed":1e-60})", withSpeed(0.f)},
         ParseCase{"ChineseText", R"({"SceneName":"场景"})",
                   ReceiveLocalData{0, "场景", 0, "", 0.f}},
-        ParseCase{"TimeAsText", R"({"SceneTime":"30"})", std::nullopt},
+        // What hosts' JSON writers make of plain values: taken as meant.
+        ParseCase{"TimeAsText", R"({"SceneTime":"30"})", withTime(30), 1},
+        ParseCase{"SpeedAsText", R"({"RasterSpeed":"180"})", withSpeed(180.f), 1},
+        ParseCase{"NegativeFractionAsText", R"({"RasterSpeed":"-2.5e1"})", withSpeed(-25.f), 1},
+        ParseCase{"IntegralFloatForInt", R"({"SceneTime":2.0})", withTime(2), 1},
+        ParseCase{"ExponentForInt", R"({"SceneTime":1.1e2})", withTime(110), 1},
+        ParseCase{"NegativeZeroForInt", R"({"RasterTypeID":-0.0})", ReceiveLocalData{}, 1},
+        ParseCase{"IntegralFloatAsTextForInt", R"({"SceneTime":"30.0"})", withTime(30), 2},
+        ParseCase{"IntegralFloatAtInt32Limit", R"({"RasterTypeID":-2147483648.0})",
+                  ReceiveLocalData{0, "", INT32_MIN, "", 0.f}, 1},
+        ParseCase{"NullIsAbsent", R"({"SceneName":null,"SceneTime":4})", withTime(4), 1},
+        ParseCase{"NullEverywhere",
+                  R"({"SceneTime":null,"SceneName":null,"RasterTypeID":null,"RasterName":null,)"
+                  R"("RasterSpeed":null})",
+                  ReceiveLocalData{}, 5},
+        // Values that name nothing of the field's type stay refused.
+        ParseCase{"FractionForInt", R"({"SceneTime":2.5})", std::nullopt},
+        ParseCase{"FractionAsTextForInt", R"({"SceneTime":"2.5"})", std::nullopt},
+        ParseCase{"WordForNumber", R"({"RasterSpeed":"abc"})", std::nullopt},
+        ParseCase{"EmptyTextForNumber", R"({"SceneTime":""})", std::nullopt},
+        ParseCase{"SpacedNumberText", R"({"SceneTime":" 30"})", std::nullopt},
+        ParseCase{"TwoNumbersInText", R"({"SceneTime":"3 0"})", std::nullopt},
+        ParseCase{"PlusSignText", R"({"SceneTime":"+5"})", std::nullopt},
+        ParseCase{"HexText", R"({"SceneTime":"0x10"})", std::nullopt},
+        ParseCase{"NaNAsText", R"({"RasterSpeed":"NaN"})", std::nullopt},
         ParseCase{"NameAsNumber", R"({"SceneName":5})", std::nullopt},
-        ParseCase{"SpeedAsText", R"({"RasterSpeed":"180"})", std::nullopt},
-        ParseCase{"Null", R"({"SceneName":null})", std::nullopt},
         ParseCase{"Bool", R"({"SceneTime":true})", std::nullopt},
         ParseCase{"Array", R"({"RasterName":["a"]})", std::nullopt},
         ParseCase{"Object", R"({"RasterTypeID":{}})", std::nullopt},
+        ParseCase{"ArrayForNumber", R"({"RasterSpeed":[1]})", std::nullopt},
         ParseCase{"TooLarge", R"({"SceneTime":2147483648})", std::nullopt},
         ParseCase{"TooSmall", R"({"RasterTypeID":-2147483649})", std::nullopt},
         ParseCase{"HugeInteger", R"({"SceneTime":99999999999999999999})", std::nullopt},
-        // Kept strict on purpose: an integer field takes integer literals only.
-        ParseCase{"IntegralFloatForInt", R"({"SceneTime":30.0})", std::nullopt},
-        ParseCase{"ExponentForInt", R"({"SceneTime":3e1})", std::nullopt},
-        ParseCase{"FractionForInt", R"({"SceneTime":30.5})", std::nullopt},
+        ParseCase{"IntegralFloatTooLarge", R"({"SceneTime":2147483648.0})", std::nullopt},
+        ParseCase{"ExponentTooLarge", R"({"SceneTime":1e10})", std::nullopt},
+        ParseCase{"TextTooLarge", R"({"SceneTime":"2147483648"})", std::nullopt},
+        ParseCase{"SpeedTextBeyondFloat", R"({"RasterSpeed":"1e39"})", std::nullopt},
         ParseCase{"SpeedBeyondFloat", R"({"RasterSpeed":1e39})", std::nullopt},
         ParseCase{"SpeedOverflow", R"({"RasterSpeed":1e999})", std::nullopt},
         ParseCase{"NaNText", R"({"RasterSpeed":NaN})", std::nullopt},

@@ -237,6 +237,7 @@ struct CheckCase {
     std::string json;
     int exitCode;
     std::vector<std::string> expected;  // fragments that must appear, each on some line
+    friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CheckConfig : public ::testing::TestWithParam<CheckCase> {};
@@ -288,7 +289,12 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"SceneTime":9,"SceneName":"Nowhere"})",
                   0,
                   {"this build has no scene \"Nowhere\""}},
-        CheckCase{"floatForInt", R"({"SceneTime":30.0})", 1, {"does not parse", "配置解析失败"}},
+        CheckCase{"readOtherwiseThanWritten",
+                  R"({"SceneTime":30.0,"SceneName":null,"RasterSpeed":"180"})",
+                  0,
+                  {"SceneTime: 30.0 taken as the integer 30", "SceneName: null taken as absent",
+                   "RasterSpeed: text \"180\" taken as the number 180", "speed            380"}},
+        CheckCase{"fractionForInt", R"({"SceneTime":30.5})", 1, {"does not parse", "配置解析失败"}},
         CheckCase{"notJson", "{nope", 1, {"does not parse"}},
         CheckCase{"missingFile", "/no/such/config.json", 1, {"cannot read"}}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });

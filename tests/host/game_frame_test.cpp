@@ -66,6 +66,7 @@ TEST_F(GameFrame, TheFrameworkFindsEveryWidget) {
 
 struct Screen {
     int width, height;
+    friend void PrintTo(const Screen& s, std::ostream* os) { *os << s.width << "x" << s.height; }
 };
 
 class FrameLayout : public SceneTest, public ::testing::WithParamInterface<Screen> {};

@@ -40,7 +40,8 @@ class AudioSystem;
 
 /// Set-up of an Engine.
 struct EngineConfig {
-    std::filesystem::path assetRoot = PEEPSTER_DEFAULT_ASSET_DIR;
+    /// The asset folder (defaultAssetRoot(): the installed assets, else the build's).
+    std::filesystem::path assetRoot = defaultAssetRoot();
     /// The settings file; empty keeps settings in memory only.
     std::filesystem::path settingsPath;
     int screenWidth = 1280;

@@ -1,19 +1,31 @@
 #include "engine/platform/assets.h"
 
+#include <dlfcn.h>
+
 #include <array>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/platform/log.h"
 
 namespace engine {
 namespace {
 
-bool isNameChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '-';
+// ASCII controls and DEL, and the C1 controls U+0080-U+009F (UTF-8 C2 80 to C2 9F): bytes that
+// break log lines and terminals, and that no picture's name needs.
+bool hasControl(std::string_view name) {
+    for (size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        if (byte < 0x20 || byte == 0x7F) return true;
+        if (byte == 0xC2 && i + 1 < name.size()) {
+            const auto next = static_cast<unsigned char>(name[i + 1]);
+            if (next >= 0x80 && next <= 0x9F) return true;
+        }
+    }
+    return false;
 }
 
 std::array<std::string_view, 2> extensionsOf(AssetKind kind) {
@@ -31,19 +43,44 @@ std::array<std::string_view, 2> extensionsOf(AssetKind kind) {
 }  // namespace
 
 bool isValidResourcePath(std::string_view path) {
-    // A whitelist, not a blacklist: every byte is a name character or a separator between two
-    // non-empty names. That alone rules out "..", absolute paths, extensions and odd bytes.
-    if (path.empty() || path.front() == '/' || path.back() == '/') return false;
-    char previous = '/';
-    for (char c : path) {
-        if (c == '/') {
-            if (previous == '/') return false;
-        } else if (!isNameChar(c)) {
-            return false;
-        }
-        previous = c;
+    // Refused is only what could leave the root or mean something else to the file system; any
+    // other name (spaces, dots inside a name, Chinese) is a file name like any other. A leading
+    // or doubled '/' shows up as an empty name, which covers absolute paths too.
+    if (path.empty() || path.find('\\') != std::string_view::npos || hasControl(path)) return false;
+    size_t begin = 0;
+    while (true) {
+        const size_t slash = path.find('/', begin);
+        const std::string_view name = path.substr(
+            begin, slash == std::string_view::npos ? std::string_view::npos : slash - begin);
+        if (name.empty() || name == "." || name == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        begin = slash + 1;
     }
-    return true;
+}
+
+std::filesystem::path defaultAssetRoot() {
+    namespace fs = std::filesystem;
+    static const fs::path root = [] {
+        // The library first: a host's program lives anywhere, its libpeepster.so in the prefix.
+        std::vector<fs::path> binaries;
+        std::error_code ec;
+        Dl_info info{};
+        if (dladdr(reinterpret_cast<void*>(&defaultAssetRoot), &info) && info.dli_fname &&
+            *info.dli_fname) {
+            fs::path self = fs::canonical(info.dli_fname, ec);
+            if (!ec) binaries.push_back(std::move(self));
+        }
+        fs::path program = fs::canonical("/proc/self/exe", ec);
+        if (!ec) binaries.push_back(std::move(program));
+        for (const fs::path& binary : binaries) {
+            for (const char* way : {PEEPSTER_LIB_TO_ASSETS, PEEPSTER_BIN_TO_ASSETS}) {
+                const fs::path candidate = (binary.parent_path() / way).lexically_normal();
+                if (fs::is_directory(candidate, ec)) return candidate;
+            }
+        }
+        return fs::path(PEEPSTER_DEFAULT_ASSET_DIR);
+    }();
+    return root;
 }
 
 std::string escapeForLog(std::string_view text) {

@@ -9,11 +9,18 @@
 
 namespace engine {
 
-/// True if `path` is a resource path: one or more names separated by single '/', each name made
-/// of ASCII letters, digits, '_' and '-' only. So it is relative, has no extension and cannot
-/// climb out of the asset root ("..", ".", absolute paths, back-slashes, NUL, spaces, dots and
-/// non-ASCII bytes are all refused, as are empty names such as in "a//b" or a trailing '/').
+/// True if `path` is a resource path: one or more non-empty names separated by single '/', none
+/// of them "." or "..", with no back-slash and no control character (ASCII controls, NUL and DEL
+/// included, and the C1 controls). So it is relative and cannot climb out of the asset root:
+/// "", "/a", "a//b", "a/", "./a", "a/../b" and "a\\b" are refused. Any other name is allowed,
+/// spaces, dots inside a name and non-ASCII letters included ("my picture", "a.b", "图片").
+/// The path carries no extension: the loader appends the kind's extensions to it.
 bool isValidResourcePath(std::string_view path);
+
+/// The asset root used when the host names none: the installed assets when this code runs from
+/// an installed library or program (the data folder beside its prefix, found from the file the
+/// code was loaded from), otherwise the build's asset folder. Worked out once per process.
+std::filesystem::path defaultAssetRoot();
 
 /// `text` made safe for one log line: printable ASCII stays, a back-slash is doubled and every
 /// other byte (controls, DEL, anything non-ASCII) becomes \xNN. The result is always plain ASCII.
