@@ -69,7 +69,8 @@ void peepster_config_defaults(peepster_config* config);
 
 /// Creates the module and starts loading its idle scene "Main" (it is up after the first
 /// peepster_step). `config` NULL means the defaults. Returns NULL, with a log line saying why,
-/// when a module already lives in this process or the set-up fails.
+/// when a module already lives in this process, the asset folder does not exist or holds none
+/// of the module's assets (the line names the folder), or the set-up fails.
 peepster_module* peepster_create(const peepster_config* config);
 
 /// Destroys the module: every scene object goes away with its calls, settings reach the disk,
@@ -102,7 +103,8 @@ int peepster_step(peepster_module* module, double seconds);
 
 /// Draws the current frame into the host's buffer: `height` rows of `pitch` bytes (0 means
 /// width * 4), each pixel four bytes R, G, B, A. When the buffer's size differs from the view
-/// size, the view takes the buffer's size. Returns 0, or -1 for bad arguments.
+/// size, the view takes the buffer's size. Returns 0, or -1 for bad arguments: a NULL buffer,
+/// a size below 1, a pitch below width * 4, or a buffer of 2 GiB or more (pitch * height).
 int peepster_render(peepster_module* module, uint8_t* rgba, int width, int height, int pitch);
 
 /// The view changed size (pixels) or went in or out of full screen. Sizes below 1 become 1.
@@ -112,6 +114,24 @@ void peepster_set_screen(peepster_module* module, int width, int height, int ful
 /// bytes, truncated and NUL-terminated when `len` > 0. Returns the name's full length in bytes
 /// (like snprintf), or -1 for a NULL module.
 int peepster_active_scene(peepster_module* module, char* buf, size_t len);
+
+/// Writes the training report of the current run (or the last one, once it has ended) into
+/// `buf` of `len` bytes, truncated and NUL-terminated when `len` > 0; `buf` NULL with `len` 0
+/// asks for the size. Returns the report's full length in bytes without the NUL (like
+/// snprintf), or -1 for a NULL module. The report is one JSON object (UTF-8):
+///   "configuration": {"received": the text as it arrived, "inForce": the values in force after
+///                     validation} (null before a configuration started a run),
+///   "stimulus": {"periodUnits" (sliding pictures: the spatial period along the motion, canvas
+///                units) or "arms" (spirals), "temporalHz" (light-dark cycles a second at a
+///                fixed point of the screen), "aboveFlashGuideline" (over 3 a second)} (null
+///                until the raster is up; measuring it takes tens of milliseconds, once),
+///   "scene", "configuredSeconds" (SceneTime), "trainedSeconds" (simulated seconds from the
+///   scene start to the end message, or so far), "ended" (true once the end message was sent),
+///   "games": [{"startedAt", "endedAt" (seconds since the scene started; null while playing),
+///              "score", "level" (games with levels), "outcome": "died", "won", "refreshed",
+///              "training ended" or "playing"}].
+/// The report is read, never sent: the end message stays the only message to the host.
+int peepster_report(peepster_module* module, char* buf, size_t len);
 
 #if defined(__GNUC__)
 #pragma GCC visibility pop

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/static_date.h"
+#include "framework/training_report.h"
 #include "resources/resource_manager.h"
 
 namespace {
@@ -50,7 +51,8 @@ void BackgroundRunning::start() {
         engine::log("游戏背景光栅数据出错，请检查！");
         BGTypeId = 0;
     }
-    if (TextureName.starts_with(kBlockettePrefix)) {
+    const bool blockette = TextureName.starts_with(kBlockettePrefix);
+    if (blockette) {
         TextureName.erase(0, kBlockettePrefix.size());
         // Half the pixels per unit draws every tile at half its size.
         engine::GameObject* parent = gameObject().parent();
@@ -62,6 +64,7 @@ void BackgroundRunning::start() {
         engine::log("游戏背景光栅速度出错，请检查！");
         BGSpeed = kDefaultSpeed;
     }
+    const float configuredSpeed = BGSpeed;
     BGSpeed += kSpeedBase;
     // No name is a missing picture like any other, not a path to refuse (and log). Any other
     // name comes from the host; the engine's resource-path check refuses what could leave the
@@ -72,6 +75,7 @@ void BackgroundRunning::start() {
             : Singleton<ResourceManager>::GetInstance().loadResource<engine::Sprite>(
                   "BackgroundPicture/" + TextureName);
     Init(static_cast<BGType>(BGTypeId + 1), std::move(sprite));
+    TrainingReport::RasterInForce(*this, blockette, configuredSpeed);
 }
 
 void BackgroundRunning::Init(BGType bGType, std::shared_ptr<engine::Sprite> sprite) {

@@ -32,9 +32,9 @@ size_t utf8SequenceLength(std::string_view s, uint32_t& cp) {
     return n;
 }
 
-}  // namespace
-
-std::string OneLogLine(std::string_view text) {
+// Both log forms: a line-breaking character is always written out; back-slashes are doubled
+// only where the line must be read back exactly.
+std::string escaped(std::string_view text, bool doubleBackslash) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
@@ -53,7 +53,7 @@ std::string OneLogLine(std::string_view text) {
             }
         }
         switch (byte) {
-            case '\\': out += "\\\\"; break;
+            case '\\': out += doubleBackslash ? "\\\\" : "\\"; break;
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
             case '\t': out += "\\t"; break;
@@ -69,4 +69,14 @@ std::string OneLogLine(std::string_view text) {
         ++i;
     }
     return out;
+}
+
+}  // namespace
+
+std::string OneLogLine(std::string_view text) {
+    return escaped(text, true);
+}
+
+std::string ControlsEscaped(std::string_view text) {
+    return escaped(text, false);
 }

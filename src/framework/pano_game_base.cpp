@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "framework/static_date.h"
+#include "framework/training_report.h"
 #include "framework/vanta_or_move.h"
 #include "resources/resource_manager.h"
 
@@ -82,6 +83,8 @@ void Pano_GameBase::start() {
     }
     audioSource = getComponent<engine::AudioSource>();
     Button_MusicOnClick();
+    // The countdown starts with this frame, and so does the run's clock in the report.
+    TrainingReport::SceneStarted();
 }
 
 void Pano_GameBase::update() {
@@ -104,7 +107,12 @@ void Pano_GameBase::onDestroy() {
 }
 
 void Pano_GameBase::SetValueText(int index, std::string str) {
-    if (index < 0 || index >= kRows) return;
+    if (index < 0) {
+        // A row below 0 is a caller's mistake worth a line; rows above 4 are silently none.
+        engine::log("SetValueText: index " + std::to_string(index) + " is out of range (0 to 4)");
+        return;
+    }
+    if (index >= kRows) return;
     const auto row = static_cast<size_t>(index);
     if (row >= SetTextName.size()) return;
     if (engine::Text* value = SetTextName[row].get()) value->setText(std::move(str));
@@ -119,12 +127,14 @@ void Pano_GameBase::Button_Quit() {
 void Pano_GameBase::Button_RefreshOnClick() {
     IsMain = false;
     engine::log("刷新按钮");
+    TrainingReport::GameEnded(GameOutcome::Refreshed);
     reloadActiveScene();
 }
 
 void Pano_GameBase::Button_SetMainOnClick() {
     engine::log("主界面");
     IsMain = true;
+    TrainingReport::GameEnded(GameOutcome::Refreshed);
     reloadActiveScene();
 }
 

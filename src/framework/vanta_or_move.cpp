@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "framework/log_line.h"
 #include "framework/static_date.h"
+#include "framework/training_report.h"
 #include "resources/resource_manager.h"
 
 namespace {
@@ -81,8 +82,8 @@ void VantaOrMove::update() {
 }
 
 void VantaOrMove::ReceiveGameConfigMessage(std::string_view Json) {
-    // The text comes from outside: escaped so that it stays one line whatever it holds.
-    engine::log("原生传来配置参数:" + OneLogLine(Json));
+    // Exactly as received, except control characters, which would break the log into lines.
+    engine::log("原生传来配置参数:" + ControlsEscaped(Json));
     StaticDate::ReceiveLocalDataJson(Json);
     if (!StaticDate::receiveLocalData) return;  // logged by the parser; time stays 60
     const ReceiveLocalData& config = *StaticDate::receiveLocalData;
@@ -97,11 +98,14 @@ void VantaOrMove::ReceiveGameConfigMessage(std::string_view Json) {
         engine::log("场景不存在: " + OneLogLine(config.SceneName));
         return;
     }
+    TrainingReport::RunStarted(Json, config);
     Singleton<ResourceManager>::GetInstance()._resourceLoader.LoadSceneAsync(config.SceneName, false);
 }
 
 void VantaOrMove::MoveCommon(std::string_view str) {
     engine::Engine& engine = engine::Engine::current();
+    // Before the message: a host that reads the report when it arrives finds the run ended.
+    TrainingReport::RunEnded();
     // The host may not be listening; going back to "Main" must not depend on it.
     try {
         engine.host().sendToHost(str);

@@ -1,5 +1,6 @@
 // The C interface: each function checks its arguments and forwards to peepster::Module.
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -29,6 +30,16 @@ auto guarded(const char* what, F&& fn, decltype(fn()) onError) -> decltype(fn())
         engine::log(std::string("peepster: ") + what + " failed");
     }
     return onError;
+}
+
+// snprintf's contract: as much as fits, always terminated, the full length returned.
+int copyOut(const std::string& text, char* buf, size_t len) {
+    if (buf && len > 0) {
+        const size_t n = text.size() < len - 1 ? text.size() : len - 1;
+        std::memcpy(buf, text.data(), n);
+        buf[n] = '\0';
+    }
+    return text.size() > static_cast<size_t>(INT_MAX) ? -1 : static_cast<int>(text.size());
 }
 
 }  // namespace
@@ -142,13 +153,13 @@ void peepster_set_screen(peepster_module* module, int width, int height, int ful
 
 int peepster_active_scene(peepster_module* module, char* buf, size_t len) {
     if (!module) return -1;
-    const std::string name = module->module->activeScene();
-    if (buf && len > 0) {
-        const size_t n = name.size() < len - 1 ? name.size() : len - 1;
-        std::memcpy(buf, name.data(), n);
-        buf[n] = '\0';
-    }
-    return static_cast<int>(name.size());
+    return copyOut(module->module->activeScene(), buf, len);
+}
+
+int peepster_report(peepster_module* module, char* buf, size_t len) {
+    if (!module) return -1;
+    return guarded(
+        "report", [&] { return copyOut(module->module->report(), buf, len); }, -1);
 }
 
 }  // extern "C"

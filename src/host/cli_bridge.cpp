@@ -1,24 +1,35 @@
 // `peepster bridge`: a host on the other end of two pipes.
 //
-// stdin: one host call per line, a JSON object {"object": "GameRoot", "method": "...", "arg":
-// "..."}; "object" defaults to "GameRoot", "arg" to "" (an arg that is not a string is passed as
-// its JSON text, so a configuration may be sent as an object). Blank lines are skipped.
+// stdin: one line each, at most LineReader::kMaxLine (1 MiB) bytes:
+//   - a host call {"object": "GameRoot", "method": "...", "arg": "...", "at": 12.5}; "object"
+//     defaults to "GameRoot", "arg" to "" (an arg that is not a string is passed as its JSON
+//     text, so a configuration may be sent as an object); "at", optional, holds the call until
+//     the simulated clock reaches that many seconds;
+//   - a clock line {"advance": 2.5}: runs that much simulated time, then writes the marker
+//     "\advanced <clock>" on stdout (<clock> in seconds, three decimals). No message line can
+//     look like it: in a message line a back-slash is always followed by another, "n" or "r".
+//   Lines are taken in order: a line waits until the one before it (an "at" or an advance) is
+//   done. Blank lines are skipped.
 // stdout: every message to the host, one per line, exactly as sent except that a back-slash,
-// newline or carriage return inside it is written as \\, \n or \r.
+// newline or carriage return inside it is written as \\, \n or \r; and the advance markers.
 // stderr: "scene: <name>" whenever the active scene changes, "error: line N: <why>" for a line
-// that is not a host call (nothing else happens for it), and the log as "log: <line>" with --log.
+// that is refused (nothing else happens for it), and the log as "log: <line>" with --log.
 //
-// Headless, frames of 1/fps simulated seconds run back to back (or paced to the wall clock with
-// --realtime); the bridge ends once stdin has closed and --seconds simulated seconds have passed
-// since (0: right after the calls already read have been delivered). What has arrived on stdin
-// is read right before each frame, so the same input gives the same run.
+// Headless, the simulated clock never runs ahead of the client: while stdin is open and no line
+// waits for the clock, no frame runs; frames (1/fps simulated seconds each) run only for an "at"
+// or an advance, and after stdin closes, for --seconds more seconds and at least until every
+// call read has been delivered. So the same lines give the same run, byte for byte, however fast
+// or slowly they are written. With --realtime, or in a window, frames run all the time at the
+// wall clock's pace and input is taken before each frame as it comes.
 
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -27,6 +38,7 @@
 #include "engine/render/view.h"
 #include "host/bot_registry.h"
 #include "host/cli_common.h"
+#include "host/line_reader.h"
 #include "host/module.h"
 
 namespace peepster {
@@ -43,14 +55,27 @@ void writeLine(FILE* stream, std::string_view text) {
     std::fflush(stream);
 }
 
-struct ParsedCall {
+/// One line of input: a host call (maybe held until `at`), a clock advance, or a refused line
+/// (its error is written in its turn, so that it lands at the same place in every run).
+struct Item {
+    std::string error;
+    bool advance = false;
+    double seconds = 0.0;  // advance: how long; call: the "at" time, or -1 for none
     std::string object;
     std::string method;
     std::string arg;
 };
 
-/// One stdin line as a host call, or the reason it is not one.
-std::optional<ParsedCall> parseCall(const std::string& line, std::string* error) {
+/// A non-negative, finite number of seconds from `value`, or none.
+std::optional<double> secondsValue(const nlohmann::json& value) {
+    if (!value.is_number()) return std::nullopt;
+    const double s = value.get<double>();
+    if (!std::isfinite(s) || s < 0.0) return std::nullopt;
+    return s;
+}
+
+/// One stdin line as an item, or the reason it is not one.
+std::optional<Item> parseLine(const std::string& line, std::string* error) {
     nlohmann::json j = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded()) {
         *error = "not JSON";
@@ -60,26 +85,95 @@ std::optional<ParsedCall> parseCall(const std::string& line, std::string* error)
         *error = "not a JSON object";
         return std::nullopt;
     }
-    ParsedCall call{std::string(kHostObject), {}, {}};
+    Item item;
+    if (auto advance = j.find("advance"); advance != j.end()) {
+        if (j.contains("method")) {
+            *error = "a line is either a host call or an advance, not both";
+            return std::nullopt;
+        }
+        const std::optional<double> s = secondsValue(*advance);
+        if (!s) {
+            *error = "\"advance\" must be a number of seconds, 0 or more";
+            return std::nullopt;
+        }
+        item.advance = true;
+        item.seconds = *s;
+        return item;
+    }
     auto method = j.find("method");
     if (method == j.end() || !method->is_string() ||
         method->get_ref<const std::string&>().empty()) {
         *error = "\"method\" must be a non-empty string";
         return std::nullopt;
     }
-    call.method = method->get<std::string>();
+    item.method = method->get<std::string>();
+    item.object = std::string(kHostObject);
     if (auto object = j.find("object"); object != j.end()) {
         if (!object->is_string()) {
             *error = "\"object\" must be a string";
             return std::nullopt;
         }
         if (!object->get_ref<const std::string&>().empty())
-            call.object = object->get<std::string>();
+            item.object = object->get<std::string>();
+    }
+    item.seconds = -1.0;
+    if (auto at = j.find("at"); at != j.end() && !at->is_null()) {
+        const std::optional<double> s = secondsValue(*at);
+        if (!s) {
+            *error = "\"at\" must be a number of seconds, 0 or more";
+            return std::nullopt;
+        }
+        item.seconds = *s;
     }
     if (auto arg = j.find("arg"); arg != j.end() && !arg->is_null())
-        call.arg = arg->is_string() ? arg->get<std::string>() : arg->dump();
-    return call;
+        item.arg = arg->is_string()
+                       ? arg->get<std::string>()
+                       : arg->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return item;
 }
+
+std::string advanceMarker(double clock) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "\\advanced %.3f", clock);
+    return buf;
+}
+
+/// Reads stdin on the frame thread: everything that has arrived, or (when `wait`) blocks until
+/// something arrives or stdin closes.
+class Input {
+public:
+    explicit Input(LineReader::Sink sink) : sink_(std::move(sink)) {}
+
+    bool closed() const { return closed_; }
+
+    void pump(bool wait) {
+        // Large reads keep a huge line cheap; the reader itself is linear in what it is fed.
+        static constexpr size_t kChunk = 64 * 1024;
+        buffer_.resize(kChunk);
+        bool waited = false;
+        while (!closed_) {
+            pollfd fd{STDIN_FILENO, POLLIN, 0};
+            const int ready = ::poll(&fd, 1, wait && !waited ? -1 : 0);
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) return;
+            waited = true;
+            const ssize_t n = ::read(STDIN_FILENO, buffer_.data(), buffer_.size());
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            if (n <= 0) {
+                reader_.finish(sink_);
+                closed_ = true;
+                return;
+            }
+            reader_.feed(std::string_view(buffer_.data(), static_cast<size_t>(n)), sink_);
+        }
+    }
+
+private:
+    LineReader reader_;
+    LineReader::Sink sink_;
+    std::string buffer_;
+    bool closed_ = false;
+};
 
 }  // namespace
 
@@ -90,7 +184,10 @@ int bridgeCommand(const BridgeOptions& o) {
         window = engine::WindowView::open("Peepster bridge", o.width, o.height, false);
         headless = !window;
     }
+    // Headless and not paced: the clock moves only when the client asks it to.
+    const bool lockstep = headless && !o.realtime;
 
+    const bool reporting = !o.report.empty();
     ModuleConfig mc;
     mc.width = o.width;
     mc.height = o.height;
@@ -100,9 +197,16 @@ int bridgeCommand(const BridgeOptions& o) {
     mc.logToStderr = false;
     if (o.log)
         mc.onLog = [](std::string_view line) { writeLine(stderr, "log: " + std::string(line)); };
-    mc.onMessage = [](std::string_view message) { writeLine(stdout, escapeLine(message)); };
+    Module* live = nullptr;
+    mc.onMessage = [&](std::string_view message) {
+        writeLine(stdout, escapeLine(message));
+        // The run has ended by the time its end message goes out.
+        if (reporting && live) writeReportFile(o.report, live->report());
+    };
     auto module = Module::create(mc);
     if (!module) return 2;
+    live = module.get();
+    if (reporting && !writeReportFile(o.report, module->report())) return 2;
     if (window) {
         module->setScreen(window->width(), window->height(), false);
         module->attachView(window.get());
@@ -113,88 +217,101 @@ int bridgeCommand(const BridgeOptions& o) {
         module->engine().input().setSource(&bots);
     }
 
-    // stdin is read on this thread, without blocking, right before every frame: all that has
-    // arrived by then is delivered by that frame. So a headless run of the same input always
-    // plays out the same way, however fast the other end writes.
-    bool eof = false;
-    long number = 0;
-    std::string pending;
-    auto handle = [&](std::string line) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos) return;
+    std::deque<Item> waiting;
+    Input input([&](LineReader::Line line) {
+        const std::string where = "error: line " + std::to_string(line.number) + ": ";
+        if (line.tooLong) {
+            waiting.push_back(
+                {where + "longer than " + std::to_string(LineReader::kMaxLine) + " bytes"});
+            return;
+        }
+        std::string& text = line.text;
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        if (text.find_first_not_of(" \t") == std::string::npos) return;
         std::string error;
-        if (auto call = parseCall(line, &error)) {
-            module->hostCall(call->object, call->method, call->arg);
-        } else {
-            writeLine(stderr, "error: line " + std::to_string(number) + ": " + error);
-        }
-    };
-    auto pumpInput = [&] {
-        char buffer[4096];
-        while (!eof) {
-            pollfd fd{STDIN_FILENO, POLLIN, 0};
-            if (::poll(&fd, 1, 0) <= 0) return;
-            const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                if (!pending.empty()) handle(std::exchange(pending, {}));
-                eof = true;
-                return;
-            }
-            pending.append(buffer, static_cast<size_t>(n));
-            for (size_t nl; (nl = pending.find('\n')) != std::string::npos;) {
-                handle(pending.substr(0, nl));
-                pending.erase(0, nl + 1);
-            }
-        }
-    };
+        if (std::optional<Item> item = parseLine(text, &error))
+            waiting.push_back(std::move(*item));
+        else
+            waiting.push_back({where + error});
+    });
 
     ScreenshotWriter shots(o.screenshots);
     const double dt = 1.0 / o.fps;
+    constexpr double kEpsilon = 1e-9;
     std::string scene;
     uint64_t frame = 0;
-    double simulated = 0.0;
+    double clock = 0.0;  // simulated seconds
     double nextShot = 1.0;
-    std::optional<double> eofTime;
+    std::optional<double> advanceTo;
+    std::optional<double> closedAt;
     const auto start = Clock::now();
     auto last = start;
-    for (;;) {
-        pumpInput();
-        if (!eofTime && eof) eofTime = simulated;
+
+    auto runFrame = [&]() -> bool {
         if (window) {
-            if (!window->pollEvents(module->engine())) break;
+            if (!window->pollEvents(module->engine())) return false;
             const auto now = Clock::now();
             module->step(window->minimised() ? 0.0
                                              : std::chrono::duration<double>(now - last).count());
             last = now;
-            simulated = module->engine().time();
+            clock = module->engine().time();
         } else {
             module->step(dt);
-            simulated = static_cast<double>(frame + 1) * dt;
+            // Counted in frames, so that the clock does not drift from the sum of steps.
+            clock = static_cast<double>(frame + 1) * dt;
         }
         ++frame;
         if (std::string active = module->activeScene(); active != scene) {
             scene = active;
             writeLine(stderr, "scene: " + scene);
         }
-        if (simulated + 1e-9 >= nextShot) {
+        if (clock + kEpsilon >= nextShot) {
             shots.write(*module);
             nextShot += 1.0;
         }
-        if (eofTime && simulated > *eofTime && simulated + 1e-9 >= *eofTime + o.seconds) break;
         if (o.realtime && !window) {
             std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
-                                                      std::chrono::duration<double>(simulated)));
+                                                      std::chrono::duration<double>(clock)));
         } else if (window) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        return true;
+    };
+
+    for (;;) {
+        // Lockstep waits for the client when there is nothing to run for.
+        input.pump(lockstep && waiting.empty());
+        while (!waiting.empty()) {
+            Item& item = waiting.front();
+            if (!item.error.empty()) {
+                writeLine(stderr, item.error);
+            } else if (item.advance) {
+                if (!advanceTo) advanceTo = clock + item.seconds;
+                if (clock + kEpsilon < *advanceTo) break;
+                writeLine(stdout, advanceMarker(clock));
+                advanceTo.reset();
+            } else {
+                if (clock + kEpsilon < item.seconds) break;
+                module->hostCall(item.object, item.method, item.arg);
+            }
+            waiting.pop_front();
+        }
+        if (waiting.empty() && input.closed()) {
+            if (!closedAt) closedAt = clock;
+            const bool delivered = !module->engine().host().pending();
+            if (frame > 0 && delivered && clock + kEpsilon >= *closedAt + o.seconds) break;
+        } else if (waiting.empty() && lockstep) {
+            continue;  // nothing to run for until the client writes again
+        }
+        if (!runFrame()) break;
     }
+    const bool reported = !reporting || writeReportFile(o.report, module->report());
     module->engine().input().setSource(nullptr);
     module->attachView(nullptr);
+    live = nullptr;
     module.reset();
     window.reset();
-    return 0;
+    return reported ? 0 : 2;
 }
 
 }  // namespace peepster

@@ -52,6 +52,25 @@ std::string statusLine(double simulatedSeconds, std::string_view scene) {
     return head + std::string(scene) + " time=" + StaticDate::GetSecondTrianTime();
 }
 
+bool writeReportFile(const std::filesystem::path& file, const std::string& json) {
+    std::filesystem::path temporary = file;
+    temporary += ".partial";
+    bool ok = false;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        ok =
+            out && out.write(json.data(), static_cast<std::streamsize>(json.size())) && out.flush();
+    }
+    std::error_code ec;
+    if (ok) std::filesystem::rename(temporary, file, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(temporary, ec);
+        std::fprintf(stderr, "peepster: cannot write the report '%s'\n", file.string().c_str());
+        return false;
+    }
+    return true;
+}
+
 bool displayAvailable() {
     auto set = [](const char* name) {
         const char* v = std::getenv(name);

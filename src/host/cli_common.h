@@ -30,6 +30,10 @@ std::string escapeLine(std::string_view message);
 /// shows it).
 std::string statusLine(double simulatedSeconds, std::string_view scene);
 
+/// Writes `json` to `file` whole: into a file beside it, then renamed over it, so that a reader
+/// never sees half a report. False, with a line on stderr, when it cannot be written.
+bool writeReportFile(const std::filesystem::path& file, const std::string& json);
+
 /// True when a window can be opened: a display is named ($DISPLAY or $WAYLAND_DISPLAY) and SDL
 /// is not told to use its dummy or offscreen video driver.
 bool displayAvailable();
@@ -72,6 +76,8 @@ struct RunOptions {
     int height = 720;
     bool keepGoing = false;
     bool audio = true;
+    /// Training report file, written at the start, when the run ends and at exit; "" for none.
+    std::string report;
     /// --settings: unset for the user's data folder, "" for memory only.
     std::optional<std::string> settings;
 };
@@ -89,6 +95,8 @@ struct BridgeOptions {
     bool bot = false;
     int width = 1280;
     int height = 720;
+    /// Training report file, written at the start, when a run ends and at exit; "" for none.
+    std::string report;
     /// --settings, as for `run`.
     std::optional<std::string> settings;
 };

@@ -1,6 +1,8 @@
 // `peepster run`: plays one configuration in a window (real time) or headless (fixed step).
 // stdout: one status line per simulated second, "[t=12.0s] scene=Flapwing time=00:48", and one
 // line per message to the host, "[t=63.0s] message: 剩余时间为0，游戏结束". stderr: the log.
+// With --report FILE the training report is written at the start (so that a path that cannot
+// be written stops the run before it starts), when the run ends and at exit.
 
 #include <chrono>
 #include <cstdio>
@@ -122,10 +124,13 @@ int runCommand(const RunOptions& o) {
     mc.seed = o.seed;
     mc.settingsPath = settingsPathFor(o.settings);
     mc.audio = !headless && o.audio;
-    mc.onMessage = [&state](std::string_view message) {
+    Module* live = nullptr;
+    mc.onMessage = [&](std::string_view message) {
         if (message == VantaOrMove::kEndMessage) state.ended = true;
         std::printf("[t=%.1fs] message: %s\n", state.now, escapeLine(message).c_str());
         std::fflush(stdout);
+        // The run has ended by the time its end message goes out.
+        if (!o.report.empty() && live) writeReportFile(o.report, live->report());
     };
 
     std::unique_ptr<engine::WindowView> window;
@@ -139,6 +144,9 @@ int runCommand(const RunOptions& o) {
     }
     auto module = Module::create(mc);
     if (!module) return 2;
+    live = module.get();
+    // Written at once too, so that a path that cannot be written stops the run before it starts.
+    if (!o.report.empty() && !writeReportFile(o.report, module->report())) return 2;
     if (window) module->setScreen(window->width(), window->height(), false);
 
     BotSwitch bots;
@@ -151,7 +159,9 @@ int runCommand(const RunOptions& o) {
     ScreenshotWriter shots(o.screenshots);
     int rc = headless ? runHeadless(o, headlessSeconds(o, config), *module, state, shots)
                       : runWindow(o, *module, *window, state, shots);
+    if (!o.report.empty() && !writeReportFile(o.report, module->report())) rc = 2;
     module->engine().input().setSource(nullptr);
+    live = nullptr;
     module.reset();
     window.reset();
     return rc;

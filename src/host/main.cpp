@@ -46,6 +46,11 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(16, 8192));
     runCmd->add_flag("--keep-going", run.keepGoing, "Do not stop when the training has ended");
     runCmd->add_flag("!--mute", run.audio, "No sound in a window");
+    runCmd->add_option("--report", run.report,
+                       "Write the training report (JSON: the configuration as received and in "
+                       "force, scene, configuredSeconds, trainedSeconds, ended, and each game's "
+                       "startedAt, endedAt, score, level and outcome) to this file at the start, "
+                       "when the run ends and at exit");
     runCmd->add_option("--settings", run.settings,
                        "Settings file (coins, upgrades, skins) kept from run to run; default: "
                        "peepster/settings.json in $XDG_DATA_HOME or ~/.local/share; '' keeps them "
@@ -53,23 +58,31 @@ int main(int argc, char** argv) {
     runCmd->callback([&] { rc = peepster::runCommand(run); });
 
     peepster::BridgeOptions bridge;
-    CLI::App* bridgeCmd = app.add_subcommand("bridge",
-                                             "Talk to a host over pipes. stdin: one host call per "
-                                             "line, {\"object\": \"GameRoot\", \"method\": "
-                                             "\"ReceiveGameConfigMessage\", \"arg\": \"<text>\"} "
-                                             "(object defaults to GameRoot, arg to \"\"; a "
-                                             "non-string arg is passed as its JSON text). stdout: "
-                                             "each message to the host on one line, with "
-                                             "\\\\, \\n and \\r standing for a back-slash, newline "
-                                             "and carriage return inside it. stderr: "
-                                             "\"scene: <name>\" when the active scene changes, "
-                                             "\"error: line N: <why>\" for a line that is not "
-                                             "a host call, and the log with --log. Ends once stdin "
-                                             "has closed and --seconds simulated seconds "
-                                             "have passed since.");
+    CLI::App* bridgeCmd = app.add_subcommand(
+        "bridge",
+        "Talk to a host over pipes. stdin, one line each (at most 1 MiB, 1048576 bytes; a longer "
+        "line is refused): a host call {\"object\": \"GameRoot\", \"method\": "
+        "\"ReceiveGameConfigMessage\", \"arg\": \"<text>\", \"at\": <seconds>} (object "
+        "defaults to GameRoot, arg to \"\"; a non-string arg is passed as its JSON text; the "
+        "optional at holds the call until the simulated clock reaches it; a time already past "
+        "sends it at once), or a clock line "
+        "{\"advance\": <seconds>}, which runs that much simulated time and then writes the "
+        "marker \"\\advanced <clock>\" on stdout. Lines are taken in order, each after the "
+        "one before is done. stdout: each message to the host on one line, with \\\\, \\n and "
+        "\\r standing for a back-slash, newline and carriage return inside it (so no message "
+        "line starts with a back-slash and a letter other than n or r), and the markers. "
+        "stderr: \"scene: <name>\" when the active scene changes, \"error: line N: <why>\" "
+        "for a refused line, and the log with --log.\n\n"
+        "Headless, the simulated clock never runs ahead of the client: while stdin is open and "
+        "no line waits for an at or an advance, no frame runs. After stdin closes, --seconds "
+        "more simulated seconds run, and at least until every call read has been delivered. The "
+        "same lines thus give the same output, however fast or slowly they are written. With "
+        "--realtime (or in a window) frames run all the time, paced to the wall clock, and "
+        "input is taken as it comes.");
     bridgeCmd->add_flag(
         "--headless", bridge.headless,
-        "No window (also the case without a display): fixed steps of 1/fps, back to back");
+        "No window (also the case without a display): fixed steps of 1/fps, run only as the "
+        "input asks");
     bridgeCmd->add_option("--fps", bridge.fps, "Frames per simulated second")
         ->default_val(60)
         ->check(CLI::Range(1, 1000));
@@ -77,17 +90,21 @@ int main(int argc, char** argv) {
         ->default_val(1);
     bridgeCmd
         ->add_option("--seconds", bridge.seconds,
-                     "Simulated seconds to go on after stdin closes (0: stop once the calls read "
-                     "are delivered)")
+                     "Simulated seconds to go on after stdin closes (0: stop once every call read "
+                     "is delivered)")
         ->default_val(0)
         ->check(CLI::NonNegativeNumber);
     bridgeCmd->add_option("--screenshots", bridge.screenshots,
                           "Folder for one PNG per simulated second");
     bridgeCmd->add_flag("--realtime", bridge.realtime,
-                        "Pace the headless frames to the wall clock");
+                        "Run headless frames all the time, paced to the wall clock (input is "
+                        "taken as it comes: not repeatable)");
     bridgeCmd->add_flag("--bot", bridge.bot,
                         "Let the active game's autopilot play through the input layer");
     bridgeCmd->add_flag("--log", bridge.log, "Copy the module's log to stderr as \"log: <line>\"");
+    bridgeCmd->add_option("--report", bridge.report,
+                          "Write the training report (JSON, as for run --report) to this file "
+                          "at the start, whenever a run ends and at exit");
     bridgeCmd->add_option(
         "--settings", bridge.settings,
         "Settings file (coins, upgrades, skins) kept from run to run; default: "

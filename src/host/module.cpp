@@ -1,6 +1,9 @@
 #include "host/module.h"
 
+#include <array>
+#include <climits>
 #include <stdexcept>
+#include <system_error>
 
 #include "engine/platform/log.h"
 #include "engine/render/render_system.h"
@@ -10,6 +13,7 @@
 #include "framework/singleton.h"
 #include "framework/static_date.h"
 #include "framework/tip_perfab_manager.h"
+#include "framework/training_report.h"
 #include "framework/vanta_or_move.h"
 #include "host/bot_registry.h"
 #include "resources/resource_manager.h"
@@ -22,10 +26,25 @@ namespace {
 // Main thread only, like everything but host calls and input.
 bool moduleAlive = false;
 
+// The folders the module's assets live in; a folder with none of them is not an asset folder.
+constexpr std::array<const char*, 6> kAssetFolders = {
+    "BackgroundPicture", "BackgroundMusic", "UI", "Sounds", "Flapwing", "Skyhop"};
+
+/// Why `root` cannot be the module's asset folder, or "" when it can.
+std::string assetFolderProblem(const std::filesystem::path& root) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root, ec))
+        return "the asset folder '" + root.string() + "' does not exist or is not a folder";
+    for (const char* folder : kAssetFolders)
+        if (std::filesystem::is_directory(root / folder, ec)) return {};
+    return "the asset folder '" + root.string() + "' holds none of the module's assets";
+}
+
 }  // namespace
 
 void resetProcessState() {
     StaticDate::ResetForTests();
+    TrainingReport::ResetForTests();
     Pano_GameBase::ResetForTests();
     SceneSingleton<VantaOrMove>::ResetForTests();
     SceneSingleton<TipPerfabManager>::ResetForTests();
@@ -51,11 +70,26 @@ std::unique_ptr<Module> Module::create(ModuleConfig config) {
         engine::log("peepster: an engine already runs in this process; the module cannot start");
         return nullptr;
     }
+    // The host learns why through its own log, as it will once the module lives.
+    auto refuse = [&config](const std::string& why) -> std::unique_ptr<Module> {
+        engine::Log::setStderr(config.logToStderr);
+        engine::Log::setHostSink(config.onLog ? engine::Log::Sink(config.onLog)
+                                              : engine::Log::Sink());
+        engine::log("peepster: " + why);
+        engine::Log::setHostSink({});
+        engine::Log::setStderr(true);
+        return nullptr;
+    };
+    // Without its assets the module would start and draw grey boxes without a word.
+    const std::filesystem::path root = config.assetRoot.empty()
+                                           ? std::filesystem::path(engine::EngineConfig{}.assetRoot)
+                                           : config.assetRoot;
+    if (const std::string problem = assetFolderProblem(root); !problem.empty())
+        return refuse(problem + "; the module does not start");
     try {
         return std::unique_ptr<Module>(new Module(std::move(config)));
     } catch (const std::exception& e) {
-        engine::log(std::string("peepster: the module did not start: ") + e.what());
-        return nullptr;
+        return refuse(std::string("the module did not start: ") + e.what());
     }
 }
 
@@ -135,9 +169,14 @@ void Module::renderTo(engine::RenderTarget& target) {
 }
 
 bool Module::renderInto(uint8_t* rgba, int width, int height, int pitch) {
-    if (!rgba || width < 1 || height < 1) return false;
-    if (pitch == 0) pitch = width * 4;
-    if (pitch < width * 4) return false;
+    if (!rgba || width < 1 || height < 1 || pitch < 0) return false;
+    // Sizes are counted in 64 bits: width * 4 and pitch * height overflow an int long before
+    // they overflow that, and a buffer the renderer cannot address is refused.
+    const int64_t rowBytes = int64_t{width} * 4;
+    if (rowBytes > INT_MAX) return false;
+    if (pitch == 0) pitch = static_cast<int>(rowBytes);
+    if (pitch < rowBytes) return false;
+    if (int64_t{pitch} * height > INT_MAX) return false;
     if (!hostBuffer_ || hostPixels_ != rgba || hostPitch_ != pitch ||
         hostBuffer_->width() != width || hostBuffer_->height() != height) {
         hostBuffer_.reset();
@@ -147,6 +186,10 @@ bool Module::renderInto(uint8_t* rgba, int width, int height, int pitch) {
     }
     renderTo(*hostBuffer_);
     return true;
+}
+
+std::string Module::report() const {
+    return TrainingReport::ToJson();
 }
 
 }  // namespace peepster

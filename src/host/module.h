@@ -49,7 +49,8 @@ inline constexpr std::string_view kConfigMethod = "ReceiveGameConfigMessage";
 class Module {
 public:
     /// Makes the module and requests "Main" (up after the first step). Null, with a log line,
-    /// when a module already lives or the engine cannot start.
+    /// when a module already lives, the asset folder does not exist or holds none of the
+    /// module's assets, or the engine cannot start.
     static std::unique_ptr<Module> create(ModuleConfig config);
     /// True while a Module lives in this process.
     static bool alive();
@@ -72,8 +73,12 @@ public:
     /// Draws the current frame into `target` now (its size becomes the screen size if it
     /// differs), leaving the attached view as it was.
     void renderTo(engine::RenderTarget& target);
-    /// Draws into a host RGBA buffer (`pitch` 0: width * 4). False for bad arguments.
+    /// Draws into a host RGBA buffer (`pitch` 0: width * 4). False for bad arguments, a row
+    /// shorter than width * 4 bytes, or a buffer of 2 GiB or more (pitch * height).
     bool renderInto(uint8_t* rgba, int width, int height, int pitch);
+
+    /// The training report of the current (or last) run as JSON (see TrainingReport).
+    std::string report() const;
 
     /// Name of the active scene, "" before the first one is up.
     std::string activeScene() const { return engine_->activeSceneName(); }

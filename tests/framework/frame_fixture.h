@@ -23,6 +23,7 @@
 #include "framework/singleton.h"
 #include "framework/static_date.h"
 #include "framework/tip_perfab_manager.h"
+#include "framework/training_report.h"
 #include "framework/vanta_or_move.h"
 #include "resources/resource_manager.h"
 #include "resources/template_library.h"
@@ -32,6 +33,7 @@ namespace frame_test {
 /// Puts every process-wide slot of the frame back to its first state.
 inline void resetProcessState() {
     StaticDate::ResetForTests();
+    TrainingReport::ResetForTests();
     Pano_GameBase::ResetForTests();
     SceneSingleton<VantaOrMove>::ResetForTests();
     SceneSingleton<TipPerfabManager>::ResetForTests();

@@ -49,8 +49,12 @@ TEST_F(HudTest, ShowsTheRowsOfTheGameAndHidesTheRest) {
 
 TEST_F(HudTest, SetValueTextWritesOnlyRowsZeroToFour) {
     loadGame();
-    for (int index : {-1, 5, 7}) hud().SetValueText(index, "x");
+    engine::LogCapture log;
+    for (int index : {-1, 5, 7, -30}) hud().SetValueText(index, "x");
     for (size_t row = 0; row < 5; ++row) EXPECT_EQ(hud().SetTextName[row]->text(), "editor");
+    // A negative row is refused with one line naming it; rows above 4 are silently none.
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"SetValueText: index -1 is out of range (0 to 4)",
+                                                     "SetValueText: index -30 is out of range (0 to 4)"}));
     for (int index = 0; index < 5; ++index) hud().SetValueText(index, std::to_string(index * 10));
     for (size_t row = 0; row < 5; ++row) EXPECT_EQ(hud().SetTextName[row]->text(), std::to_string(row * 10));
 }

@@ -97,14 +97,26 @@ TEST_F(VantaOrMoveTest, UnknownSceneIsLoggedAndStays) {
     EXPECT_EQ(StaticDate::time, 45);
 }
 
-TEST_F(VantaOrMoveTest, ReceivedTextStaysOneLogLine) {
-    engine::LogCapture log;
-    const std::string json = "{\"SceneTime\":\n 5,\r\"SceneName\":\"Flap\x01wing\"}\n";
-    frame_test::postConfig(engine(), json);
-    step();
-    const std::string expected = "原生传来配置参数:{\"SceneTime\":\\n 5,\\r\"SceneName\":\"Flap\\x01wing\"}\\n";
-    EXPECT_TRUE(log.has(expected));
-    for (const auto& line : log.lines()) EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+TEST_F(VantaOrMoveTest, ReceivedTextIsLoggedAsSentSaveControlCharacters) {
+    struct Case {
+        std::string sent, logged;
+    };
+    const std::vector<Case> cases = {
+        // What hosts' JSON writers produce stays exactly as it came: escapes, spaces, Chinese.
+        {R"({ "SceneTime": 5, "SceneName": "Fl\u0061pwing", "RasterName": "a\\b 中文" })",
+         R"({ "SceneTime": 5, "SceneName": "Fl\u0061pwing", "RasterName": "a\\b 中文" })"},
+        // Only what would break the log into lines is written out.
+        {"{\"SceneTime\":\n 5,\r\"SceneName\":\"Flap\x01wing\"}\n",
+         "{\"SceneTime\":\\n 5,\\r\"SceneName\":\"Flap\\x01wing\"}\\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        engine::LogCapture log;
+        frame_test::postConfig(engine(), c.sent);
+        step();
+        EXPECT_TRUE(log.has("原生传来配置参数:" + c.logged)) << log.lines().front();
+        for (const auto& line : log.lines()) EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    }
 }
 
 TEST_F(VantaOrMoveTest, SecondConfigurationInARowWins) {
@@ -221,24 +233,28 @@ TEST_F(VantaOrMoveTest, LoadTextRevealsTheLoadingTextOverAndOver) {
 }
 
 TEST(OneLogLineTest, EscapesWhatWouldBreakTheLine) {
+    // OneLogLine can be read back (back-slashes doubled); ControlsEscaped keeps everything else.
     struct Case {
-        std::string in, out;
+        std::string in, oneLine, controls;
     };
     const std::vector<Case> cases = {
-        {"plain {\"a\":1}", "plain {\"a\":1}"},
-        {"中文配置", "中文配置"},
-        {"a\nb\r\tc", "a\\nb\\r\\tc"},
-        {"back\\slash", "back\\\\slash"},
-        {std::string("nul\0x", 5), "nul\\x00x"},
-        {"\x7f", "\\x7F"},
-        {"\xff\xfe", "\\xFF\\xFE"},          // not UTF-8
-        {"\xe4\xb8", "\\xE4\\xB8"},          // cut sequence
-        {"\xc0\xaf", "\\xC0\\xAF"},          // overlong '/'
-        {"\xed\xa0\x80", "\\xED\\xA0\\x80"},  // surrogate
-        {"\xc2\x85", "\\xC2\\x85"},          // NEL
-        {"\xe2\x80\xa8", "\\xE2\\x80\\xA8"},  // line separator
+        {"plain {\"a\":1}", "plain {\"a\":1}", "plain {\"a\":1}"},
+        {"中文配置", "中文配置", "中文配置"},
+        {"a\nb\r\tc", "a\\nb\\r\\tc", "a\\nb\\r\\tc"},
+        {"back\\slash \\u4e2d", "back\\\\slash \\\\u4e2d", "back\\slash \\u4e2d"},
+        {std::string("nul\0x", 5), "nul\\x00x", "nul\\x00x"},
+        {"\x7f", "\\x7F", "\\x7F"},
+        {"\xff\xfe", "\\xFF\\xFE", "\\xFF\\xFE"},                // not UTF-8
+        {"\xe4\xb8", "\\xE4\\xB8", "\\xE4\\xB8"},                // cut sequence
+        {"\xc0\xaf", "\\xC0\\xAF", "\\xC0\\xAF"},                // overlong '/'
+        {"\xed\xa0\x80", "\\xED\\xA0\\x80", "\\xED\\xA0\\x80"},  // surrogate
+        {"\xc2\x85", "\\xC2\\x85", "\\xC2\\x85"},                // NEL
+        {"\xe2\x80\xa8", "\\xE2\\x80\\xA8", "\\xE2\\x80\\xA8"},  // line separator
     };
-    for (const auto& c : cases) EXPECT_EQ(OneLogLine(c.in), c.out) << c.out;
+    for (const auto& c : cases) {
+        EXPECT_EQ(OneLogLine(c.in), c.oneLine) << c.oneLine;
+        EXPECT_EQ(ControlsEscaped(c.in), c.controls) << c.controls;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <unistd.h>
 
 #include "support/child_process.h"
 
@@ -16,15 +21,16 @@ constexpr const char* kEnd = "剩余时间为0，游戏结束";
 const std::string kConfig =
     R"({"SceneTime":3,"SceneName":"RasterPreview","RasterTypeID":2,"RasterName":"thebigsquare_blackandred","RasterSpeed":180})";
 
-std::string configCall(const std::string& json) {
-    // The configuration travels as the text of "arg", escaped as a JSON string.
-    std::string escaped;
-    for (char c : json) {
-        if (c == '"' || c == '\\') escaped += '\\';
-        escaped += c;
-    }
-    return R"({"object":"GameRoot","method":"ReceiveGameConfigMessage","arg":")" + escaped +
-           "\"}\n";
+/// A host call line carrying the configuration `json` (as the text of "arg"), with "at" when
+/// `at` is 0 or more.
+std::string configCall(const std::string& json, double at = -1) {
+    nlohmann::json line = {{"object", "GameRoot"}, {"method", "ReceiveGameConfigMessage"}, {"arg", json}};
+    if (at >= 0) line["at"] = at;
+    return line.dump() + "\n";
+}
+
+std::string previewConfig(int seconds) {
+    return R"({"SceneTime":)" + std::to_string(seconds) + R"(,"SceneName":"RasterPreview"})";
 }
 
 std::vector<std::string> withPrefix(const std::vector<std::string>& lines,
@@ -78,6 +84,11 @@ TEST(Bridge, EachMalformedLineGetsOneErrorLineAndChangesNothing) {
         {R"({"method":""})", "\"method\""},
         {R"({"method":"ReceiveGameConfigMessage","object":3})", "\"object\""},
         {R"({"method":"ReceiveGameConfigMessage")", "not JSON"},
+        {R"({"method":"ReceiveGameConfigMessage","at":-2})", "\"at\""},
+        {R"({"method":"ReceiveGameConfigMessage","at":"soon"})", "\"at\""},
+        {R"({"advance":-1})", "\"advance\""},
+        {R"({"advance":"1"})", "\"advance\""},
+        {R"({"advance":1,"method":"ReceiveGameConfigMessage"})", "either"},
     };
     std::string input;
     for (const Case& c : cases) input += std::string(c.line) + "\n";
@@ -98,6 +109,125 @@ TEST(Bridge, EachMalformedLineGetsOneErrorLineAndChangesNothing) {
     EXPECT_EQ(errors.size() + withPrefix(r.errLines(), "scene: ").size(), r.errLines().size())
         << r.err;
     EXPECT_EQ(r.outLines(), std::vector<std::string>{kEnd});
+}
+
+// --- the clock: the client drives it -------------------------------------------------------
+
+// The same lines, written at once, one line at a time with pauses, and in small pieces that cut
+// lines apart: the same run, byte for byte, on both streams.
+TEST(BridgeClock, SlowAndFastClientsGetTheSameRunByteForByte) {
+    const std::vector<std::string> lines = {
+        configCall(kConfig),
+        R"({"advance":1.5})" "\n",
+        R"({"method":"NoSuchMethod","arg":"x"})" "\n",
+        configCall(previewConfig(2), 2.25),
+        R"({"advance":0})" "\n",
+        "not json\n",
+    };
+    std::string all;
+    for (const std::string& l : lines) all += l;
+    std::vector<std::string> pieces;
+    for (size_t i = 0; i < all.size(); i += 7) pieces.push_back(all.substr(i, 7));
+
+    const std::vector<std::string> args = {"bridge", "--headless", "--log", "--seconds", "3"};
+    const ChildResult fast = runPeepster(args, all);
+    const ChildResult slow = test_support::runPeepsterPaced(args, lines, 150);
+    const ChildResult cut = test_support::runPeepsterPaced(args, pieces, 3);
+    ASSERT_EQ(fast.exitCode, 0) << fast.err;
+    EXPECT_EQ(fast.out,
+              std::string("\\advanced 1.500\n\\advanced 2.250\n") + kEnd + "\n");
+    for (const ChildResult* r : {&slow, &cut}) {
+        EXPECT_EQ(r->exitCode, 0);
+        EXPECT_EQ(r->out, fast.out);
+        EXPECT_EQ(r->err, fast.err);
+    }
+}
+
+// With stdin closed at once, --seconds alone decides how far the run gets: the configuration is
+// always delivered, and the countdown ends only when there is time for it.
+TEST(BridgeClock, SecondsAfterStdinClosesBoundTheRun) {
+    struct Case {
+        int sceneTime;
+        const char* seconds;
+        bool ends;
+    };
+    const Case cases[] = {{3, "2", false}, {10, "2", false}, {3, "0", false}, {3, "5", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sceneTime) + " s training, --seconds " + c.seconds);
+        const ChildResult r = runPeepster({"bridge", "--headless", "--log", "--seconds", c.seconds},
+                                          configCall(previewConfig(c.sceneTime)));
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.err.find("log: 原生传来配置参数:" + previewConfig(c.sceneTime)),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.outLines(), c.ends ? std::vector<std::string>{kEnd} : std::vector<std::string>{});
+    }
+}
+
+// A call held until 2 s starts a 1 s run there: its end message comes between the markers of
+// 2.9 s and 3.4 s, and a call whose time has passed goes at once.
+TEST(BridgeClock, AtHoldsACallAndAdvanceMarksTheClock) {
+    const std::string input = configCall(previewConfig(1), 2) + R"({"advance":0})" "\n" +
+                              R"({"advance":0.9})" "\n" + R"({"advance":0.5})" "\n" +
+                              configCall(previewConfig(1), 0.5) + R"({"advance":1.5})" "\n";
+    const ChildResult r = bridge(input, "0");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.outLines(),
+              (std::vector<std::string>{"\\advanced 2.000", "\\advanced 2.900", kEnd,
+                                        "\\advanced 3.400", kEnd, "\\advanced 4.900"}));
+}
+
+// Lines over 1 MiB are refused without stalling the bridge; a line of exactly 1 MiB is taken.
+TEST(BridgeInput, LinesOverTheLimitAreRefusedAndReadingGoesOn) {
+    constexpr size_t kLimit = size_t{1} << 20;
+    std::string atLimit = configCall(kConfig);
+    atLimit.pop_back();                           // the newline
+    atLimit.insert(1, kLimit - atLimit.size(), ' ');  // JSON allows blanks after '{'
+    ASSERT_EQ(atLimit.size(), kLimit);
+    const std::string input = std::string(3 * kLimit, 'x') + "\n" + std::string(kLimit + 1, ' ') +
+                              "\n" + atLimit + "\n";
+    const ChildResult r = bridge(input, "5");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(withPrefix(r.errLines(), "error: "),
+              (std::vector<std::string>{"error: line 1: longer than 1048576 bytes",
+                                        "error: line 2: longer than 1048576 bytes"}));
+    EXPECT_EQ(r.outLines(), std::vector<std::string>{kEnd});
+}
+
+// --- the training report ---------------------------------------------------------------------
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(BridgeReport, WrittenWhenTheRunEndsAndAtExit) {
+    const std::string path = ::testing::TempDir() + "peepster_bridge_report_" +
+                             std::to_string(::getpid()) + ".json";
+    const ChildResult r = runPeepster({"bridge", "--headless", "--seconds", "5", "--report", path},
+                                      configCall(kConfig));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const nlohmann::json report = nlohmann::json::parse(readFile(path), nullptr, false);
+    std::remove(path.c_str());
+    ASSERT_FALSE(report.is_discarded());
+    EXPECT_EQ(report["configuration"]["received"], kConfig);
+    EXPECT_EQ(report["configuration"]["inForce"]["speedInForce"], 380.0);
+    EXPECT_EQ(report["scene"], "RasterPreview");
+    EXPECT_EQ(report["configuredSeconds"], 3);
+    EXPECT_TRUE(report["ended"]);
+    // Three ticks of at least a second each.
+    EXPECT_GE(report["trainedSeconds"].get<double>(), 3.0);
+    EXPECT_LT(report["trainedSeconds"].get<double>(), 3.2);
+    EXPECT_TRUE(report["games"].empty()) << "the preview plays no game";
+
+    const ChildResult bad = runPeepster(
+        {"bridge", "--headless", "--report", "/no/such/folder/report.json"}, configCall(kConfig));
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find("cannot write the report '/no/such/folder/report.json'"),
+              std::string::npos)
+        << bad.err;
 }
 
 // --- check-config ----------------------------------------------------------------------------

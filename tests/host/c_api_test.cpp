@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -24,10 +30,22 @@ constexpr double kStep = 1.0 / 50.0;
 struct HostSide {
     std::vector<std::string> messages;
     std::vector<std::string> log;
+    /// Set to read the training report as each message arrives (into `reports`).
+    peepster_module* module = nullptr;
+    std::vector<std::string> reports;
 
     static void onMessage(void* user, const char* text, size_t length) {
         EXPECT_EQ(std::strlen(text), length);
-        static_cast<HostSide*>(user)->messages.emplace_back(text, length);
+        auto* host = static_cast<HostSide*>(user);
+        host->messages.emplace_back(text, length);
+        if (!host->module) return;
+        // Sized first, then read, as snprintf is used.
+        const int size = peepster_report(host->module, nullptr, 0);
+        ASSERT_GT(size, 0);
+        std::string report(static_cast<size_t>(size) + 1, '\0');
+        ASSERT_EQ(peepster_report(host->module, report.data(), report.size()), size);
+        report.pop_back();
+        host->reports.push_back(report);
     }
     static void onLog(void* user, const char* line, size_t length) {
         static_cast<HostSide*>(user)->log.emplace_back(line, length);
@@ -126,6 +144,13 @@ TEST_F(CApi, TrainingRunSendsTheEndMessageOnceAndReturnsToMain) {
     ASSERT_GT(stepUntilScene("Main", 5 * 50), 0);
     step(100);
     EXPECT_EQ(host_.messages, std::vector<std::string>{kEnd});
+    // Read for the first time with the run's scene gone: the raster's figures are still there.
+    std::string report(static_cast<size_t>(peepster_report(module_, nullptr, 0)) + 1, '\0');
+    peepster_report(module_, report.data(), report.size());
+    const nlohmann::json r = nlohmann::json::parse(report.c_str());
+    EXPECT_TRUE(r["ended"]);
+    ASSERT_TRUE(r["stimulus"].is_object()) << report;
+    EXPECT_GT(r["stimulus"]["periodUnits"].get<double>(), 0.0);
 }
 
 TEST_F(CApi, ActiveSceneTruncatesLikeSnprintf) {
@@ -141,6 +166,85 @@ TEST_F(CApi, ActiveSceneTruncatesLikeSnprintf) {
         EXPECT_STREQ(buf, c.text);
     }
     EXPECT_EQ(peepster_active_scene(module_, nullptr, 0), 4);
+}
+
+TEST_F(CApi, ReportIsCompleteWhenTheEndMessageArrives) {
+    host_.module = module_;
+    const std::string c = config(2);
+    peepster_host_call(module_, "GameRoot", "ReceiveGameConfigMessage", c.c_str());
+    ASSERT_GT(stepUntilScene("RasterPreview", 5), 0);
+    ASSERT_GT(stepUntilScene("Main", 10 * 50), 0);
+    ASSERT_EQ(host_.reports.size(), 1u);
+    const nlohmann::json report = nlohmann::json::parse(host_.reports[0]);
+    EXPECT_EQ(report["configuration"]["received"], c);
+    EXPECT_EQ(report["scene"], "RasterPreview");
+    EXPECT_EQ(report["configuredSeconds"], 2);
+    EXPECT_TRUE(report["ended"]);
+    EXPECT_GE(report["trainedSeconds"].get<double>(), 2.0);
+    EXPECT_LE(report["trainedSeconds"].get<double>(), 2.0 + 3 * kStep);
+
+    // Truncated like snprintf: what fits, terminated, and the full length returned.
+    char small[11];
+    std::memset(small, 'x', sizeof small);
+    EXPECT_EQ(peepster_report(module_, small, sizeof small),
+              static_cast<int>(host_.reports[0].size()));
+    EXPECT_EQ(std::string(small), host_.reports[0].substr(0, 10));
+    EXPECT_EQ(peepster_report(nullptr, small, sizeof small), -1);
+}
+
+TEST_F(CApi, RenderRefusesSizesThatOverflow) {
+    step(1);
+    struct Case {
+        int width, height, pitch;
+    };
+    // None of these may touch the buffer: each is refused before drawing.
+    const Case cases[] = {
+        {1 << 29, 1, 0},              // width * 4 overflows an int
+        {INT_MAX, 1, 0},
+        {(1 << 29) - 1, 2, 0},        // a row fits, the buffer does not
+        {16, 1 << 28, 64},            // pitch * height is 2^34
+        {16, 2, INT_MAX},
+        {16, 16, -64},
+    };
+    uint8_t pixel[4] = {};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", pitch " +
+                     std::to_string(c.pitch));
+        EXPECT_EQ(peepster_render(module_, pixel, c.width, c.height, c.pitch), -1);
+    }
+}
+
+TEST(CApiSetUp, CreateRefusesAFolderWithoutTheAssets) {
+    namespace fs = std::filesystem;
+    const fs::path empty = fs::path(::testing::TempDir()) / ("peepster_no_assets_" + std::to_string(::getpid()));
+    fs::create_directories(empty);
+    const fs::path file = empty / "a_file";
+    std::ofstream(file) << "not a folder";
+    const struct {
+        std::string folder, why;
+    } cases[] = {
+        {"/no/such/peepster/assets", "does not exist"},
+        {file.string(), "is not a folder"},
+        {empty.string(), "holds none of the module's assets"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        HostSide host;
+        peepster_config config;
+        peepster_config_defaults(&config);
+        config.asset_root = c.folder.c_str();
+        config.log_to_stderr = 0;
+        config.on_log = &HostSide::onLog;
+        config.user_data = &host;
+        peepster_module* m = peepster_create(&config);
+        EXPECT_EQ(m, nullptr);
+        peepster_destroy(m);
+        ASSERT_EQ(host.log.size(), 1u);
+        EXPECT_NE(host.log[0].find("'" + c.folder + "'"), std::string::npos) << host.log[0];
+        EXPECT_NE(host.log[0].find(c.why), std::string::npos) << host.log[0];
+        EXPECT_FALSE(peepster::Module::alive());
+    }
+    fs::remove_all(empty);
 }
 
 TEST_F(CApi, RenderFillsTheHostBufferAndKeepsItsPadding) {

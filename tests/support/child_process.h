@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -100,33 +101,39 @@ inline std::optional<Child> startPeepster(const std::vector<std::string>& args) 
     return Child{pid, in[1], out[0], err[0]};
 }
 
-/// Runs peepster with `args`, feeding `input` on stdin. A child still running after
-/// `limitSeconds` of wall time is killed (a hung child must not hang the suite).
-inline ChildResult runPeepster(const std::vector<std::string>& args, const std::string& input = {},
-                               int limitSeconds = 120) {
+/// Runs peepster with `args`, writing `chunks` to its stdin one after the other with `pauseMs`
+/// of wall time between them (a slow client), then closing it, and collects stdout and stderr.
+/// A child still running after `limitSeconds` of wall time is killed (a hung child must not
+/// hang the suite).
+inline ChildResult runPeepsterPaced(const std::vector<std::string>& args,
+                                    const std::vector<std::string>& chunks, int pauseMs,
+                                    int limitSeconds = 120) {
     const std::optional<Child> child = startPeepster(args);
     if (!child) return {};
     const pid_t pid = child->pid;
+    using Clock = std::chrono::steady_clock;
 
     ChildResult result;
-    size_t written = 0;
+    size_t chunk = 0, written = 0;
     int inFd = child->in;
-    if (input.empty()) {
-        close(inFd);
-        inFd = -1;
-    } else {
-        fcntl(inFd, F_SETFL, O_NONBLOCK);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+    fcntl(inFd, F_SETFL, O_NONBLOCK);
+    auto nextWrite = Clock::now();
+    const auto deadline = Clock::now() + std::chrono::seconds(limitSeconds);
     bool outOpen = true, errOpen = true;
     while (outOpen || errOpen) {
-        if (std::chrono::steady_clock::now() > deadline) {
+        if (Clock::now() > deadline) {
             kill(pid, SIGKILL);
             break;
         }
+        // The slow client pauses before it closes stdin too.
+        if (inFd >= 0 && chunk == chunks.size() && Clock::now() >= nextWrite) {
+            close(inFd);
+            inFd = -1;
+        }
+        const bool writing = inFd >= 0 && chunk < chunks.size() && Clock::now() >= nextWrite;
         pollfd fds[3] = {{child->out, POLLIN, 0}, {child->err, POLLIN, 0}, {inFd, POLLOUT, 0}};
-        const nfds_t count = inFd >= 0 ? 3 : 2;
-        if (poll(fds, count, 200) < 0 && errno != EINTR) break;
+        const int timeout = inFd >= 0 && !writing ? std::max(1, pauseMs / 4) : 200;
+        if (poll(fds, writing ? 3 : 2, timeout) < 0 && errno != EINTR) break;
         char buf[4096];
         for (int i = 0; i < 2; ++i) {
             bool& open = i == 0 ? outOpen : errOpen;
@@ -137,13 +144,15 @@ inline ChildResult runPeepster(const std::vector<std::string>& args, const std::
             else
                 (i == 0 ? result.out : result.err).append(buf, static_cast<size_t>(n));
         }
-        if (inFd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
-            const ssize_t n = write(inFd, input.data() + written, input.size() - written);
+        if (writing && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            const std::string& data = chunks[chunk];
+            const ssize_t n = write(inFd, data.data() + written, data.size() - written);
             if (n > 0) written += static_cast<size_t>(n);
-            if (n < 0 && errno != EAGAIN) written = input.size();
-            if (written == input.size()) {
-                close(inFd);
-                inFd = -1;
+            if (n < 0 && errno != EAGAIN) written = data.size();
+            if (written == data.size()) {
+                ++chunk;
+                written = 0;
+                nextWrite = Clock::now() + std::chrono::milliseconds(pauseMs);
             }
         }
     }
@@ -154,6 +163,14 @@ inline ChildResult runPeepster(const std::vector<std::string>& args, const std::
     waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+/// Runs peepster with `args`, feeding `input` on stdin at once.
+inline ChildResult runPeepster(const std::vector<std::string>& args, const std::string& input = {},
+                               int limitSeconds = 120) {
+    return runPeepsterPaced(args, input.empty() ? std::vector<std::string>{}
+                                                : std::vector<std::string>{input},
+                            0, limitSeconds);
 }
 
 }  // namespace test_support

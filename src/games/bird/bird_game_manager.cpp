@@ -9,6 +9,7 @@
 #include "framework/pano_game_base.h"
 #include "framework/pano_main_base.h"
 #include "framework/static_date.h"
+#include "framework/training_report.h"
 #include "games/bird/bird_pipe.h"
 #include "games/bird/bird_resources_manager.h"
 
@@ -38,6 +39,7 @@ Bird_GameManager::Bird_GameManager(const Bird_GameManager& o)
 
 void Bird_GameManager::Score(int32_t value) {
     score = value;
+    TrainingReport::GameScore(value);
     if (Pano_GameBase* hud = GamePanel.get()) hud->SetValueText(1, std::to_string(value));
 }
 
@@ -58,6 +60,7 @@ void Bird_GameManager::update() {
 }
 
 void Bird_GameManager::StartGame() {
+    TrainingReport::GameStarted();
     StaticDate::SkinFilePath = engine::random().range(0, 5);
     StaticDate::DifficultyID = engine::random().range(0, 4);
     Score(0);

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collision2d.h"
 #include "framework/pano_game_base.h"
+#include "framework/training_report.h"
 #include "games/bird/bird_game_manager.h"
 #include "resources/resource_manager.h"
 
@@ -33,6 +34,7 @@ engine::Routine Bird_PipeUpOrDown::GameEnd() {
     // At once, so that contacts during the sounds start no second ending.
     if (Bird_GameManager* gm = Bird_GameManager::Instance().get())
         gm->GameState(Bird_GameState::GAMESTATE_END);
+    TrainingReport::GameEnded(GameOutcome::Died);
     co_await engine::waitSeconds(playFor(hitMusic.get()));
     co_await engine::waitSeconds(playFor(dieMusic.get()));
     Pano_GameBase::IsMain = false;

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody2d.h"
+#include "framework/training_report.h"
 #include "games/helicopter/helicopter_const.h"
 #include "games/helicopter/helicopter_enemy_soldier.h"
 #include "games/helicopter/helicopter_player_controller.h"
@@ -153,6 +154,7 @@ void Helicopter_HGameController::Victory() {
     Helicopter_SoundManager::stop(&Helicopter_SoundManager::chopGoingLoop);
     Helicopter_SoundManager::play(&Helicopter_SoundManager::victory);
     Win = true;
+    TrainingReport::GameEnded(GameOutcome::Won);
     stopAllRoutines();
     engine::SettingsStore& settings = engine::Engine::current().settings();
     if (parachutistAmount == 5) settings.setInt(RescueMedalKey(mapLevel), 1);
@@ -177,6 +179,7 @@ void Helicopter_HGameController::Rescue() {
 
 void Helicopter_HGameController::UpdateScore() {
     if (mapLevel != 0) GetDataScore = EnemyBonus + BossBonus + RescueBonus;
+    TrainingReport::GameScore(GetDataScore);
 }
 
 void Helicopter_HGameController::UpdateCoin() {

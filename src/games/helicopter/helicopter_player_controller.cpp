@@ -7,6 +7,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
+#include "framework/training_report.h"
 #include "games/helicopter/helicopter_const.h"
 #include "games/helicopter/helicopter_drones.h"
 #include "games/helicopter/helicopter_enemy_soldier.h"
@@ -173,6 +174,7 @@ engine::Routine Helicopter_PlayerController::Die() {
     Sounds::play(&Sounds::playerExplode);
     Sounds::stop(&Sounds::chopGoingLoop);
     Dead = true;
+    TrainingReport::GameEnded(GameOutcome::Died);
     if (Helicopter_HGameController* c = controller()) c->stopAllRoutines();
     if (engine::Rigidbody2D* body = rigid2D.get())
         body->setConstraints(engine::Constraints::FreezePosition);

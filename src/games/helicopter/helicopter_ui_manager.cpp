@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "framework/pano_game_base.h"
 #include "framework/pano_main_base.h"
+#include "framework/training_report.h"
 #include "games/helicopter/helicopter_const.h"
 #include "games/helicopter/helicopter_h_game_controller.h"
 #include "games/helicopter/helicopter_player_controller.h"
@@ -55,6 +56,8 @@ void Helicopter_UIManager::awake() {
 
 void Helicopter_UIManager::StartGameCallback() {
     const int32_t level = engine::random().range(1, 7);
+    TrainingReport::GameStarted();
+    TrainingReport::GameLevel(level);
     Helicopter_HGameController* c = Helicopter_HGameController::Instance().get();
     if (c) {
         c->mapLevel = level;

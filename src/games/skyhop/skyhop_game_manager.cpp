@@ -9,6 +9,7 @@
 #include "framework/event_center.h"
 #include "framework/pano_game_base.h"
 #include "framework/pano_main_base.h"
+#include "framework/training_report.h"
 #include "games/skyhop/skyhop_manager_vars.h"
 #include "games/skyhop/skyhop_sound_manager.h"
 #include "resources/resource_manager.h"
@@ -48,6 +49,7 @@ void Skyhop_GameManager::Init() {
     if (Skyhop_SoundManager* sounds = Skyhop_SoundManager::Instance().get())
         sounds->ButtonClickPlay();
     IsGameStarted = true;
+    TrainingReport::GameStarted();
     if (Pano_GameBase* hud = FGUI.get()) hud->SetValueText(1, "0");
 
     // The scene promises the player and eight skins; a scene that breaks that only loses the look.
@@ -66,6 +68,7 @@ void Skyhop_GameManager::PlayerMove() {
 void Skyhop_GameManager::AddGameScore() {
     if (!counting()) return;
     ++GameScore;
+    TrainingReport::GameScore(GameScore);
     if (Pano_GameBase* hud = FGUI.get()) hud->SetValueText(1, std::to_string(GameScore));
     IsScoreLevel(GameScore);
 }

@@ -11,6 +11,7 @@
 #include "engine/render/sorting_layers.h"
 #include "engine/render/sprite_renderer.h"
 #include "framework/event_center.h"
+#include "framework/training_report.h"
 #include "games/skyhop/skyhop_game_manager.h"
 #include "games/skyhop/skyhop_manager_vars.h"
 #include "games/skyhop/skyhop_object_pool.h"
@@ -152,6 +153,7 @@ engine::Routine Skyhop_PlayerController::DealyShowGameOverPanel() {
 void Skyhop_PlayerController::die(Skyhop_GameManager& gm, Death how) {
     if (Skyhop_SoundManager* s = sounds()) s->DealPlay();
     gm.IsGameOver = true;
+    TrainingReport::GameEnded(GameOutcome::Died);
     startRoutine(DealyShowGameOverPanel());
     switch (how) {
         case Death::Falling:
