@@ -151,8 +151,11 @@ T* GameObject::getComponent() const {
     if constexpr (std::is_final_v<T>) {
         // Nothing derives from T: its exact type says it all, without a walk of the hierarchy
         // (lookups of the UI and physics types run up whole trees every frame).
-        for (const auto& c : components_)
-            if (c && typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        for (const auto& c : components_) {
+            if (!c) continue;
+            const Component& component = *c;
+            if (typeid(component) == typeid(T)) return static_cast<T*>(c.get());
+        }
     } else {
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
