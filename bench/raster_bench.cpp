@@ -127,8 +127,9 @@ Result measure(const Kind& kind) {
     r.medianMs = rounds[rounds.size() / 2];
     r.allocsPerFrame = static_cast<double>(allocations) / (kRounds * kFramesPerRound);
     r.stats = e.render().lastFrameStats();
-    if (kind.rasterTypeId == 2) view.writePng("raster_bench_left.png");
-    if (kind.rasterTypeId == 4) view.writePng("raster_bench_spiral.png");
+    // The last frames, to look at, beside the build rather than wherever the bench was started.
+    if (kind.rasterTypeId == 2) view.writePng(PEEPSTER_BENCH_BINARY_DIR "/raster_bench_left.png");
+    if (kind.rasterTypeId == 4) view.writePng(PEEPSTER_BENCH_BINARY_DIR "/raster_bench_spiral.png");
     module->attachView(nullptr);
     return r;
 }

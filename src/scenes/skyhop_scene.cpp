@@ -94,6 +94,9 @@ constexpr float kPlayerFeet = -32.f / kPlayerPpu;
 constexpr Vec2 kDiamondBox{0.14f, 0.14f};
 
 constexpr int kInitSpawnCount = 5;
+// The bot's long games (eleven minutes at its steady pace) never have more than 24 plain
+// platforms in use at once; the rest is margin for quicker play.
+constexpr int kNormalSpawnCount = 32;
 
 struct Art {
     std::vector<engine::SpritePtr> platforms;
@@ -312,8 +315,9 @@ void buildSkyhopScene(engine::Scene& scene) {
     manager.FGUI = frame.gameBase;
     manager.Main = frame.mainBase;
 
-    scene.createObject("ObjectPool").addComponent<Skyhop_ObjectPool>().InitSpawnCount =
-        kInitSpawnCount;
+    auto& pool = scene.createObject("ObjectPool").addComponent<Skyhop_ObjectPool>();
+    pool.InitSpawnCount = kInitSpawnCount;
+    pool.NormalSpawnCount = kNormalSpawnCount;
     scene.createObject("PlatFormSpawner").addComponent<Skyhop_PlatFormSpawner>().startSpawnPos =
         kStartSpawnPos;
 

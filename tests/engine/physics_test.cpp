@@ -957,3 +957,76 @@ TEST_F(PhysicsTest, BoundsFollowScaleMirroringAndTurns) {
 }
 
 }  // namespace
+
+// --- changes made by code while the only motion is a falling body -----------------------------
+
+// A body falls for a while with nothing else moving (the steps in which only its own write-back
+// changed anything), then code changes one collider to stand in its way; the meeting must be
+// reported.
+struct QuietChangeCase {
+    const char* name;
+    bool footOnChild;  // the faller's collider sits on a child object
+    BodyCase other;    // starts out of the faller's way
+    void (*change)(GameObject& other);
+    Calls expected;
+};
+
+struct QuietChange : ::testing::TestWithParam<QuietChangeCase>, PhysicsFixture {};
+
+const QuietChangeCase kQuietChanges[] = {
+    {"TriggerMovedIntoThePath",
+     false,
+     {"B", std::nullopt, true, {5.f, 0.f}, {1.f, 0.5f}},
+     [](GameObject& o) {
+         o.transform().setPosition({0.f, 0.f, 0.f});
+     },
+     {"A.enter:B", "B.enter:A"}},
+    {"TriggerGrownIntoThePath",
+     false,
+     {"B", std::nullopt, true, {1.5f, 0.f}, {1.f, 0.5f}},
+     [](GameObject& o) {
+         o.getComponent<BoxCollider2D>()->setSize({4.f, 0.5f});
+     },
+     {"A.enter:B", "B.enter:A"}},
+    {"GroundMovedUnderIt",
+     false,
+     {"B", std::nullopt, false, {8.f, 0.f}, {4.f, 0.2f}},
+     [](GameObject& o) {
+         o.transform().setPosition({0.f, 0.f, 0.f});
+     },
+     {"A.collide:B", "B.collide:A"}},
+    {"TriggerMovedIntoTheChildsPath",
+     true,
+     {"B", std::nullopt, true, {5.f, 0.f}, {1.f, 0.5f}},
+     [](GameObject& o) {
+         o.transform().setPosition({0.f, 0.f, 0.f});
+     },
+     {"A.enter:B", "B.enter:A"}},
+};
+
+TEST_P(QuietChange, TakesEffect) {
+    const QuietChangeCase& c = GetParam();
+    GameObject* faller = nullptr;
+    if (c.footOnChild) {
+        GameObject& body = engine.activeScene()->createObject("Body");
+        body.transform().setPosition({0.f, 4.f});
+        body.addComponent<Rigidbody2D>();
+        faller = &body.createChild("A");
+        faller->addComponent<BoxCollider2D>(Vec2{0.2f, 0.2f});
+        faller->addComponent<ContactProbe>();
+    } else {
+        faller = &make({"A", BodyType::Dynamic, false, {0.f, 4.f}});
+    }
+    GameObject& other = make(c.other);
+    run(30);  // falling, nothing met
+    ASSERT_TRUE(calls.empty()) << calls.front();
+    ASSERT_GT(at(*faller).y, 0.6f);
+    c.change(other);
+    run(60);
+    ASSERT_GE(calls.size(), c.expected.size());
+    EXPECT_EQ(Calls(calls.begin(), calls.begin() + static_cast<long>(c.expected.size())),
+              c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, QuietChange, ::testing::ValuesIn(kQuietChanges),
+                         [](const auto& info) { return std::string(info.param.name); });

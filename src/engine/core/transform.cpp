@@ -12,6 +12,7 @@ Transform* Transform::parent() const {
 void Transform::markDirty() {
     dirty_ = true;
     ++version_;
+    if (watchers_) ++watchedChanges_;
     for (size_t i = 0; i < owner_->childCount(); ++i) owner_->child(i)->transform().markDirty();
 }
 

@@ -9,8 +9,9 @@ namespace engine {
 
 class GameObject;
 
-/// The placement of one object. Owned by its GameObject; reach it through `GameObject::transform()`.
-/// Rotation is Euler degrees; z is the in-plane turn (positive turns counter-clockwise).
+/// The placement of one object. Owned by its GameObject; reach it through
+/// `GameObject::transform()`. Rotation is Euler degrees; z is the in-plane turn (positive turns
+/// counter-clockwise).
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
@@ -37,7 +38,11 @@ public:
     void setEulerAngles(Vec3 degrees);
     Vec3 eulerAngles() const;
     /// Turns by `degrees` about the object's own z axis.
-    void rotateZ(float degrees) { auto e = localEuler_; e.z += degrees; setLocalEulerAngles(e); }
+    void rotateZ(float degrees) {
+        auto e = localEuler_;
+        e.z += degrees;
+        setLocalEulerAngles(e);
+    }
     /// World scale along x and y (product of the chain's local scales).
     Vec3 lossyScale() const;
 
@@ -45,6 +50,12 @@ public:
     const Affine& worldMatrix() const;
     /// Grows whenever this transform or an ancestor changes (the physics bridge syncs on it).
     uint32_t version() const { return version_; }
+    /// Changes to transforms that something watches (the physics bridge watches every collider's,
+    /// so a step in which none of them moved can skip looking at each one). Only grows.
+    static uint32_t watchedChanges() { return watchedChanges_; }
+    /// Starts (+1) or stops (-1) watching this transform.
+    void watch(int delta) const { watchers_ = static_cast<uint16_t>(watchers_ + delta); }
+    bool watched() const { return watchers_ != 0; }
     /// Copies the local values of another transform (used by copies of objects).
     void copyLocalFrom(const Transform& o);
 
@@ -59,6 +70,8 @@ private:
     mutable Affine world_;
     mutable bool dirty_ = true;
     uint32_t version_ = 0;
+    mutable uint16_t watchers_ = 0;  // bookkeeping of the watchers, not a change
+    static inline uint32_t watchedChanges_ = 0;
 };
 
 }  // namespace engine

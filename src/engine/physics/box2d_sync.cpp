@@ -427,11 +427,8 @@ bool PhysicsWorld::Impl::box2dHasWork() const {
 
 // Code moves and changes reach Box2D before it steps: bodies whose transform changed since it
 // was last written or seen move there, and so do solid colliders without a body.
-void PhysicsWorld::Impl::syncToBox2D() {
-    // Layers change rarely; look at them only when one has.
-    const bool layersChanged = GameObject::layerChanges() != layerChangesSeen;
-    layerChangesSeen = GameObject::layerChanges();
-    // Triggers are checked for the same changes just before the trigger pass.
+// Solid colliders whose transform changed since their fixture was placed follow it.
+void PhysicsWorld::Impl::scanSolids(bool layersChanged) {
     for (uint32_t id : solids) {
         ColliderRec& rec = colliders[id];
         if (layersChanged && rec.object->layer() != rec.layer) {
@@ -458,6 +455,16 @@ void PhysicsWorld::Impl::syncToBox2D() {
         }
         if (followTransform(id)) structureDirty = true;
     }
+}
+
+void PhysicsWorld::Impl::syncToBox2D() {
+    // Layers change rarely; look at them only when one has.
+    const bool layersChanged = GameObject::layerChanges() != layerChangesSeen;
+    layerChangesSeen = GameObject::layerChanges();
+    // Triggers are checked for the same changes just before the trigger pass.
+    const uint32_t moves = Transform::watchedChanges();
+    if (layersChanged || moves != solidsSeen) scanSolids(layersChanged);
+    solidsSeen = moves;
     if (structureDirty) flush();
 
     for (uint32_t id : activeBodies) {
@@ -483,13 +490,30 @@ void PhysicsWorld::Impl::syncToBox2D() {
     if (!pendingMoves.empty()) handOverMoves();
 }
 
+namespace {
+
+// True if a collider sits on an object below `o` (carried along by its body's write-back).
+bool watchedBelow(const GameObject& o) {
+    for (size_t i = 0; i < o.childCount(); ++i) {
+        const GameObject& c = *o.child(i);
+        if (c.transform().watched() || watchedBelow(c)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 // Bodies that moved write their placement back to their transforms.
 void PhysicsWorld::Impl::syncFromBox2D(float dt) {
+    const uint32_t before = Transform::watchedChanges();
+    movedByCodeSinceTriggers = before != triggersSeen;
+    bool plain = true;
     for (uint32_t id : movers) {
         BodyRec& br = bodies[id];
         Rigidbody2D& rb = *br.rb;
         Transform& t = rb.transform();
         if (!br.body) {
+            plain = false;
             // Kinematic bodies outside Box2D move by their velocity here.
             if (rb.type_ != BodyType::Kinematic) continue;
             if (rb.velocity_ != Vec2{}) {
@@ -509,6 +533,7 @@ void PhysicsWorld::Impl::syncFromBox2D(float dt) {
         bool moved = p != br.lastPos;
         bool turned = a != br.lastAngle && !hasAll(rb.constraints_, Constraints::FreezeRotation);
         if (!moved && !turned) continue;
+        if (plain && watchedBelow(t.gameObject())) plain = false;
         if (moved) t.setPosition({p.x, p.y, worldPosition(t).z});
         if (turned) {
             Vec3 e = t.eulerAngles();
@@ -519,6 +544,10 @@ void PhysicsWorld::Impl::syncFromBox2D(float dt) {
         br.lastAngle = a;
         br.version = t.version();
     }
+    writeBackPlain = plain;
+    // Only the bodies' own colliders moved, each written back as its body's version: the solid
+    // loop would find nothing to do for them.
+    if (plain && before == solidsSeen) solidsSeen = Transform::watchedChanges();
 }
 
 }  // namespace engine

@@ -31,33 +31,57 @@ void ContactRecorder::BeginContact(b2Contact* contact) {
                     fromB2(fb->GetBody()->GetLinearVelocityFromWorldPoint(p))});
 }
 
+// Takes the entry's bounds afresh if its transform changed (or `all`); false if it was
+// re-parented, which settles the structure again and leaves every entry to be refreshed.
+inline bool PhysicsWorld::Impl::refreshEntry(detail::TriggerPass::Entry& e, bool all) {
+    const uint32_t v = e.transform->version();
+    if (!all && v == e.seen) return true;
+    ColliderRec& rec = colliders[e.id];
+    if (rec.object->parent() != rec.parent) {
+        rec.attachDirty = true;
+        flush();  // rare: settles which body it moves with, then every entry again
+        return false;
+    }
+    e.seen = v;
+    const detail::WorldBox& w = shapeOf(rec);
+    e.minX = w.minX;
+    e.maxX = w.maxX;
+    e.minY = w.minY;
+    e.maxY = w.maxY;
+    e.body = rec.body;
+    e.flags = static_cast<uint8_t>((rec.trigger ? detail::TriggerPass::kTrigger : 0) |
+                                   (rec.body >= 0 ? detail::TriggerPass::kHasBody : 0));
+    return true;
+}
+
 void PhysicsWorld::Impl::findTriggerOverlaps() {
     // Only entries whose transform changed are refreshed, unless the structure changed (a
     // flush marks them all stale). Re-parenting marks the transform changed too.
-    for (bool again = true; again;) {
-        again = false;
+    // When code moved no collider since the last pass and the write-back moved only bodies'
+    // own colliders, only the entries on bodies can have changed.
+    const bool forgotten = pass.takeForgotten();
+    const std::vector<uint32_t>* onBodies = pass.bodiedEntries();
+    bool done = false;
+    if (!movedByCodeSinceTriggers && writeBackPlain && !forgotten && onBodies && !pass.stale()) {
+        done = true;
+        for (uint32_t i : *onBodies)
+            if (!refreshEntry(pass.entries()[i], false)) {
+                done = false;
+                break;
+            }
+    }
+    for (bool again = !done; again;) {
         const bool all = pass.takeStale();
+        again = false;
         for (auto& e : pass.entries()) {
-            const uint32_t v = e.transform->version();
-            if (!all && v == e.seen) continue;
-            ColliderRec& rec = colliders[e.id];
-            if (rec.object->parent() != rec.parent) {
-                rec.attachDirty = true;
-                flush();  // rare: settles which body it moves with, then every entry again
+            if (!all && e.transform->version() == e.seen) continue;  // the usual case, inline
+            if (!refreshEntry(e, all)) {
                 again = true;
                 break;
             }
-            e.seen = v;
-            const detail::WorldBox& w = shapeOf(rec);
-            e.minX = w.minX;
-            e.maxX = w.maxX;
-            e.minY = w.minY;
-            e.maxY = w.maxY;
-            e.body = rec.body;
-            e.flags = static_cast<uint8_t>((rec.trigger ? detail::TriggerPass::kTrigger : 0) |
-                                           (rec.body >= 0 ? detail::TriggerPass::kHasBody : 0));
         }
     }
+    triggersSeen = Transform::watchedChanges();
     began.clear();
     ended.clear();
     pass.run(

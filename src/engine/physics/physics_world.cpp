@@ -169,6 +169,7 @@ void PhysicsWorld::addCollider(Collider2D& collider) {
     collider.world_ = this;
     collider.handle_ = static_cast<int32_t>(id);
     m.pass.add(id, rec.transform);
+    rec.transform->watch(1);
     m.structureDirty = true;
 }
 
@@ -179,6 +180,7 @@ void PhysicsWorld::removeCollider(Collider2D& collider) {
     ColliderRec& rec = m.colliders[id];
     m.releaseFixture(rec);
     m.pass.remove(id);
+    rec.transform->watch(-1);
     rec.collider = nullptr;
     ++rec.epoch;
     m.freeColliders.push_back(id);

@@ -200,6 +200,13 @@ struct PhysicsWorld::Impl {
     bool box2dTouched = true;
     std::vector<uint32_t> pendingMoves;  // solid colliders whose own body waits for its move
     uint32_t layerChangesSeen = 0;
+    // Watched transform changes (Transform::watchedChanges) the solid loop and the trigger
+    // refresh have taken in. The write-back after a step moves only bodies whose colliders need
+    // nothing from either loop when it is plain (Box2D bodies with no watched descendants).
+    uint32_t solidsSeen = 0xffffffffu;
+    uint32_t triggersSeen = 0xffffffffu;
+    bool movedByCodeSinceTriggers = true;
+    bool writeBackPlain = false;
     int box2dBodies = 0;
     int box2dFixtures = 0;
     int64_t box2dMoves = 0;
@@ -252,12 +259,14 @@ struct PhysicsWorld::Impl {
     void moveOwnBody(ColliderRec& rec);
     bool box2dHasWork() const;
     void syncToBox2D();
+    void scanSolids(bool layersChanged);
     void syncFromBox2D(float dt);
     // Box2D looks at every pair again (the layer matrix changed).
     void refilterAll();
 
     // Trigger pass and calls (contact_events.cpp).
     void findTriggerOverlaps();
+    [[gnu::always_inline]] bool refreshEntry(detail::TriggerPass::Entry& e, bool all);
     void deliver(const ContactEvent& ev);
     void step(float dt);
 };

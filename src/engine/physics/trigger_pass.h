@@ -50,10 +50,13 @@ public:
     void forget(uint32_t id) {
         for (Entry& e : entries_)
             if (e.id == id) e.seen = kNotSeen;
+        forgot_ = true;
     }
     /// The entries (also the list of every active collider).
     std::vector<Entry>& entries() { return entries_; }
     const std::vector<Entry>& entries() const { return entries_; }
+    /// Indices of the entries on a body, or null when not known since the last change.
+    const std::vector<uint32_t>* bodiedEntries() const { return bodiedValid_ ? &bodied_ : nullptr; }
     /// Overlaps found by the last run, sorted.
     const std::vector<uint64_t>& overlaps() const { return prev_; }
     /// Every entry must be refreshed before the next run (bodies or flags may have changed).
@@ -66,6 +69,13 @@ public:
         bool s = stale_;
         stale_ = false;
         return s;
+    }
+    bool stale() const { return stale_; }
+    /// Whether an entry was forgotten since the last call; clears the mark.
+    bool takeForgotten() {
+        bool f = forgot_;
+        forgot_ = false;
+        return f;
     }
 
     /// Finds the overlapping pairs with a trigger and a body on at least one side (not both on
@@ -99,6 +109,7 @@ private:
     std::vector<uint32_t> triggers_;  // indices of the trigger entries, likewise
     bool bodiedValid_ = false;
     bool stale_ = true;
+    bool forgot_ = false;
     bool alongY_ = false;
     uint32_t axisAge_ = 0;
     std::vector<uint64_t> prev_;

@@ -83,6 +83,9 @@ void Button::update() {
     }
     const Input& in = Engine::current().input();
     if (!in.pointerDown() && !in.pointerUp()) return;
+    // A release matters only to a button the press went down on, so the rectangle (a walk up
+    // the layout) is measured only for a press or for that release.
+    if (!in.pointerDown() && !pressed_) return;
     const RectTransform* rt = getComponent<RectTransform>();
     bool over = rt && rt->containsScreenPoint(in.pointerPosition());
     if (in.pointerDown()) pressed_ = over;

@@ -1,5 +1,7 @@
 #include "games/skyhop/skyhop_object_pool.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/random.h"
@@ -27,7 +29,8 @@ void Skyhop_ObjectPool::Init() {
     Skyhop_ManagerVars* vars = Skyhop_ManagerVars::Instance().get();
     if (!vars || InitSpawnCount <= 0) return;
     const int n = InitSpawnCount;
-    for (int i = 0; i < n; ++i) InstantiateObj(vars->normalPlatformPre, normalPlatformList);
+    const int normal = std::max(n, static_cast<int>(NormalSpawnCount));
+    for (int i = 0; i < normal; ++i) InstantiateObj(vars->normalPlatformPre, normalPlatformList);
     for (int i = 0; i < n; ++i)
         for (const auto& pre : vars->commonPlatformGrop) InstantiateObj(pre, commonPlatformList);
     for (int i = 0; i < n; ++i)

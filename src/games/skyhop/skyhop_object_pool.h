@@ -18,11 +18,18 @@ class Skyhop_ObjectPool : public SceneSingleton<Skyhop_ObjectPool> {
 public:
     /// Stock made per template on the first frame (0 or less: none).
     int32_t InitSpawnCount = 5;
+    /// Stock of the plain platform when larger than InitSpawnCount: the path holds many more of
+    /// them at once than of anything else (every row from below the view to ahead of the
+    /// player, and both branches past a spike), so a pool sized for a whole game never copies
+    /// during play. Made only when InitSpawnCount is above 0.
+    int32_t NormalSpawnCount = 0;
 
     Skyhop_ObjectPool() = default;
-    /// Copies InitSpawnCount; the copies belong to the source.
+    /// Copies the stock sizes; the copies belong to the source.
     Skyhop_ObjectPool(const Skyhop_ObjectPool& o)
-        : SceneSingleton<Skyhop_ObjectPool>(o), InitSpawnCount(o.InitSpawnCount) {}
+        : SceneSingleton<Skyhop_ObjectPool>(o),
+          InitSpawnCount(o.InitSpawnCount),
+          NormalSpawnCount(o.NormalSpawnCount) {}
 
     /// Each returns a copy that is still inactive (the caller places, sets up and activates it),
     /// or null when the scene lacks the template. The group getters copy a random template of

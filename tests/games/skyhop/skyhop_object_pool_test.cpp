@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/physics/rigidbody2d.h"
+#include "engine/platform/random.h"
 #include "games/skyhop/skyhop_platform_script.h"
 #include "skyhop_fixture.h"
 
@@ -16,10 +17,13 @@ namespace {
 class SkyhopPoolTest : public SkyhopTest {
 protected:
     /// "Skyhop" with the pool's initial stock set to `count`.
-    void loadWithStock(int count) {
-        registerVariant("SkyhopStock", [count](engine::Scene& s) {
+    void loadWithStock(int count, int normal = 0) {
+        registerVariant("SkyhopStock", [count, normal](engine::Scene& s) {
             for (const auto& root : s.roots())
-                if (auto* p = root->getComponent<Skyhop_ObjectPool>()) p->InitSpawnCount = count;
+                if (auto* p = root->getComponent<Skyhop_ObjectPool>()) {
+                    p->InitSpawnCount = count;
+                    p->NormalSpawnCount = normal;
+                }
         });
         load("SkyhopStock");
     }
@@ -98,6 +102,30 @@ TEST_F(SkyhopPoolTest, InitialStockHoldsEveryTemplateInOrderAndAllOfItFree) {
         if (c->name() == "DeathEffect" || c->name() == "Diamond") {
             EXPECT_FALSE(c->activeSelf());
         }
+    }
+}
+
+TEST_F(SkyhopPoolTest, ALargerPlainStockAddsPlainPlatformsOnlyAndNeedsAStockAtAll) {
+    // The same path each time: the stock draws nothing, the path does.
+    auto countsWith = [&](int count, int normal) {
+        engine::random().seed(7);
+        loadWithStock(count, normal);
+        return pool().counts();
+    };
+    struct Case {
+        int count, normal;
+        bool larger;  // the plain list holds exactly `normal` copies
+    };
+    const Case cases[] = {{3, 12, true}, {3, 2, false}, {0, 12, false}};
+    for (const Case& c : cases) {
+        const Skyhop_ObjectPool::Counts plain = countsWith(c.count, 0);
+        const Skyhop_ObjectPool::Counts n = countsWith(c.count, c.normal);
+        const std::string label = std::to_string(c.count) + "/" + std::to_string(c.normal);
+        EXPECT_EQ(n.normal, c.larger ? static_cast<size_t>(c.normal) : plain.normal) << label;
+        EXPECT_EQ(n.common, plain.common) << label;
+        EXPECT_EQ(n.grass + n.winter, plain.grass + plain.winter) << label;
+        EXPECT_EQ(n.spikeLeft + n.spikeRight, plain.spikeLeft + plain.spikeRight) << label;
+        EXPECT_EQ(n.diamond + n.deathEffect, plain.diamond + plain.deathEffect) << label;
     }
 }
 
