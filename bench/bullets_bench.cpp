@@ -77,7 +77,8 @@ int main() {
                 static_cast<double>(counters.cameraX - 1.5f), bench::flappyFramesRun(f));
     bench::printFlappyCosts("bullets", f);
     // Instructions are the steady figure on a shared machine; times vary with its load.
-    std::printf("bullets: goal < 50,000 instructions per frame (valgrind --tool=cachegrind "
-                "--cache-sim=no, the frames above)\n");
+    std::printf(
+        "bullets: goal < 50,000 instructions per frame (valgrind --tool=cachegrind "
+        "--cache-sim=no, the frames above)\n");
     return 0;
 }

@@ -17,7 +17,8 @@ int main() {
                 bench::flappyFramesRun(f));
     bench::printFlappyCosts("flappy", f);
     // Instructions are the steady figure on a shared machine; times vary with its load.
-    std::printf("flappy: goal < 4,600 instructions per frame (valgrind --tool=cachegrind "
-                "--cache-sim=no, the frames above)\n");
+    std::printf(
+        "flappy: goal < 4,600 instructions per frame (valgrind --tool=cachegrind "
+        "--cache-sim=no, the frames above)\n");
     return 0;
 }

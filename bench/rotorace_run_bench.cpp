@@ -13,7 +13,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/log.h"
-#include "engine/platform/random.h"
 #include "engine/platform/settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/view.h"
@@ -47,14 +46,9 @@ void resetState() {
 std::unique_ptr<engine::Engine> makeEngine(int width = 1280, int height = 720) {
     resetState();
     engine::EngineConfig config;
-    config.assetRoot = PEEPSTER_BENCH_ASSET_DIR;
-    config.seed = 1;
     config.screenWidth = width;
     config.screenHeight = height;
-    auto e = std::make_unique<engine::Engine>(config);
-    e->setRenderingEnabled(false);
-    engine::random().seed(1);
-    scenes::registerAllScenes(e->sceneRegistry());
+    auto e = bench::makeBenchEngine(config);
     peepster::registerRotorAceBot();
     return e;
 }

@@ -10,7 +10,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
-#include "engine/platform/random.h"
 #include "framework/static_date.h"
 #include "games/helicopter/helicopter_const.h"
 #include "games/helicopter/helicopter_drones.h"
@@ -51,13 +50,7 @@ public:
 
 std::unique_ptr<engine::Engine> makeEngine() {
     resetState();
-    engine::EngineConfig config;
-    config.assetRoot = PEEPSTER_BENCH_ASSET_DIR;
-    config.seed = 1;
-    auto e = std::make_unique<engine::Engine>(config);
-    e->setRenderingEnabled(false);
-    engine::random().seed(1);
-    scenes::registerAllScenes(e->sceneRegistry());
+    auto e = bench::makeBenchEngine();
     // Both drones fly and every gun is at its top.
     e->settings().setInt(Helicopter_Const::DRONES_LEVEL, 10);
     e->settings().setInt(Helicopter_Const::PLAYER_GUN_LEVEL, 5);
@@ -78,34 +71,18 @@ void trainingRuns(int repeats) {
     for (int i = 0; i < repeats; ++i) {
         auto e = makeEngine();
         Touches touches;
-        e->input().setSource(&touches);
-        e->loadSceneAsync("Main", false);
-        e->step(kStep);
-        bench::RunFigures f;
-        const uint64_t a0 = bench::allocationCount();
-        const double t0 = cpuSeconds();
-        e->host().post({std::string(peepster::kHostObject), std::string(peepster::kConfigMethod),
-                        bench::trainingConfigJson("RotorAce")});
-        bool inGame = false;
+        // A game is counted when a new controller has come up.
         int32_t controllerId = 0;
-        for (; f.frames < 60 * 130; ++f.frames) {
-            e->step(kStep);
-            if (const Helicopter_HGameController* c =
-                    Helicopter_HGameController::Instance().get()) {
-                if (c->gameObject().instanceId() != controllerId) {
-                    controllerId = c->gameObject().instanceId();
-                    ++f.games;
+        const bench::RunFigures f =
+            bench::playTrainingRun(*e, "RotorAce", &touches, [&](bench::RunFigures& figures) {
+                if (const Helicopter_HGameController* c =
+                        Helicopter_HGameController::Instance().get()) {
+                    if (c->gameObject().instanceId() != controllerId) {
+                        controllerId = c->gameObject().instanceId();
+                        ++figures.games;
+                    }
                 }
-            }
-            if (e->activeSceneName() == "RotorAce") inGame = true;
-            if (inGame && e->activeSceneName() == "Main") {
-                f.ended = true;
-                break;
-            }
-        }
-        f.cpuMs = (cpuSeconds() - t0) * 1e3;
-        f.allocations = bench::allocationCount() - a0;
-        e->input().setSource(nullptr);
+            });
         e.reset();
         resetState();
         runs.push_back(f);

@@ -39,13 +39,7 @@ void resetState() {
 
 std::unique_ptr<engine::Engine> makeEngine() {
     resetState();
-    engine::EngineConfig config;
-    config.assetRoot = PEEPSTER_BENCH_ASSET_DIR;
-    config.seed = 1;
-    auto e = std::make_unique<engine::Engine>(config);
-    e->setRenderingEnabled(false);
-    engine::random().seed(1);
-    scenes::registerAllScenes(e->sceneRegistry());
+    auto e = bench::makeBenchEngine();
     peepster::registerSkyhopBot();
     return e;
 }

@@ -5,12 +5,24 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/platform/random.h"
 #include "framework/receive_local_data.h"
 #include "host/bot_registry.h"
 #include "host/module.h"
+#include "scenes/scene_catalog.h"
 #include "support/alloc_counter.h"
 
 namespace bench {
+
+std::unique_ptr<engine::Engine> makeBenchEngine(engine::EngineConfig config) {
+    config.assetRoot = PEEPSTER_BENCH_ASSET_DIR;
+    config.seed = 1;
+    auto e = std::make_unique<engine::Engine>(config);
+    e->setRenderingEnabled(false);
+    engine::random().seed(1);
+    scenes::registerAllScenes(e->sceneRegistry());
+    return e;
+}
 
 double cpuSeconds() {
     timespec ts{};
@@ -28,9 +40,10 @@ std::string trainingConfigJson(const char* sceneName) {
     return d.ToJson();
 }
 
-RunFigures playTrainingRun(engine::Engine& e, const char* sceneName) {
+RunFigures playTrainingRun(engine::Engine& e, const char* sceneName, engine::InputSource* source,
+                           const std::function<void(RunFigures&)>& eachFrame) {
     peepster::BotSwitch bots;
-    e.input().setSource(&bots);
+    e.input().setSource(source ? source : &bots);
     e.loadSceneAsync("Main", false);
     e.step(kStep);
 
@@ -42,6 +55,7 @@ RunFigures playTrainingRun(engine::Engine& e, const char* sceneName) {
     bool left = false;
     for (; f.frames < 60 * 130; ++f.frames) {
         e.step(kStep);
+        if (eachFrame) eachFrame(f);
         if (e.activeSceneName() == sceneName) left = true;
         if (left && e.activeSceneName() == "Main") {
             f.ended = true;

@@ -3,6 +3,8 @@
 // whole run from "Main" through the game and back, counted in CPU time and heap allocations.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -11,6 +13,10 @@ namespace bench {
 
 /// The frame length of a run: 60 fps.
 inline constexpr double kStep = 1.0 / 60.0;
+
+/// An engine for a benchmark: the built assets, seed 1 (the engine's and the shared random
+/// source's), rendering off, every scene of the catalogue registered. `config` gives the rest.
+std::unique_ptr<engine::Engine> makeBenchEngine(engine::EngineConfig config = {});
 
 /// CPU time this process has used, in seconds.
 double cpuSeconds();
@@ -28,9 +34,13 @@ struct RunFigures {
     bool ended = false;
 };
 
-/// "Main" up, the configuration for `sceneName` delivered, the registered bots playing until
-/// the run is over and "Main" is back (130 s at the most). Leaves the input source unset.
-RunFigures playTrainingRun(engine::Engine& e, const char* sceneName);
+/// "Main" up, the configuration for `sceneName` delivered, the registered bots playing (or
+/// `source`, where given) until the run is over and "Main" is back (130 s at the most).
+/// `eachFrame`, where given, sees the figures after every frame (to count games, say).
+/// Leaves the input source unset.
+RunFigures playTrainingRun(engine::Engine& e, const char* sceneName,
+                           engine::InputSource* source = nullptr,
+                           const std::function<void(RunFigures&)>& eachFrame = {});
 
 /// Prints the best and the median by CPU time of `runs` (sorted here; the machine is shared).
 void printRuns(const char* what, RunFigures* runs, int count, const char* goal);

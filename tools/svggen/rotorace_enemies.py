@@ -3,7 +3,7 @@ towers, the two normal bosses and the big boss, their hit-point bars, the parach
 bonus coin, the obstacles (a floating mine and a barrage balloon), and the particles of the
 explosions and of the coin pickups. Every enemy faces left, toward the helicopter."""
 
-from svg import Svg, num, polar
+from svg import Svg, glow_dot, num, polar
 
 INK = "#23262f"
 
@@ -226,11 +226,9 @@ def balloon():
 
 
 def fireball():
-    s = Svg(32, 32, "RotorAce explosion particle: a soft orange fireball puff.")
-    puff = s.radial("fire", [(0, "#fffbe0", 1), (0.35, "#ffcf5a", 0.95), (0.7, "#ff6a1f", 0.7),
-                             (1, "#c81e1e", 0)])
-    s.add("circle", cx=16, cy=16, r=16, fill=puff)
-    return s
+    return glow_dot(32, "RotorAce explosion particle: a soft orange fireball puff.", "fire",
+                    [(0, "#fffbe0", 1), (0.35, "#ffcf5a", 0.95), (0.7, "#ff6a1f", 0.7),
+                     (1, "#c81e1e", 0)])
 
 
 def sparkle():

@@ -2,7 +2,7 @@
 
 import math
 
-from svg import Svg, num
+from svg import Svg, glow_dot, num
 
 INK = "#2b2233"
 
@@ -472,11 +472,9 @@ def diamond():
 
 
 def particle():
-    s = Svg(12, 12, "Skyhop death-effect spark: soft round glow.")
-    glow = s.radial("spark", [(0, "#ffffff", 1), (0.35, "#fff2a8", 0.95), (0.7, "#ffb340", 0.5),
-                              (1, "#ff8a00", 0)])
-    s.add("circle", cx=6, cy=6, r=6, fill=glow)
-    return s
+    return glow_dot(12, "Skyhop death-effect spark: soft round glow.", "spark",
+                    [(0, "#ffffff", 1), (0.35, "#fff2a8", 0.95), (0.7, "#ffb340", 0.5),
+                     (1, "#ff8a00", 0)])
 
 
 def build():

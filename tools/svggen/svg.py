@@ -130,6 +130,15 @@ class Svg:
         return path
 
 
+def glow_dot(size, about, gid, stops):
+    """A round particle: one circle filling a `size` square, under a radial gradient that fades
+    out toward its rim (stops as for Svg.radial)."""
+    s = Svg(size, size, about)
+    half = size // 2
+    s.add("circle", cx=half, cy=half, r=half, fill=s.radial(gid, stops))
+    return s
+
+
 def polar(cx, cy, r, angle_deg):
     a = math.radians(angle_deg)
     return (cx + r * math.cos(a), cy + r * math.sin(a))

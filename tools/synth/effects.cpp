@@ -7,43 +7,12 @@
 
 #include "canvas.h"
 #include "dsp.h"
+#include "effect_kit.h"
 #include "rotorace_effects.h"
 
 namespace peepster::synth {
 
 namespace {
-
-/// Buffer of `seconds` filled by `sample(t)`, t in seconds.
-template <typename Fn>
-std::vector<float> generate(double seconds, Fn sample) {
-    std::vector<float> out(secondsToSamples(seconds));
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        out[i] = sample(static_cast<float>(i) / kSampleRate);
-    }
-    return out;
-}
-
-/// Treatment every effect gets: DC blocked, a 1 ms fade-in and a 15 ms fade-out so the sound
-/// starts and stops without a click, then the peak set to `peakDb`.
-std::vector<float> finish(std::vector<float> s, double peakDb) {
-    OnePole dc;
-    dc.setCutoff(25.0);
-    const std::size_t in = secondsToSamples(0.001);
-    const std::size_t out = secondsToSamples(0.015);
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        s[i] = dc.highPass(s[i]);
-        if (i < in) {
-            s[i] *= static_cast<float>(i) / static_cast<float>(in);
-        }
-        const std::size_t left = s.size() - 1 - i;
-        if (left < out) {
-            const float x = static_cast<float>(left) / static_cast<float>(out);
-            s[i] *= x * x;
-        }
-    }
-    normalisePeak(s, peakDb);
-    return s;
-}
 
 /// Raised-cosine bump that is zero outside [from, to].
 float hump(float t, float from, float to) {
@@ -54,11 +23,6 @@ float hump(float t, float from, float to) {
     return x * x;
 }
 
-/// Rounded square wave (odd harmonics 1, 3, 5): chiptune colour without the harshness.
-float softSquare(double phase) {
-    return sineCycle(phase) + 0.3F * sineCycle(3.0 * phase) + 0.12F * sineCycle(5.0 * phase);
-}
-
 /// Bright bell stroke starting at `start`, used by the ding-like effects.
 float ding(float t, float start, double hz, float decay) {
     if (t < start) {
@@ -66,22 +30,8 @@ float ding(float t, float start, double hz, float decay) {
     }
     const float u = t - start;
     const double p = hz * u;
-    const float tone = sineCycle(p) + 0.25F * sineCycle(2.0 * p) + 0.08F * sineCycle(3.0 * p);
-    return tone * std::min(1.0F, u / 0.001F) * std::exp(-decay * u);
+    return bellTone(p) * std::min(1.0F, u / 0.001F) * std::exp(-decay * u);
 }
-
-/// Phase accumulator for sweeps, where frequency changes every sample.
-class Sweep {
-public:
-    double advance(double hz) {
-        const double p = phase_;
-        phase_ += hz / kSampleRate;
-        return p;
-    }
-
-private:
-    double phase_ = 0.0;
-};
 
 std::vector<float> birdFlap() {
     Rng rng(11);

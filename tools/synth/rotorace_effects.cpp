@@ -12,57 +12,11 @@
 
 #include "canvas.h"
 #include "dsp.h"
+#include "effect_kit.h"
 
 namespace peepster::synth {
 
 namespace {
-
-template <typename Fn>
-std::vector<float> generate(double seconds, Fn sample) {
-    std::vector<float> out(secondsToSamples(seconds));
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = sample(static_cast<float>(i) / kSampleRate);
-    return out;
-}
-
-/// DC blocked, 1 ms fade-in and 15 ms fade-out against clicks, then the peak set to `peakDb`.
-std::vector<float> finish(std::vector<float> s, double peakDb) {
-    OnePole dc;
-    dc.setCutoff(25.0);
-    const std::size_t in = secondsToSamples(0.001);
-    const std::size_t out = secondsToSamples(0.015);
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        s[i] = dc.highPass(s[i]);
-        if (i < in) s[i] *= static_cast<float>(i) / static_cast<float>(in);
-        const std::size_t left = s.size() - 1 - i;
-        if (left < out) {
-            const float x = static_cast<float>(left) / static_cast<float>(out);
-            s[i] *= x * x;
-        }
-    }
-    normalisePeak(s, peakDb);
-    return s;
-}
-
-float softSquare(double phase) {
-    return sineCycle(phase) + 0.3F * sineCycle(3.0 * phase) + 0.12F * sineCycle(5.0 * phase);
-}
-
-float bell(double phase) {
-    return sineCycle(phase) + 0.25F * sineCycle(2.0 * phase) + 0.08F * sineCycle(3.0 * phase);
-}
-
-class Sweep {
-public:
-    double advance(double hz) {
-        const double p = phase_;
-        phase_ += hz / kSampleRate;
-        return p;
-    }
-
-private:
-    double phase_ = 0.0;
-};
 
 /// One note of a tone sequence: start and length in seconds, MIDI pitch.
 struct Note {
@@ -86,7 +40,7 @@ std::vector<float> notes(std::initializer_list<Note> list, Voice voice, float de
         for (std::size_t i = 0; i < count && first + i < out.size(); ++i) {
             const float u = static_cast<float>(i) / kSampleRate;
             const double p = hz * u;
-            const float tone = voice == Voice::Bell ? bell(p) : softSquare(p);
+            const float tone = voice == Voice::Bell ? bellTone(p) : softSquare(p);
             const float release = std::min(1.F, (n.length - u) / 0.012F);
             out[first + i] += tone * std::min(1.F, u / 0.002F) * std::exp(-decay * u) * release;
         }

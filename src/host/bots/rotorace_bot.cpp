@@ -19,11 +19,6 @@
 namespace peepster {
 namespace {
 
-// A start press that did not take is repeated after this many frames.
-constexpr uint64_t kStartRetryFrames = 30;
-// Smallest on-screen size of a start button that a player would see, pixels.
-constexpr float kVisible = 8.f;
-
 // The heights the bot weighs, from just above the ground to just below the helicopter's
 // ceiling (above y = 5 holding gives no lift).
 constexpr float kCeiling = 4.6f;
@@ -102,8 +97,7 @@ bool RotorAceBot::findScene(engine::Engine& engine) {
     hp_.clear();
     level_ = 0;
     coins_ = 0;
-    panelGone_ = false;
-    startSeenSince_ = -1.0;
+    startPanel_.reset();
     holding_ = false;
     tapping_ = false;
     touched_ = false;
@@ -116,33 +110,22 @@ bool RotorAceBot::findScene(engine::Engine& engine) {
 }
 
 bool RotorAceBot::handleStartPanel(engine::Engine& engine, engine::Input& input) {
-    if (panelGone_) return false;
+    if (startPanel_.gone()) return false;
     if (tapping_) {
         input.queuePointerUp(tapAt_);
         tapping_ = false;
         return true;
     }
-    const engine::RectTransform* rect = startButton_.get();
-    const engine::Rect r =
-        rect && rect->gameObject().activeInHierarchy() ? rect->screenRect() : engine::Rect{};
-    if (r.w < kVisible || r.h < kVisible) {
-        panelGone_ = true;
-        return false;
+    switch (startPanel_.look(engine, startButton_.get(), kStartWait, tapAt_)) {
+        case StartPanelWatch::Step::Gone:
+            return false;
+        case StartPanelWatch::Step::Wait:
+            return true;
+        case StartPanelWatch::Step::Press:
+            input.queuePointerDown(tapAt_);
+            tapping_ = true;
+            return true;
     }
-    if (startSeenSince_ < 0.0 || !(r == startRect_)) {
-        // Appearing, or shrinking away: wait for it to stand.
-        startRect_ = r;
-        startSeenSince_ = engine.time();
-        return true;
-    }
-    if (engine.time() - startSeenSince_ < kStartWait) return true;
-    if (startPressFrame_ != 0 && engine.frameCount() < startPressFrame_ + kStartRetryFrames)
-        return true;
-    tapAt_ = r.center();
-    input.queuePointerDown(tapAt_);
-    tapping_ = true;
-    startPressFrame_ = engine.frameCount();
-    ++startPresses_;
     return true;
 }
 

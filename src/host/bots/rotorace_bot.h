@@ -12,6 +12,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/input/input.h"
+#include "host/bots/start_panel_watch.h"
 
 namespace engine {
 class GameObject;
@@ -39,7 +40,7 @@ public:
     void feed(engine::Engine& engine, engine::Input& input) override;
 
     /// Start-button presses made so far.
-    int startPresses() const { return startPresses_; }
+    int startPresses() const { return startPanel_.presses(); }
     /// Games seen so far (a new helicopter object is a new game).
     int games() const { return games_; }
     /// Games that ended with hit points left, and with none.
@@ -79,10 +80,7 @@ private:
     int level_ = 0;
     int coins_ = 0;
 
-    bool panelGone_ = false;
-    engine::Rect startRect_;
-    double startSeenSince_ = -1.0;
-    uint64_t startPressFrame_ = 0;
+    StartPanelWatch startPanel_;
     bool tapping_ = false;
     engine::Vec2 tapAt_;
 
@@ -101,7 +99,6 @@ private:
     // have grown).
     std::vector<Thing> things_, lastThings_;
 
-    int startPresses_ = 0;
     int games_ = 0;
     int won_ = 0;
     int lost_ = 0;

@@ -23,10 +23,6 @@ constexpr float kOnPlatformX = 0.1f;
 constexpr float kOnPlatformY = 0.6f;
 // Still means moving less than this per frame.
 constexpr float kStill = 1e-4f;
-// A start press that did not take is repeated after this many frames.
-constexpr uint64_t kStartRetryFrames = 30;
-// Smallest on-screen size of a start button that a player would see, pixels.
-constexpr float kVisible = 8.f;
 // While standing without a platform in sight, the bot looks again this often.
 constexpr int kLookAgainFrames = 30;
 // How often the bot looks at the start panel while it is up.
@@ -120,8 +116,7 @@ bool SkyhopBot::findScene(engine::Engine& engine) {
     scoreText_ = componentOf<engine::Text>(engine, "Text_Score");
     diamondText_ = componentOf<engine::Text>(engine, "Text_Level");
     timeText_ = componentOf<engine::Text>(engine, "Text_Time");
-    panelGone_ = false;
-    startSeenSince_ = -1.0;
+    startPanel_.reset();
     stillFrames_ = 0;
     missed_ = false;
     lastPlayer_ = player->transform().position();
@@ -129,29 +124,20 @@ bool SkyhopBot::findScene(engine::Engine& engine) {
 }
 
 bool SkyhopBot::handleStartPanel(engine::Engine& engine, engine::Input& input) {
-    if (panelGone_) return false;
+    if (startPanel_.gone()) return false;
     // A glance every few frames is enough to see the panel stand or go (and laying the button
     // out costs more than the rest of the bot's frame).
     if (engine.frameCount() % kPanelLookFrames != 0) return true;
-    const engine::RectTransform* rect = startButton_.get();
-    const engine::Rect r =
-        rect && rect->gameObject().activeInHierarchy() ? rect->screenRect() : engine::Rect{};
-    if (r.w < kVisible || r.h < kVisible) {
-        panelGone_ = true;
-        return false;
+    engine::Vec2 at;
+    switch (startPanel_.look(engine, startButton_.get(), kStartWait, at)) {
+        case StartPanelWatch::Step::Gone:
+            return false;
+        case StartPanelWatch::Step::Wait:
+            return true;
+        case StartPanelWatch::Step::Press:
+            press(input, at);
+            return true;
     }
-    if (startSeenSince_ < 0.0 || !(r == startRect_)) {
-        // Appearing, or shrinking away: wait for it to stand.
-        startRect_ = r;
-        startSeenSince_ = engine.time();
-        return true;
-    }
-    if (engine.time() - startSeenSince_ < kStartWait) return true;
-    if (startPressFrame_ != 0 && engine.frameCount() < startPressFrame_ + kStartRetryFrames)
-        return true;
-    press(input, r.center());
-    startPressFrame_ = engine.frameCount();
-    ++startPresses_;
     return true;
 }
 

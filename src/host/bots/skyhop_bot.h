@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/input/input.h"
+#include "host/bots/start_panel_watch.h"
 
 namespace engine {
 class GameObject;
@@ -48,7 +49,7 @@ public:
     void requestRefresh() { refreshWanted_ = true; }
 
     /// Start-button presses made so far.
-    int startPresses() const { return startPresses_; }
+    int startPresses() const { return startPanel_.presses(); }
     /// Hops made so far (over all games).
     int hops() const { return hops_; }
     /// Games seen so far (a new player object is a new game).
@@ -78,10 +79,7 @@ private:
 
     // The start button as last seen, and since when it has looked like that; once it has shrunk
     // away it stays away until the scene is loaded again.
-    bool panelGone_ = false;
-    engine::Rect startRect_;
-    double startSeenSince_ = -1.0;
-    uint64_t startPressFrame_ = 0;
+    StartPanelWatch startPanel_;
 
     engine::Vec3 lastPlayer_;
     int stillFrames_ = 0;
@@ -96,7 +94,6 @@ private:
     std::string score_, diamonds_, time_;
     bool ticked_ = false;
 
-    int startPresses_ = 0;
     int hops_ = 0;
     int games_ = 0;
 };
