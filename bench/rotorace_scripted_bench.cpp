@@ -101,23 +101,11 @@ void warmFlight() {
     for (int i = 0; i < 60 * 7; ++i) e->step(kStep);
     const size_t warm = bulletsMade();
 
-    constexpr int kFrames = 60 * 10;
-    const uint64_t a0 = bench::allocationCount();
-    const double t0 = cpuSeconds();
-    int framesWithAllocations = 0;
-    for (int i = 0; i < kFrames; ++i) {
-        const uint64_t before = bench::allocationCount();
-        e->step(kStep);
-        if (bench::allocationCount() != before) ++framesWithAllocations;
-    }
-    const double ms = (cpuSeconds() - t0) * 1e3;
-    const uint64_t allocations = bench::allocationCount() - a0;
+    const bench::SteadyFigures f = bench::measureSteadyPlay(*e, 60 * 10);
     const Helicopter_HGameController* c = Helicopter_HGameController::Instance().get();
-    std::printf("%-44s %9.3f allocations/frame (%llu in %d frames, %d frames with any)  goal 0\n",
-                "flight with warm bullet pools, 10 s", static_cast<double>(allocations) / kFrames,
-                static_cast<unsigned long long>(allocations), kFrames, framesWithAllocations);
+    bench::printSteadyAllocations("flight with warm bullet pools, 10 s", f);
     std::printf("%-44s %9.2f us/frame  (%zu bullets made after 7 s, %zu after 17 s, %s)\n",
-                "flight with warm bullet pools, 10 s", ms * 1e3 / kFrames, warm, bulletsMade(),
+                "flight with warm bullet pools, 10 s", f.cpuMs * 1e3 / f.frames, warm, bulletsMade(),
                 c && c->StartFire && !c->GameOver ? "flying" : "not flying");
     e->input().setSource(nullptr);
     e.reset();

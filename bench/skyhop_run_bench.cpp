@@ -79,23 +79,11 @@ void steadyPlay() {
     e->loadSceneAsync("Skyhop", false);
     for (int i = 0; i < 60 * 60; ++i) e->step(kStep);
 
-    constexpr int kFrames = 60 * 60;
-    const uint64_t a0 = bench::allocationCount();
-    const double t0 = cpuSeconds();
-    int framesWithAllocations = 0;
-    for (int i = 0; i < kFrames; ++i) {
-        const uint64_t before = bench::allocationCount();
-        e->step(kStep);
-        if (bench::allocationCount() != before) ++framesWithAllocations;
-    }
-    const double ms = (cpuSeconds() - t0) * 1e3;
-    const uint64_t allocations = bench::allocationCount() - a0;
+    const bench::SteadyFigures f = bench::measureSteadyPlay(*e, 60 * 60);
     const Skyhop_GameManager* gm = Skyhop_GameManager::Instance().get();
-    std::printf("%-44s %9.3f allocations/frame (%llu in %d frames, %d frames with any)  goal 0\n",
-                "play with warm pools, 60 s", static_cast<double>(allocations) / kFrames,
-                static_cast<unsigned long long>(allocations), kFrames, framesWithAllocations);
+    bench::printSteadyAllocations("play with warm pools, 60 s", f);
     std::printf("%-44s %9.2f us/frame  (score %d, %s)\n", "play with warm pools, 60 s",
-                ms * 1e3 / kFrames, gm ? gm->GameScore : -1,
+                f.cpuMs * 1e3 / f.frames, gm ? gm->GameScore : -1,
                 gm && !gm->IsGameOver ? "alive" : "the bot died");
     e->input().setSource(nullptr);
     e.reset();

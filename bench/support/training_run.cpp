@@ -30,6 +30,28 @@ double cpuSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+SteadyFigures measureSteadyPlay(engine::Engine& e, int frames) {
+    SteadyFigures f;
+    f.frames = frames;
+    const uint64_t a0 = allocationCount();
+    const double t0 = cpuSeconds();
+    for (int i = 0; i < frames; ++i) {
+        const uint64_t before = allocationCount();
+        e.step(kStep);
+        if (allocationCount() != before) ++f.framesWithAllocations;
+    }
+    f.cpuMs = (cpuSeconds() - t0) * 1e3;
+    f.allocations = allocationCount() - a0;
+    return f;
+}
+
+void printSteadyAllocations(const char* what, const SteadyFigures& f) {
+    std::printf("%-44s %9.3f allocations/frame (%llu in %d frames, %d frames with any)  goal 0\n",
+                what, f.frames ? static_cast<double>(f.allocations) / f.frames : 0.,
+                static_cast<unsigned long long>(f.allocations), f.frames,
+                f.framesWithAllocations);
+}
+
 std::string trainingConfigJson(const char* sceneName) {
     ReceiveLocalData d;
     d.SceneTime = 110;

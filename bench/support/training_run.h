@@ -45,6 +45,20 @@ RunFigures playTrainingRun(engine::Engine& e, const char* sceneName,
 /// Prints the best and the median by CPU time of `runs` (sorted here; the machine is shared).
 void printRuns(const char* what, RunFigures* runs, int count, const char* goal);
 
+/// What a stretch of steady play took: CPU time and heap allocations, and in how many frames.
+struct SteadyFigures {
+    int frames = 0;
+    double cpuMs = 0;
+    uint64_t allocations = 0;
+    int framesWithAllocations = 0;
+};
+
+/// Steps `e` for `frames` frames of kStep, counting as it goes.
+SteadyFigures measureSteadyPlay(engine::Engine& e, int frames);
+
+/// Prints the allocations line of a steady stretch: per frame, in all, in how many frames (goal 0).
+void printSteadyAllocations(const char* what, const SteadyFigures& f);
+
 /// Whether the command line asks for `part`: none named asks for all.
 bool wantedPart(int argc, char** argv, const char* part);
 
