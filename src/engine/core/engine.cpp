@@ -42,10 +42,7 @@ Engine::~Engine() {
     current_ = nullptr;
 }
 
-Engine& Engine::current() {
-    if (!current_) throw std::logic_error("no engine is running");
-    return *current_;
-}
+void Engine::noEngine() { throw std::logic_error("no engine is running"); }
 
 void Engine::setScreen(int width, int height, bool fullScreen) {
     screenWidth_ = std::max(1, width);
@@ -326,6 +323,9 @@ GameObject* Engine::cloneTree(const GameObject& source, Scene* scene, GameObject
     detail::CloneFixups* outer = detail::CloneFixups::active;
     detail::CloneFixups::active = &fixups;
     std::vector<std::pair<const GameObject*, GameObject*>> map;
+    // Room up front: a pool fills its stock with dozens of copies on a scene's first frame.
+    fixups.refs.reserve(16);
+    map.reserve(8);
     bool asTemplate = parent && parent->isTemplate_;
 
     auto copy = [&](auto&& self, const GameObject& src, GameObject* newParent) -> GameObject* {
@@ -336,6 +336,8 @@ GameObject* Engine::cloneTree(const GameObject& source, Scene* scene, GameObject
         o->parent_ = newParent;
         o->transform_.copyLocalFrom(src.transform_);
         map.emplace_back(&src, o);
+        o->components_.reserve(src.components_.size());
+        o->children_.reserve(src.children_.size());
         for (const auto& c : src.components_) {
             Component* cc = c->clone_(*c);
             cc->clone_ = c->clone_;

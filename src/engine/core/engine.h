@@ -60,7 +60,10 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     /// The live engine. Throws std::logic_error when there is none.
-    static Engine& current();
+    static Engine& current() {
+        if (!current_) noEngine();
+        return *current_;
+    }
     static Engine* currentOrNull() { return current_; }
 
     // --- frame loop -------------------------------------------------------------------------
@@ -152,6 +155,7 @@ public:
     void callAwake(Component& c);
 
 private:
+    [[noreturn]] static void noEngine();
     // Started, enabled and active in the hierarchy (isActiveAndEnabled, inline for the frame loop).
     static bool runnable(const Component& c) {
         return c.started_ && c.enabled_ && c.owner_ && c.owner_->live_ &&

@@ -307,6 +307,7 @@ void PhysicsWorld::Impl::applyMasses() {
 
 void PhysicsWorld::Impl::refilterAll() {
     box2dTouched = true;
+    pass.markStale();  // the entries carry their layers' rows
     for (uint32_t id : solids) colliders[id].fixture->Refilter();
 }
 

@@ -49,8 +49,12 @@ inline bool PhysicsWorld::Impl::refreshEntry(detail::TriggerPass::Entry& e, bool
     e.minY = w.minY;
     e.maxY = w.maxY;
     e.body = rec.body;
+    const int layer = rec.object->layer();
+    e.layer = static_cast<uint8_t>(layer);
+    e.mask = matrix[layer];
     e.flags = static_cast<uint8_t>((rec.trigger ? detail::TriggerPass::kTrigger : 0) |
                                    (rec.body >= 0 ? detail::TriggerPass::kHasBody : 0));
+    if (!all) refreshed.push_back(static_cast<uint32_t>(&e - pass.entries().data()));
     return true;
 }
 
@@ -59,8 +63,16 @@ void PhysicsWorld::Impl::findTriggerOverlaps() {
     // flush marks them all stale). Re-parenting marks the transform changed too.
     // When code moved no collider since the last pass and the write-back moved only bodies'
     // own colliders, only the entries on bodies can have changed.
+    // Every entry carries its layer and what that layer collides with: a change of either
+    // refreshes them all.
+    if (GameObject::layerChanges() != passLayersSeen) {
+        passLayersSeen = GameObject::layerChanges();
+        pass.markStale();
+    }
     const bool forgotten = pass.takeForgotten();
     const std::vector<uint32_t>* onBodies = pass.bodiedEntries();
+    refreshed.clear();
+    bool allRefreshed = false;
     bool done = false;
     if (!movedByCodeSinceTriggers && writeBackPlain && !forgotten && onBodies && !pass.stale()) {
         done = true;
@@ -72,6 +84,7 @@ void PhysicsWorld::Impl::findTriggerOverlaps() {
     }
     for (bool again = !done; again;) {
         const bool all = pass.takeStale();
+        if (all) allRefreshed = true;
         again = false;
         for (auto& e : pass.entries()) {
             if (!all && e.transform->version() == e.seen) continue;  // the usual case, inline
@@ -92,7 +105,7 @@ void PhysicsWorld::Impl::findTriggerOverlaps() {
             if (!detail::overlaps(ra.shape, rb.shape)) return false;
             return !doomed(ra.collider->gameObject()) && !doomed(rb.collider->gameObject());
         },
-        began, ended);
+        began, ended, allRefreshed ? nullptr : &refreshed);
     for (uint64_t k : began) {
         uint32_t a = detail::TriggerPass::first(k), b = detail::TriggerPass::second(k);
         events.push_back(

@@ -41,6 +41,7 @@ PhysicsWorld::Impl::Impl(Engine& e)
     began.reserve(128);
     ended.reserve(128);
     pendingMoves.reserve(128);
+    refreshed.reserve(256);
     movers.reserve(64);
     b2BodyDef def;
     ground = world.CreateBody(&def);
