@@ -49,12 +49,16 @@ inline bool PhysicsWorld::Impl::refreshEntry(detail::TriggerPass::Entry& e, bool
     e.minY = w.minY;
     e.maxY = w.maxY;
     e.body = rec.body;
-    const int layer = rec.object->layer();
-    e.layer = static_cast<uint8_t>(layer);
-    e.mask = matrix[layer];
     e.flags = static_cast<uint8_t>((rec.trigger ? detail::TriggerPass::kTrigger : 0) |
                                    (rec.body >= 0 ? detail::TriggerPass::kHasBody : 0));
-    if (!all) refreshed.push_back(static_cast<uint32_t>(&e - pass.entries().data()));
+    // A layer or the matrix changes only with a refresh of every entry.
+    if (all) {
+        const int layer = rec.object->layer();
+        e.layer = static_cast<uint8_t>(layer);
+        e.mask = matrix[layer];
+    } else if (trackMoves) {
+        refreshed.push_back(static_cast<uint32_t>(&e - pass.entries().data()));
+    }
     return true;
 }
 
@@ -72,6 +76,7 @@ void PhysicsWorld::Impl::findTriggerOverlaps() {
     const bool forgotten = pass.takeForgotten();
     const std::vector<uint32_t>* onBodies = pass.bodiedEntries();
     refreshed.clear();
+    trackMoves = pass.searchesByMoves();
     bool allRefreshed = false;
     bool done = false;
     if (!movedByCodeSinceTriggers && writeBackPlain && !forgotten && onBodies && !pass.stale()) {
@@ -105,7 +110,7 @@ void PhysicsWorld::Impl::findTriggerOverlaps() {
             if (!detail::overlaps(ra.shape, rb.shape)) return false;
             return !doomed(ra.collider->gameObject()) && !doomed(rb.collider->gameObject());
         },
-        began, ended, allRefreshed ? nullptr : &refreshed);
+        began, ended, allRefreshed || !trackMoves ? nullptr : &refreshed);
     for (uint64_t k : began) {
         uint32_t a = detail::TriggerPass::first(k), b = detail::TriggerPass::second(k);
         events.push_back(

@@ -62,6 +62,9 @@ public:
     const std::vector<Entry>& entries() const { return entries_; }
     /// Indices of the entries on a body, or null when not known since the last change.
     const std::vector<uint32_t>* bodiedEntries() const { return bodiedValid_ ? &bodied_ : nullptr; }
+    /// Whether the next run may search by moved entries: many entries were on bodies at the
+    /// last run (a change of the structure refreshes every entry, and a sort keeps the count).
+    bool searchesByMoves() const { return bodied_.size() > kFewBodies; }
     /// Overlaps found by the last run, sorted.
     const std::vector<uint64_t>& overlaps() const { return prev_; }
     /// Every entry must be refreshed before the next run (bodies or flags may have changed).
