@@ -35,6 +35,10 @@ PhysicsWorld::Impl::Impl(Engine& e)
     std::fill(std::begin(matrix), std::end(matrix), 0xffffffffu);
     world.SetContactFilter(&filter);
     world.SetContactListener(&recorder);
+    // Nothing here applies forces (gravity, velocities and joints move the bodies), so the
+    // accumulators stay zero and Box2D's pass over every body to clear them after each step
+    // would change nothing.
+    world.SetAutoClearForces(false);
     // Room for a busy step up front, so that steady frames never allocate.
     events.reserve(256);
     collisions.reserve(64);
