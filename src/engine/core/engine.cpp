@@ -107,11 +107,13 @@ void Engine::step(double elapsedSeconds) {
 void Engine::rebuildLiveList() {
     live_.clear();
     fixedLive_.clear();
-    forEachLive([this](GameObject& o) {
+    const uint64_t stamp = ++liveStamp_;
+    forEachLive([this, stamp](GameObject& o) {
         for (const auto& c : o.components_) {
             if (!c->enabled_ || !c->awoken_) continue;
             if (c->hasUpdate_) live_.push_back(c.get());
             if (c->hasFixedUpdate_) fixedLive_.push_back(c.get());
+            c->liveStamp_ = stamp;
         }
     });
     hierarchyDirty_ = false;
@@ -143,7 +145,7 @@ void Engine::callAwake(Component& c) {
 
 void Engine::callEnable(Component& c) {
     c.enableCalled_ = true;
-    hierarchyDirty_ = true;
+    if ((c.hasUpdate_ || c.hasFixedUpdate_) && c.liveStamp_ != liveStamp_) hierarchyDirty_ = true;
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
         pendingStart_.push_back(&c);
@@ -153,7 +155,7 @@ void Engine::callEnable(Component& c) {
 
 void Engine::callDisable(Component& c) {
     c.enableCalled_ = false;
-    hierarchyDirty_ = true;
+    // It stays in the frame lists, skipped while it is not runnable.
     safeCall(&c, "onDisable", [&c] { c.onDisable(); });
 }
 

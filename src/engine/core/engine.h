@@ -187,6 +187,10 @@ private:
     std::vector<Component*> startBatch_;  // swapped with the above; both keep their room
     std::vector<Component*> live_;       // components with an update(), in scene order
     std::vector<Component*> fixedLive_;  // components with a fixedUpdate()
+    // Grows with every build of the two lists. A component deactivated or disabled stays in
+    // them (the loops skip what is not runnable) until the next build, so only enabling one the
+    // last build did not take in, or a change of the tree, calls for a new build.
+    uint64_t liveStamp_ = 0;
     bool hierarchyDirty_ = true;
 
     std::unique_ptr<Scheduler> scheduler_;
