@@ -202,7 +202,6 @@ struct PhysicsWorld::Impl {
     // The trigger pass: indices of the entries refreshed for this run, and the layer changes
     // its entries have taken in.
     std::vector<uint32_t> refreshed;
-    bool trackMoves = false;  // the pass may search by moved entries: keep `refreshed`
     uint32_t passLayersSeen = 0;
     uint32_t layerChangesSeen = 0;
     // Watched transform changes (Transform::watchedChanges) the solid loop and the trigger
