@@ -154,6 +154,11 @@ int main(int argc, char** argv) {
         // A first run warms the caches of the process (files, clips); it is not counted.
         trainingRun(nullptr);
         measureRuns("110 s training run, bot, rendering off", nullptr, 7, "  goal < 11 ms");
+        // Times swing with the neighbours on a shared host; the instruction count does not.
+        std::printf(
+            "%-44s goal <= 10,000 instructions per frame (valgrind --tool=callgrind "
+            "--toggle-collect='engine::Engine::step(double)' over the runs above)\n",
+            "");
     }
     if (wanted("software")) {
         engine::BufferView view(1280, 720);

@@ -67,6 +67,11 @@ void measureRuns(int repeats) {
     for (int i = 0; i < repeats; ++i) runs.push_back(trainingRun());
     bench::printRuns("110 s training run, bot, rendering off", runs.data(), repeats,
                      "  goal < 11 ms");
+    // Times swing with the neighbours on a shared host; the instruction count does not.
+    std::printf(
+        "%-44s goal <= 12,000 instructions per frame (valgrind --tool=callgrind "
+        "--toggle-collect='engine::Engine::step(double)' over the runs above)\n",
+        "");
 }
 
 // One long game (the bot never ends it on purpose): after 60 s every pool and scratch list has
