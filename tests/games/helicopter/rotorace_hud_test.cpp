@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -112,7 +112,7 @@ protected:
         const engine::Rect buttons = screenRect(kHud + "RightControl");
         const float scale = canvasScale();
         std::vector<engine::Rect> rows;
-        std::set<int> tops;
+        std::map<int, int> rowsAt;  // rows by the screen y of their top
         for (const char* name : kShownRows) {
             SCOPED_TRACE(name);
             const engine::Rect r = screenRect(kHud + "LeftControl/" + name);
@@ -126,9 +126,11 @@ protected:
             EXPECT_NEAR(r.h / scale, 48.f, 0.5f);
             for (const engine::Rect& other : rows) EXPECT_FALSE(r.overlaps(other)) << str(r);
             rows.push_back(r);
-            tops.insert(static_cast<int>(std::lround(r.yMax())));
+            ++rowsAt[static_cast<int>(std::lround(r.yMax()))];
         }
-        EXPECT_EQ(static_cast<int>(tops.size()), lines);
+        // Lines of equal length (2 + 2, not 3 + 1).
+        EXPECT_EQ(static_cast<int>(rowsAt.size()), lines);
+        for (const auto& [top, count] : rowsAt) EXPECT_EQ(count, 4 / lines) << "line at " << top;
     }
 };
 
