@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -28,13 +30,34 @@ void HudRowLayout::awake() {
 }
 
 void HudRowLayout::update() {
-    const Inputs in = measure();
-    if (placedFor_ && *placedFor_ == in) return;
-    place(in);
-    placedFor_ = in;
+    const Watch now = watch();
+    if (placedFor_ && *placedFor_ == now) return;
+    place(measure());
+    placedFor_ = now;
 }
 
-HudRowLayout::Inputs HudRowLayout::measure() const {
+const engine::Camera* HudRowLayout::camera() {
+    if (!lane) return nullptr;
+    if (const engine::Camera* held = camera_.get(); !held || !held->isActiveAndEnabled())
+        camera_ = engine::Camera::main();
+    return camera_.get();
+}
+
+HudRowLayout::Watch HudRowLayout::watch() {
+    const engine::Engine& e = engine::Engine::current();
+    Watch w;
+    w.screenWidth = e.screenWidth();
+    w.screenHeight = e.screenHeight();
+    w.rows = shownRows(gameObject());
+    if (const engine::Camera* view = camera()) {
+        w.camera = view->gameObject().instanceId();
+        w.cameraAt = view->transform().position();
+        w.cameraSize = view->orthographicSize;
+    }
+    return w;
+}
+
+HudRowLayout::Inputs HudRowLayout::measure() {
     Inputs in;
     const auto* rect = getComponent<engine::RectTransform>();
     const engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
@@ -46,10 +69,10 @@ HudRowLayout::Inputs HudRowLayout::measure() const {
     if (const engine::RectTransform* b = buttons.get())
         in.buttonsLeft = b->screenRect().x / in.scale;
 
-    const engine::Camera* camera = engine::Camera::main();
-    if (lane && camera && in.scale > 0.f) {
-        const engine::Vec3 low = camera->worldToScreenPoint({lane->right, lane->bottom, 0.f});
-        const engine::Vec3 high = camera->worldToScreenPoint({lane->right, lane->top, 0.f});
+    const engine::Camera* view = camera();
+    if (lane && view && in.scale > 0.f) {
+        const engine::Vec3 low = view->worldToScreenPoint({lane->right, lane->bottom, 0.f});
+        const engine::Vec3 high = view->worldToScreenPoint({lane->right, lane->top, 0.f});
         in.laneSeen = true;
         in.laneRect = {kFarLeft, low.y / in.scale, low.x / in.scale - kFarLeft,
                        (high.y - low.y) / in.scale};

@@ -7,6 +7,7 @@
 // host resizes it, a phone turns), so the rows are placed again whenever what they depend on
 // changes.
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/component.h"
@@ -14,6 +15,7 @@
 #include "engine/core/ref.h"
 
 namespace engine {
+class Camera;
 class RectTransform;
 }  // namespace engine
 
@@ -33,8 +35,8 @@ struct HudLane {
 /// the top, from `margin` right of the lane to `buttonGap` left of the buttons: as many rows per
 /// line as fit, balanced over the fewest lines (four rows go 4, or 2 + 2, never 3 + 1). The rows
 /// shown decide the lines (hidden rows are the last ones); the control's rectangle holds every
-/// slot. Checked every frame; the rows move only when the canvas, the camera's view of the lane,
-/// the buttons or the rows shown have changed.
+/// slot. Checked every frame (a few reads); the rows are placed again when the screen's size, the
+/// main camera (its place or size) or the rows shown have changed.
 class HudRowLayout final : public engine::Component {
 public:
     /// How the rows stand.
@@ -59,10 +61,21 @@ public:
 
     /// Places the rows as the scene is built, so that its first frame draws them in place.
     void awake() override;
-    /// Places them again if anything they depend on has changed.
+    /// Places them again if the screen, the camera or the rows shown have changed.
     void update() override;
 
 private:
+    // What the placement depends on, cheap to read every frame: the screen (and so the canvas
+    // and the buttons), the camera's view and the rows shown.
+    struct Watch {
+        int screenWidth = 0;
+        int screenHeight = 0;
+        int32_t camera = 0;  // instance id, 0 for none
+        engine::Vec3 cameraAt;
+        float cameraSize = 0.f;
+        int rows = 0;
+        bool operator==(const Watch&) const = default;
+    };
     struct Inputs {
         engine::Vec2 canvas;
         float scale = 0.f;
@@ -70,13 +83,16 @@ private:
         bool laneSeen = false;
         engine::Rect laneRect;  // canvas units; left edge far off screen
         float buttonsLeft = 0.f;
-        bool operator==(const Inputs&) const = default;
     };
 
-    Inputs measure() const;
+    const engine::Camera* camera();
+    Watch watch();
+    Inputs measure();
     void place(const Inputs& in);
 
-    std::optional<Inputs> placedFor_;
+    // The main camera, held: finding it walks the scene, too dear for every frame.
+    engine::Ref<engine::Camera> camera_;
+    std::optional<Watch> placedFor_;
     Arrangement arrangement_ = Arrangement::Stacked;
     int columns_ = 1;
 };
