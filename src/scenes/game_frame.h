@@ -2,9 +2,9 @@
 // The frame every game scene shares, as a scene editor would lay it out: the raster background
 // on its own canvas behind everything, the HUD (value rows at the top left, or across the top
 // right of the player's lane if the game names one; buttons at the top right; the background
-// music), the start panel over the game, and the floating tips. A game
-// scene builds the frame first, then adds its world objects and its manager, and hooks the
-// manager's start routine into `frame.mainBase->MyDelegate`.
+// music), the start panel over the game, and the floating tips. A game scene builds the frame
+// first, then adds its world objects and its manager, and hooks the manager's start routine into
+// `frame.mainBase->MyDelegate`.
 
 #include <optional>
 #include <string>

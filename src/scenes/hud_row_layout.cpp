@@ -90,25 +90,23 @@ void HudRowLayout::place(const Inputs& in) {
     const float stackHeight = static_cast<float>(rows) * pitch.y - rowGap;
     const engine::Rect stacked{margin, in.canvas.y - margin - stackHeight, rowSize.x, stackHeight};
 
-    arrangement_ = Arrangement::Stacked;
-    columns_ = 1;
+    int columns = 1;
     float left = margin;
     if (in.laneSeen && stacked.overlaps(in.laneRect)) {
-        arrangement_ = Arrangement::RightOfLane;
         left = std::max(margin, in.laneRect.xMax() + margin);
         const float room = in.buttonsLeft - buttonGap - left;
         // A screen too narrow for even one row beside the lane still gets one per line.
         const int fit =
             std::clamp(static_cast<int>(std::floor((room + rowGap) / pitch.x)), 1, rows);
         const int lines = (rows + fit - 1) / fit;
-        columns_ = (rows + lines - 1) / lines;
+        columns = (rows + lines - 1) / lines;
     }
 
     // The control holds every row's slot, the hidden rows' too (they are the last ones).
     const engine::GameObject& self = gameObject();
     const int slots = std::max(static_cast<int>(self.childCount()), 1);
-    const int lines = (slots + columns_ - 1) / columns_;
-    const engine::Vec2 size{static_cast<float>(columns_) * pitch.x - rowGap,
+    const int lines = (slots + columns - 1) / columns;
+    const engine::Vec2 size{static_cast<float>(columns) * pitch.x - rowGap,
                             static_cast<float>(lines) * pitch.y - rowGap};
     rect->setSizeAndPosition(size, {left, -margin});
 
@@ -116,8 +114,8 @@ void HudRowLayout::place(const Inputs& in) {
         auto* row = self.child(i)->getComponent<engine::RectTransform>();
         if (!row) continue;
         const int slot = static_cast<int>(i);
-        row->setSizeAndPosition(rowSize, {static_cast<float>(slot % columns_) * pitch.x,
-                                          -static_cast<float>(slot / columns_) * pitch.y});
+        row->setSizeAndPosition(rowSize, {static_cast<float>(slot % columns) * pitch.x,
+                                          -static_cast<float>(slot / columns) * pitch.y});
     }
 }
 

@@ -39,9 +39,6 @@ struct HudLane {
 /// main camera (its place or size) or the rows shown have changed.
 class HudRowLayout final : public engine::Component {
 public:
-    /// How the rows stand.
-    enum class Arrangement { Stacked, RightOfLane };
-
     /// One row's size, the space between rows, and the distance from the canvas's top and left
     /// edges (and from the lane), canvas units.
     engine::Vec2 rowSize{214.f, 48.f};
@@ -53,11 +50,6 @@ public:
     /// their left side. None: lines may run to `margin` from the right edge.
     engine::Ref<engine::RectTransform> buttons;
     float buttonGap = 12.f;
-
-    /// The arrangement placed last.
-    Arrangement arrangement() const { return arrangement_; }
-    /// Rows per line placed last (1 when stacked).
-    int columns() const { return columns_; }
 
     /// Places the rows as the scene is built, so that its first frame draws them in place.
     void awake() override;
@@ -93,8 +85,6 @@ private:
     // The main camera, held: finding it walks the scene, too dear for every frame.
     engine::Ref<engine::Camera> camera_;
     std::optional<Watch> placedFor_;
-    Arrangement arrangement_ = Arrangement::Stacked;
-    int columns_ = 1;
 };
 
 }  // namespace scenes
