@@ -91,6 +91,14 @@ T* componentOf(const engine::Engine& engine, const char* name) {
 
 }  // namespace
 
+// Room for far more than a busy level shows at once, so that looking allocates nothing in play.
+RotorAceBot::RotorAceBot() {
+    constexpr size_t kRoom = 512;
+    things_.reserve(kRoom);
+    lastThings_.reserve(kRoom);
+    weights_.reserve(kRoom);
+}
+
 void RotorAceBot::setHold(engine::Input& input, bool hold, engine::Vec2 at) {
     if (hold == holding_) return;
     if (hold) {

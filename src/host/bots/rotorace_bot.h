@@ -37,6 +37,8 @@ public:
     /// Where the bot's game presses land, as shares of the screen: clear of the HUD's buttons.
     static constexpr float kPressX = 0.5f, kPressY = 0.35f;
 
+    RotorAceBot();
+
     void feed(engine::Engine& engine, engine::Input& input) override;
 
     /// Start-button presses made so far.
