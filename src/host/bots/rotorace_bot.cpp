@@ -97,6 +97,8 @@ RotorAceBot::RotorAceBot() {
     things_.reserve(kRoom);
     lastThings_.reserve(kRoom);
     weights_.reserve(kRoom);
+    climbing_.reserve(kRoom);
+    sinking_.reserve(kRoom);
 }
 
 void RotorAceBot::setHold(engine::Input& input, bool hold, engine::Vec2 at) {
@@ -195,7 +197,17 @@ void RotorAceBot::look(engine::Engine& engine) {
                         " in view");
         things_.push_back(t);
     };
-    for (const auto& root : scene->roots()) root->forEachInSubtree(see, false);
+    // The scene's active objects in hierarchy order; an inactive child is passed over without
+    // a call (the pools hold many).
+    auto walk = [&](auto& self, engine::GameObject& o) -> void {
+        see(o);
+        for (size_t i = 0, n = o.childCount(); i < n; ++i) {
+            engine::GameObject* child = o.child(i);
+            if (child->activeInHierarchy()) self(self, *child);
+        }
+    };
+    for (const auto& root : scene->roots())
+        if (root->activeInHierarchy()) walk(walk, *root);
 }
 
 // Where the helicopter is `t` seconds from now when it climbs (held) and when it sinks (let go):
@@ -260,12 +272,41 @@ float RotorAceBot::chooseHeight(engine::Vec3 heli, float low, float high) const 
         weights_.push_back(w);
     }
 
+    // Most threats pass far above or below wherever the helicopter could be: a climb to any
+    // height keeps it between its own height and where the climb's speed takes it, a sink between
+    // where the fall takes it and its own height. A threat more than its reach (and a margin far
+    // beyond rounding) away from those spans at all three moments adds nothing to any height in
+    // that direction, so it is left out of that direction's list.
+    climbing_.clear();
+    sinking_.clear();
+    const float top = high + 1.f, bottom = low - 1.f;
+    auto near = [](float a, float b, float at, float reach) {
+        const float margin = 0.01f;
+        return at > a - reach - margin && at < b + reach + margin;
+    };
+    for (const Weight& w : weights_) {
+        if (w.pickup) {
+            climbing_.push_back(&w);
+            sinking_.push_back(&w);
+            continue;
+        }
+        bool up = false, down = false;
+        for (int i = 0; i < 3; ++i) {
+            up = up || near(std::min(heli.y, w.up[i]), std::min(top, w.up[i]), w.at[i], w.reachY);
+            down = down || near(std::max(bottom, w.down[i]), std::max(heli.y, w.down[i]), w.at[i],
+                                w.reachY);
+        }
+        if (up) climbing_.push_back(&w);
+        if (down) sinking_.push_back(&w);
+    }
+
     float best = targetY_, bestCost = 1e30f;
     for (float y = low; y <= high + 1e-3f; y += kRungs) {
         float cost = 0.2f * std::fabs(y - targetY_);
         if (aim) cost += std::fabs(y - kGunDrop - aim->at.y);
         const bool climbing = y >= heli.y;
-        for (const Weight& w : weights_) {
+        for (const Weight* weight : climbing ? climbing_ : sinking_) {
+            const Weight& w = *weight;
             if (w.pickup) {
                 if (std::fabs(w.y - y) < 0.6f) cost -= w.worth;
                 continue;

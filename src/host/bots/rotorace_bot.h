@@ -112,6 +112,9 @@ private:
         float up[3] = {}, down[3] = {}, at[3] = {};
     };
     mutable std::vector<Weight> weights_;
+    // The weights that can change the cost of a height above the helicopter (climbing) and of
+    // one below it (sinking), in the same order.
+    mutable std::vector<const Weight*> climbing_, sinking_;
 
     int games_ = 0;
     int won_ = 0;
