@@ -381,6 +381,7 @@ void buildRotorAceScene(engine::Scene& scene) {
     controller.coinHolder = &holder(scene, "Coins").transform();
     controller.effectCoinHolder = &holder(scene, "CoinEffects").transform();
     setLevelIntervals(controller);
+    setPoolStock(controller);
 
     Helicopter helicopter = buildHelicopter(scene, art);
 
@@ -408,6 +409,8 @@ void buildRotorAceScene(engine::Scene& scene) {
         scene, "EnemyBullet", Helicopter_Const::ENEMY_BULLET_TAG, kEnemyBulletLayer,
         art.enemyBullet, kEnemyBulletBox, kEnemyBulletSpeed, 10);
     parts.rocketTemplate = &buildRocket(scene, art);
+    controller.enemyBulletTemplate = parts.enemyBulletTemplate;
+    controller.rocketTemplate = parts.rocketTemplate;
     parts.viewLeft = 0.f;
     parts.viewBottom = -size;
     parts.viewWidth = viewWidth;
