@@ -270,6 +270,41 @@ TexturePtr TextureNative::fromSurface(SDL_Surface* s) {
     return t;
 }
 
+TexturePtr TextureNative::blank(int width, int height) {
+    if (width < 1 || height < 1) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    SDL_memset(s->pixels, 0, static_cast<size_t>(s->pitch) * static_cast<size_t>(height));
+    TexturePtr t(new Texture());
+    t->width_ = width;
+    t->height_ = height;
+    t->native_->surface = s;
+    t->native_->decodeTried = true;
+    t->native_->rewritable = true;
+    return t;
+}
+
+void TextureNative::pixelsChanged(const SDL_Rect& area) {
+    opaque = false;
+    releaseCopies(0, true);
+    if (!rewritable) releaseTextures();  // their byte layout is the renderer's: made again
+    if (!surface || area.w <= 0 || area.h <= 0) return;
+    const uint8_t* from = static_cast<const uint8_t*>(surface->pixels) + area.y * surface->pitch +
+                          area.x * 4;
+    for (PerTarget& slot : targets) {
+        if (!targetAlive(slot.serial)) continue;
+        for (size_t flip = 1; flip < slot.variants.size(); ++flip)
+            if (slot.variants[flip]) {
+                SDL_DestroyTexture(slot.variants[flip]);
+                slot.variants[flip] = nullptr;
+            }
+        SDL_Texture* tex = slot.variants[kFlipNone];
+        if (!tex) continue;
+        // Made in RGBA32 (see gpu), so the bytes go in as they are.
+        SDL_UpdateTexture(tex, &area, from, surface->pitch);
+    }
+}
+
 bool TextureNative::decode(const Texture& owner) {
     if (decodeTried) return surface != nullptr;
     decodeTried = true;
@@ -328,7 +363,15 @@ SDL_Texture* TextureNative::gpu(const Texture& owner, const TargetNative& target
     if (!slot) slot = slotFor(target, true);
     SDL_Surface* source = flip ? flipped(surface, flip) : surface;
     if (!source) return nullptr;
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(target.renderer, source);
+    SDL_Texture* tex = nullptr;
+    if (rewritable && !flip) {
+        // In the surface's own layout, so that pixelsChanged hands bytes over unconverted.
+        tex = SDL_CreateTexture(target.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                source->w, source->h);
+        if (tex) SDL_UpdateTexture(tex, nullptr, source->pixels, source->pitch);
+    } else {
+        tex = SDL_CreateTextureFromSurface(target.renderer, source);
+    }
     if (source != surface) SDL_FreeSurface(source);
     if (!tex) {
         log(std::string("texture could not be made: ") + SDL_GetError());

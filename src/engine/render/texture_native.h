@@ -68,11 +68,19 @@ struct TextureNative {
 
     /// A texture holding `surface` (taken over; any format).
     static TexturePtr fromSurface(SDL_Surface* surface);
+    /// A texture of `width` x `height` transparent pixels (RGBA32) that its owner rewrites in
+    /// place, telling it with pixelsChanged (a text's picture). Null for a size below 1.
+    static TexturePtr blank(int width, int height);
+    /// Takes in that the pixels of `area` changed (not opaque any more, as far as drawing
+    /// knows): the picture's textures on every target take them in place (no texture is made
+    /// again), and the mirrored and resized copies made from the old pixels go.
+    void pixelsChanged(const SDL_Rect& area);
 
     SDL_Surface* surface = nullptr;  // decoded pixels, SDL_PIXELFORMAT_RGBA32
     bool decodeTried = false;
     bool reloadable = false;  // pixels can be decoded again from the file
     bool opaque = false;      // every pixel has alpha 255: drawn without blending when untinted
+    bool rewritable = false;  // made by blank(): its owner rewrites the pixels in place
     uint64_t lastDraw = 0;
     uint64_t sourceUse = 0;  // last frame the decoded pixels themselves were drawn or copied
     struct Flipped {
