@@ -1,6 +1,8 @@
 // Text laid out from cached glyphs against SDL_ttf's own wrapped rendering of the same text:
 // the same picture size, the same ink in the same places.
 
+#include "engine/render/text_layout.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -12,7 +14,6 @@
 
 #include "engine/render/font_cache.h"
 #include "engine/render/glyph_cache.h"
-#include "engine/render/text_layout.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ Picture sdlTtf(FontCache& fonts, const std::string& text, int size, int wrap, in
     TTF_SetFontWrappedAlign(font, column == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                   : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                                 : TTF_WRAPPED_ALIGN_RIGHT);
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                    static_cast<Uint32>(wrap));
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(
+        font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
     if (!s) return p;
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);

@@ -101,8 +101,9 @@ Glyph GlyphCache::rasterise(char32_t c) {
         const int alphaShift = s->format->Ashift;
         SDL_LockSurface(s);
         for (int y = 0; y < h; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
-                                                                (y0 + y) * s->pitch) + x0;
+            const auto* row = reinterpret_cast<const uint32_t*>(
+                                  static_cast<const uint8_t*>(s->pixels) + (y0 + y) * s->pitch) +
+                              x0;
             uint8_t* out = coverage_.data() + g.offset + static_cast<size_t>(y) * w;
             for (int x = 0; x < w; ++x) out[x] = static_cast<uint8_t>(row[x] >> alphaShift);
         }
@@ -120,9 +121,9 @@ int GlyphCache::kerning(char32_t first, char32_t second) {
             numberPairs_.resize(n * n);
             for (size_t a = 0; a < n; ++a)
                 for (size_t b = 0; b < n; ++b)
-                    numberPairs_[a * n + b] = static_cast<int8_t>(
-                        measurePair(static_cast<char32_t>(kNumberChars[a]),
-                                    static_cast<char32_t>(kNumberChars[b])));
+                    numberPairs_[a * n + b] =
+                        static_cast<int8_t>(measurePair(static_cast<char32_t>(kNumberChars[a]),
+                                                        static_cast<char32_t>(kNumberChars[b])));
         }
         return numberPairs_[static_cast<size_t>(i) * kNumberChars.size() + static_cast<size_t>(j)];
     }

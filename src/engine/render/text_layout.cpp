@@ -18,7 +18,11 @@ void decodeUtf8(std::string_view s, std::vector<char32_t>& out) {
     const size_t n = s.size();
     for (size_t i = 0; i < n;) {
         const unsigned char b = p[i];
-        int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        int len = b < 0x80           ? 1
+                  : (b >> 5) == 0x6  ? 2
+                  : (b >> 4) == 0xE  ? 3
+                  : (b >> 3) == 0x1E ? 4
+                                     : 0;
         char32_t c = kReplacement;
         if (len == 1) {
             c = b;

@@ -75,8 +75,8 @@ void Text::draw(detail::UiDrawContext& ui, const detail::UiFrame& frame) {
                 const int w = picture_ ? std::max(picture_->width(), layout.width) : layout.width;
                 const int h =
                     picture_ ? std::max(picture_->height(), layout.height) : layout.height;
-                picture_ = detail::TextureNative::blank(roundUp(w, kWidthStep),
-                                                        roundUp(h, kHeightStep));
+                picture_ =
+                    detail::TextureNative::blank(roundUp(w, kWidthStep), roundUp(h, kHeightStep));
             }
             if (picture_) {
                 detail::TextureNative& native = picture_->native();
