@@ -33,6 +33,9 @@ std::atomic<bool> counting{false};
 std::atomic<long> counted{0};
 }  // namespace
 
+// Under AddressSanitizer the sanitizer owns operator new (and libraries loaded by the GPU driver
+// bind to its), so only SDL's allocations are counted there.
+#if !defined(__SANITIZE_ADDRESS__)
 void* operator new(std::size_t size) {
     if (counting.load(std::memory_order_relaxed)) counted.fetch_add(1);
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -53,6 +56,8 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
+
+#endif
 
 namespace {
 
@@ -213,6 +218,10 @@ std::vector<uint8_t> shownInAWindow(int first, int then, bool& opened) {
 }
 
 TEST(TextChangeTest, AWindowShowsTheChangedTextFromItsTextureUpdatedInPlace) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The window's GL driver (Mesa) leaks on its own, which the leak checker reports.
+    GTEST_SKIP() << "the window's driver leaks under the sanitizer";
+#endif
     bool opened = false;
     const std::vector<uint8_t> changed = shownInAWindow(5, 71, opened);
     if (!opened) GTEST_SKIP() << "no video driver to open a window with";
