@@ -95,6 +95,21 @@ void steadyPlay() {
     resetState();
 }
 
+// The same long game drawn at 1280 x 720: a minute to warm (every picture, glyph and copy made),
+// then a minute counted.
+void drawnSteadyPlay() {
+    auto e = makeEngine();
+    StaticDate::time = 100000;
+    peepster::SkyhopBot bot(0);
+    e->input().setSource(&bot);
+    e->loadSceneAsync("Skyhop", false);
+    const bench::SteadyFigures f = bench::measureDrawnSteadyPlay(*e, 60 * 60, 60 * 60);
+    bench::printSteadyAllocations("play with warm pools, 60 s, drawn 1280x720", f);
+    e->input().setSource(nullptr);
+    e.reset();
+    resetState();
+}
+
 // The reload a death asks for: the frame that replaces "Skyhop" with a fresh one, and the next
 // (the pool's stock and the first five platforms).
 void reloads() {
@@ -130,7 +145,7 @@ void reloads() {
 
 }  // namespace
 
-// Arguments pick parts ("off", "steady", "reload"); none runs them all.
+// Arguments pick parts ("off", "steady", "drawn", "reload"); none runs them all.
 int main(int argc, char** argv) {
     auto wanted = [&](const char* part) { return bench::wantedPart(argc, argv, part); };
     engine::Log::setStderr(false);
@@ -139,6 +154,7 @@ int main(int argc, char** argv) {
         measureRuns(7);
     }
     if (wanted("steady")) steadyPlay();
+    if (wanted("drawn")) drawnSteadyPlay();
     if (wanted("reload")) reloads();
     return 0;
 }

@@ -374,7 +374,9 @@ engine::GameObject& buildParachutist(const Ctx& c) {
     sway.period = 2.f;
     sway.playOnEnable = true;
     addTrigger(p, kParachutistBox);
-    p.addComponent<Helicopter_StuffOnTheRoad>().speed = kParachutistSpeed;
+    auto& drift = p.addComponent<Helicopter_StuffOnTheRoad>();
+    drift.speed = kParachutistSpeed;
+    drift.reservePictures(1);
     p.setActive(false);
     return p;
 }
@@ -400,7 +402,9 @@ engine::GameObject& buildBonusRow(const Ctx& c, engine::GameObject& parent, std:
         addRenderer(coin, c.art.bonusCoin, "PickUp", 0);
         addTrigger(coin, kBonusCoinBox);
     }
-    row.addComponent<Helicopter_StuffOnTheRoad>().speed = kRoadSpeed;
+    auto& road = row.addComponent<Helicopter_StuffOnTheRoad>();
+    road.speed = kRoadSpeed;
+    road.reservePictures(kRowCoins);
     row.setActive(false);
     return row;
 }
@@ -415,7 +419,9 @@ engine::GameObject& buildObstacle(const Ctx& c, engine::GameObject& parent, std:
     o.transform().setPosition({at.x, at.y, 0.f});
     addRenderer(o, balloon ? c.art.balloon : c.art.mine, "Player", -1);
     addTrigger(o, balloon ? kBalloonBox : kMineBox);
-    o.addComponent<Helicopter_StuffOnTheRoad>().speed = kRoadSpeed;
+    auto& road = o.addComponent<Helicopter_StuffOnTheRoad>();
+    road.speed = kRoadSpeed;
+    road.reservePictures(1);
     o.setActive(false);
     return o;
 }

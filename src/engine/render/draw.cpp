@@ -247,10 +247,14 @@ bool drawPart(DrawContext& ctx, const Texture& texture, Rect src, Rect whole, Re
             native.touch(ctx.frame);
             // What SDL has queued goes first, so the order of drawing stays.
             SDL_RenderFlush(renderer);
+            const bool scaled = !(fromCopy && (s.w != dst.w || s.h != dst.h)) &&
+                                (s.w != dst.w || s.h != dst.h);
+            const bool blended = !(fromOpaque && c.a == 255);
+            from = native.blitSource(from, scaled, c, blended);
+            if (!from) return false;
             SDL_SetSurfaceColorMod(from, c.r, c.g, c.b);
             SDL_SetSurfaceAlphaMod(from, c.a);
-            SDL_SetSurfaceBlendMode(
-                from, fromOpaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceBlendMode(from, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
             auto blit = [&](SDL_Rect a, SDL_Rect b) {
                 SDL_BlitSurface(from, &a, ctx.target->surface, &b);
             };

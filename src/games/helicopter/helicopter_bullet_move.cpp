@@ -41,7 +41,8 @@ void Helicopter_BulletMove::SetEndPosition() {
 
 void Helicopter_BulletMove::onEnable() {
     if (engine::Transform* point = startPoint.get()) transform().setPosition(point->position());
-    if (!isEnemyProjectile()) return;
+    enemy_ = isEnemyProjectile();
+    if (!enemy_) return;
 
     const Helicopter_PlayerController* player = Helicopter_PlayerController::Instance();
     const engine::Vec3 target = player ? player->transform().position() : engine::Vec3{};
@@ -53,17 +54,18 @@ void Helicopter_BulletMove::onEnable() {
     const float length = std::sqrt(to.x * to.x + to.y * to.y + to.z * to.z);
     // A projectile made right on the aim point has no way to go; it keeps its last one.
     if (length > 0.f) playerDirect = {to.x / length, to.y / length, to.z / length};
+    heading_ = std::atan2(playerDirect.y, playerDirect.x) * kRadToDeg;
 }
 
 void Helicopter_BulletMove::update() {
     const float t = engine::Engine::current().deltaTime();
     engine::Transform& tr = transform();
     engine::Vec3 p = tr.position();
-    if (isEnemyProjectile()) {
+    if (enemy_) {
         p = {p.x + playerDirect.x * t * speed, p.y + playerDirect.y * t * speed,
              p.z + playerDirect.z * t * speed};
         tr.setPosition(p);
-        tr.setEulerAngles({0.f, 0.f, std::atan2(playerDirect.y, playerDirect.x) * kRadToDeg});
+        tr.setEulerAngles({0.f, 0.f, heading_});
         if (p.x <= endPos) gameObject().setActive(false);
     } else {
         p.x += t * speed;

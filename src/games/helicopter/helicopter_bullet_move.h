@@ -55,4 +55,8 @@ private:
     engine::Ref<engine::Transform> startPoint;
     engine::Vec3 playerDirect;
     float endPos = 0.f;
+    // Taken when enabled: whether it flies as an enemy projectile, and the turn (degrees) that
+    // points it along playerDirect, which does not change in flight.
+    bool enemy_ = false;
+    float heading_ = 0.f;
 };

@@ -79,29 +79,8 @@ void Helicopter_Enemy::approach() {
     }
 }
 
-void Helicopter_Enemy::adoptHolder(engine::Transform* holder,
-                                   std::vector<engine::Ref<engine::GameObject>>& list) {
-    // Every enemy bullet lives under the one holder, so the holder's listing, walked from its
-    // end, already holds every entry the list had: rebuilding it picks the same bullet as
-    // appending would, without growing the list by the whole holder at each routine start.
-    // Only the projectiles themselves count: a part of one (a rocket's hit box) is no shot.
-    list.clear();
-    if (!holder) return;
-    const engine::GameObject& root = holder->gameObject();
-    for (size_t i = root.childCount(); i-- > 0;) list.emplace_back(root.child(i));
-}
-
-engine::GameObject* Helicopter_Enemy::lastInactive(
-    const std::vector<engine::Ref<engine::GameObject>>& list) {
-    for (size_t i = list.size(); i-- > 0;) {
-        engine::GameObject* o = list[i].get();
-        if (o && !o->activeInHierarchy()) return o;
-    }
-    return nullptr;
-}
-
 void Helicopter_Enemy::fireOne(engine::Transform* firePoint) {
-    if (engine::GameObject* bullet = lastInactive(bulletList)) {
+    if (engine::GameObject* bullet = bulletList.firstFree()) {
         bullet->transform().setPosition(firePoint ? firePoint->position() : transform().position());
         bullet->setActive(true);
     } else {
@@ -117,12 +96,13 @@ void Helicopter_Enemy::CreateNewBullet(engine::Transform* firePoint) {
     engine::Transform* holder = bulletsHolder.get();
     engine::GameObject* copy = engine::Engine::current().instantiate(
         *bulletTemplate, holder ? &holder->gameObject() : nullptr, at, {});
-    if (copy) bulletList.emplace_back(copy);
+    bulletList.add(copy);
 }
 
 engine::Routine Helicopter_Enemy::Shoot(engine::Ref<engine::Transform> firePoint) {
     int shots = 0;
-    adoptHolder(bulletsHolder.get(), bulletList);
+    // Every enemy shares the holder's bullets; firing takes them as they stand now.
+    bulletList.adopt(bulletsHolder.get());
     for (;;) {
         const Helicopter_HGameController* c = controller();
         if (!c || c->GameOver) co_return;

@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/time/routine.h"
+#include "games/helicopter/helicopter_shared_pool.h"
 
 namespace engine {
 class Collider2D;
@@ -55,12 +56,12 @@ public:
     engine::Vec3 targetPosition() const { return firstTargetPos; }
     /// Full hit points (0 before the first frame).
     int32_t fullHP() const { return originalHP; }
-    /// This enemy's bullet pool (shared bullets may appear more than once).
-    const std::vector<engine::Ref<engine::GameObject>>& bullets() const { return bulletList; }
+    /// This enemy's bullet pool, in the order it is searched from the end (for tests).
+    std::vector<engine::Ref<engine::GameObject>> bullets() const { return bulletList.entries(); }
 
     /// Looks up the three fire points by tag and takes the controller's bulletsHolder.
     void awake() override;
-    /// An empty bullet list; originalHP = HP.
+    /// An empty bullet pool; originalHP = HP.
     void start() override;
     /// Restarts the approach toward (endPosBigBoss, y) with full hit points.
     void onEnable() override;
@@ -75,22 +76,15 @@ protected:
     void approach();
     /// Full hit points and a full bar, if the first frame has copied them.
     void restoreHP();
-    /// Fills `list` with the projectiles under `holder`, the last one first, so that a search
-    /// from the list's end meets them in hierarchy order: enemy bullets and rockets are pooled
-    /// in common.
-    static void adoptHolder(engine::Transform* holder,
-                            std::vector<engine::Ref<engine::GameObject>>& list);
-    /// The last inactive object of `list`, or null.
-    static engine::GameObject* lastInactive(
-        const std::vector<engine::Ref<engine::GameObject>>& list);
-    /// Brings one bullet out at `firePoint`: the last free one of bulletList moved there and
-    /// activated, or a new copy when the list is empty or every bullet is in flight.
+    /// Brings one bullet out at `firePoint`: the pool's free one moved there and activated, or a
+    /// new copy when the pool is empty or every bullet is in flight.
     void fireOne(engine::Transform* firePoint);
     /// A copy of bulletTemplate at `firePoint` under bulletsHolder, appended to bulletList.
     void CreateNewBullet(engine::Transform* firePoint);
 
     engine::Ref<engine::Transform> bulletsHolder;
-    std::vector<engine::Ref<engine::GameObject>> bulletList;
+    /// The holder's bullets as they stood when firing started, then the ones made here since.
+    Helicopter_SharedPool bulletList;
     engine::Vec3 currentVelocity;
     engine::Vec3 firstTargetPos;
     int32_t originalHP = 0;

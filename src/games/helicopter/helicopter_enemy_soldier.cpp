@@ -111,7 +111,7 @@ engine::Routine Helicopter_EnemySoldier::StartSecondStage() {
 engine::Routine Helicopter_EnemySoldier::Shoot() {
     Sounds::play(bulletLimit == 1 ? &Sounds::enemyShootSinger : &Sounds::enemyShootSpread);
     int shots = 0;
-    adoptHolder(bulletsHolder.get(), bulletList);
+    bulletList.adopt(bulletsHolder.get());
     for (;;) {
         const Helicopter_HGameController* c = controller();
         if (!c || c->GameOver) co_return;

@@ -1,11 +1,13 @@
 #include "games/helicopter/helicopter_gun.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/platform/log.h"
+#include "engine/render/camera.h"
 #include "games/helicopter/helicopter_bullet_move.h"
 #include "games/helicopter/helicopter_const.h"
 #include "games/helicopter/helicopter_h_game_controller.h"
@@ -54,6 +56,8 @@ Helicopter_Gun::Choice Helicopter_Gun::chooseNow() const {
 
 void Helicopter_Gun::start() {
     bulletList.clear();
+    started_ = true;
+    if (stockWanted_) StockBullets();
 }
 
 void Helicopter_Gun::update() {
@@ -86,15 +90,40 @@ engine::Routine Helicopter_Gun::Shoot() {
     }
 }
 
-void Helicopter_Gun::CreateNewBullet(const engine::GameObject& bulletTemplate) {
+int Helicopter_Gun::StockBullets() {
+    stockWanted_ = !started_;
+    if (stockWanted_) return 0;
+    const Choice choice = chooseNow();
+    if (choice.index < 0 || choice.interval <= 0.f) return 0;
+    const engine::GameObject* bulletTemplate = bulletTypes[static_cast<size_t>(choice.index)].get();
+    const engine::Transform* point = firePoint.get();
+    const engine::Camera* camera = engine::Camera::main();
+    if (!bulletTemplate || !point || !camera) return 0;
+    const auto* move = bulletTemplate->getComponent<Helicopter_BulletMove>();
+    if (!move || move->speed <= 0.f) return 0;
+    const float right = camera->screenToWorldPoint({0.f, 0.f, 0.f}).x + camera->viewWidth();
+    const float flight = std::max(0.f, right - point->position().x) / move->speed;
+    const int want = std::min(kMaxStock, static_cast<int>(std::ceil(flight / choice.interval)) + 1);
+    int made = 0;
+    while (static_cast<int>(bulletList.size()) < want) {
+        engine::GameObject* copy = CreateNewBullet(*bulletTemplate);
+        if (!copy) break;
+        copy->setActive(false);
+        ++made;
+    }
+    return made;
+}
+
+engine::GameObject* Helicopter_Gun::CreateNewBullet(const engine::GameObject& bulletTemplate) {
     engine::Transform* point = firePoint.get();
-    if (!point) return;
+    if (!point) return nullptr;
     engine::Transform* holder = bulletsHolder.get();
     const engine::Vec3 at = point->position();
     engine::GameObject* copy = engine::Engine::current().instantiate(
         bulletTemplate, holder ? &holder->gameObject() : nullptr, at, {});
-    if (!copy) return;
+    if (!copy) return nullptr;
     if (auto* move = copy->getComponent<Helicopter_BulletMove>()) move->SetStartPosition(point);
     copy->transform().setPosition(at);
     bulletList.emplace_back(copy);
+    return copy;
 }

@@ -50,6 +50,15 @@ public:
     const std::vector<engine::Ref<engine::GameObject>>& bullets() const { return bulletList; }
     /// The firing routine has been started.
     bool gunActivated() const { return activateGun; }
+    /// Most bullets made for the stock, whatever the view and the interval say.
+    static constexpr int kMaxStock = 64;
+    /// Tops the bullet pool up, with inactive copies of the bullet the stored levels choose now,
+    /// to as many as can be in flight at once: one shot per interval, each flying from the fire
+    /// point out of the view's right edge (plus one). Called once the game's upgrades are bought,
+    /// so that the gun fires from its pool from the first shot. A gun that has not had its first
+    /// frame yet (a drone that has just come out) makes them at its first frame, after its list
+    /// starts empty. Returns the copies made now.
+    int StockBullets();
 
 protected:
     /// First-frame step: an empty bullet list.
@@ -59,12 +68,15 @@ protected:
 
     std::vector<engine::Ref<engine::GameObject>> bulletList;
     bool activateGun = false;
+    bool started_ = false;
+    bool stockWanted_ = false;
 
 private:
     /// One shot per pass until the controller's GameOver.
     engine::Routine Shoot();
-    /// A copy of `bulletTemplate` at the fire point under bulletsHolder, appended to bulletList.
-    void CreateNewBullet(const engine::GameObject& bulletTemplate);
+    /// A copy of `bulletTemplate` at the fire point under bulletsHolder, appended to bulletList;
+    /// returns it (null when there is no fire point).
+    engine::GameObject* CreateNewBullet(const engine::GameObject& bulletTemplate);
     /// The table lookup at the stored levels of now.
     Choice chooseNow() const;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/render/particle_burst.h"
 #include "framework/training_report.h"
 #include "games/helicopter/helicopter_const.h"
 #include "games/helicopter/helicopter_enemy_soldier.h"
@@ -69,19 +70,26 @@ void Helicopter_HGameController::SetUp() {
 void Helicopter_HGameController::CreateNewEnemy(engine::GameObject* enemyTemplate,
                                                 engine::Transform* enemyHolder,
                                                 ObjectList& enemyList) {
+    if (engine::GameObject* copy = copyEnemy(enemyTemplate, enemyHolder)) {
+        copy->setActive(false);
+        enemyList.emplace_back(copy);
+    }
+}
+
+engine::GameObject* Helicopter_HGameController::copyEnemy(engine::GameObject* enemyTemplate,
+                                                          engine::Transform* enemyHolder) {
     // A scene without this kind of enemy simply has none to release.
-    if (!enemyTemplate) return;
+    if (!enemyTemplate) return nullptr;
     engine::Engine& engine = engine::Engine::current();
     engine::GameObject* copy =
         engine.instantiate(*enemyTemplate, nullptr, enemyTemplate->transform().position(), {});
-    if (!copy) return;
+    if (!copy) return nullptr;
     if (auto* soldier = copy->getComponent<Helicopter_EnemySoldier>())
         soldier->SetStartPosAndEndPos();
     const engine::Vec3 at = copy->transform().position();
     copy->setParent(holderObject(enemyHolder));
     copy->transform().setPosition(at);
-    copy->setActive(false);
-    enemyList.emplace_back(copy);
+    return copy;
 }
 
 void Helicopter_HGameController::CreateNewStuff(engine::GameObject* stuffTemplate, ObjectList& list,
@@ -145,8 +153,72 @@ void Helicopter_HGameController::SpawnBounty(int32_t amount, engine::Vec3 positi
     }
 }
 
+int Helicopter_HGameController::StockPools() {
+    if (mapLevel < 1 || mapLevel > 6) return 0;
+    const PoolStock& stock = poolStock[static_cast<size_t>(mapLevel - 1)];
+    // Every copy stays out until the whole stock is made and then waits inactive: so the engine,
+    // too, has once held them all at the same time (its lists of bodies, colliders and pictures
+    // have their room before play).
+    std::vector<engine::GameObject*> made;
+    auto enemies = [&](engine::GameObject* enemyTemplate, engine::Transform* holder,
+                       ObjectList& list, int32_t want) {
+        while (static_cast<int32_t>(list.size()) < want) {
+            engine::GameObject* copy = copyEnemy(enemyTemplate, holder);
+            if (!copy) return;
+            list.emplace_back(copy);
+            made.push_back(copy);
+        }
+    };
+    enemies(enemyTemplateT1.get(), enemyHolderT1.get(), enemyListT1, stock.enemiesT1);
+    enemies(enemyTemplateT2.get(), enemyHolderT2.get(), enemyListT2, stock.enemiesT2);
+    enemies(enemyTemplateT3.get(), enemyHolderT3.get(), enemyListT3, stock.enemiesT3);
+
+    // Coins and effects come out of active templates. An effect plays once on the spot (unseen:
+    // it is switched off before anything is drawn), so that its particles have their room before
+    // its first real showing.
+    auto stuff = [&](engine::GameObject* stuffTemplate, engine::Transform* holder, ObjectList& list,
+                     int32_t want) {
+        while (static_cast<int32_t>(list.size()) < want) {
+            const size_t before = list.size();
+            CreateNewStuff(stuffTemplate, list, holder);
+            engine::GameObject* copy = list.size() > before ? list.back().get() : nullptr;
+            if (!copy) return;
+            if (auto* burst = copy->getComponent<engine::ParticleBurst>()) {
+                burst->play();
+                burst->stop();
+            }
+            made.push_back(copy);
+        }
+    };
+    stuff(explosionTemplate.get(), explosionHolder.get(), explosionList, stock.explosions);
+    stuff(coinTemplate.get(), coinHolder.get(), coinList, stock.coins);
+    stuff(effectCoinTemplate.get(), effectCoinHolder.get(), effectCoinList, stock.coinEffects);
+
+    // The enemies' bullets and the bosses' rockets are pooled by their holders: every enemy
+    // fires from all that its holder holds.
+    auto projectiles = [&](const engine::GameObject* projectileTemplate, engine::Transform* holder,
+                           int32_t want) {
+        if (!projectileTemplate || !holder) return;
+        engine::Engine& engine = engine::Engine::current();
+        engine::GameObject& root = holder->gameObject();
+        while (static_cast<int32_t>(root.childCount()) < want) {
+            const size_t before = root.childCount();
+            engine::GameObject* copy =
+                engine.instantiate(*projectileTemplate, &root, {0.f, 0.f, 0.f}, {});
+            if (!copy || root.childCount() == before) return;
+            made.push_back(copy);
+        }
+    };
+    projectiles(enemyBulletTemplate.get(), bulletsHolder.get(), stock.enemyBullets);
+    projectiles(rocketTemplate.get(), rocketsHolder.get(), stock.rockets);
+
+    for (engine::GameObject* copy : made) copy->setActive(false);
+    return static_cast<int>(made.size());
+}
+
 void Helicopter_HGameController::StartLevel() {
     if (mapLevel < 1 || mapLevel > 6) return;
+    StockPools();
     startRoutine("SetUpLevel_" + std::to_string(mapLevel));
 }
 

@@ -3,6 +3,7 @@
 // effects, the counters and flags every actor reads and writes, and the level script that runs
 // as a timed routine from the player's first touch until the level is won or lost.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -104,6 +105,27 @@ public:
     ObjectList obstacles_level6;
     ObjectList belvedere_level6;
 
+    /// What each pool holds when a level's play begins (scene data, one entry per level 1 to 6,
+    /// measured at the level's peak): the copies are made, inactive, when the level is known, so
+    /// that play reuses them instead of copying templates mid-game. A game that needs more still
+    /// grows a pool one copy at a time, as every pool does.
+    struct PoolStock {
+        int32_t enemiesT1 = 0;
+        int32_t enemiesT2 = 0;
+        int32_t enemiesT3 = 0;
+        int32_t explosions = 0;
+        int32_t coins = 0;
+        int32_t coinEffects = 0;
+        /// Under bulletsHolder and rocketsHolder, shared by every enemy.
+        int32_t enemyBullets = 0;
+        int32_t rockets = 0;
+    };
+    std::array<PoolStock, 6> poolStock{};
+    /// The templates of the enemies' bullets and of the bosses' rockets, for their stock (scene
+    /// data; the enemies and bosses name the same ones).
+    engine::Ref<engine::GameObject> enemyBulletTemplate;
+    engine::Ref<engine::GameObject> rocketTemplate;
+
     // Counters and flags of one game (all start at 0 / false).
     /// Parachutists rescued.
     int32_t parachutistAmount = 0;
@@ -149,9 +171,13 @@ public:
                       engine::Transform* holder, engine::Vec3 position);
     /// Puts `amount` bounty coins at `position` (see the .cpp for the exact counting).
     void SpawnBounty(int32_t amount, engine::Vec3 position);
+    /// Tops every pool up to poolStock of mapLevel with inactive copies (nothing for a level
+    /// outside 1 to 6, nothing for a pool that already holds as many). Returns the copies made.
+    int StockPools();
 
     // --- level flow -----------------------------------------------------------------------------
-    /// Starts the timed routine "SetUpLevel_<mapLevel>" for mapLevel 1 to 6; else nothing.
+    /// Starts the timed routine "SetUpLevel_<mapLevel>" for mapLevel 1 to 6 (its pools topped up
+    /// to their stock first, in case the level changed since the game started); else nothing.
     void StartLevel();
     /// The level scripts (defined in helicopter_level_scripts.cpp).
     engine::Routine SetUpLevel_1();
@@ -191,4 +217,9 @@ public:
     void awake() override;
     /// SetUp.
     void start() override;
+
+private:
+    /// CreateNewEnemy's copy, placed and on its path, still active and in no list.
+    engine::GameObject* copyEnemy(engine::GameObject* enemyTemplate,
+                                  engine::Transform* enemyHolder);
 };

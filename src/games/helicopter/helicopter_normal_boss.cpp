@@ -69,12 +69,12 @@ void Helicopter_NormalBoss::onDisable() {
 
 engine::Routine Helicopter_NormalBoss::ShootRocket() {
     int rockets = 0;
-    adoptHolder(rocketsHolder.get(), rocketList);
+    rocketList.adopt(rocketsHolder.get());
     for (;;) {
         const Helicopter_HGameController* c = controller();
         if (!c || c->GameOver) co_return;
         Sounds::play(&Sounds::enemyShootRocket);
-        if (engine::GameObject* rocket = lastInactive(rocketList)) {
+        if (engine::GameObject* rocket = rocketList.firstFree()) {
             rocket->transform().setPosition(transform().position());
             rocket->setActive(true);
         } else {
@@ -95,5 +95,5 @@ void Helicopter_NormalBoss::CreateNewRocket() {
     engine::Transform* holder = rocketsHolder.get();
     engine::GameObject* copy = engine::Engine::current().instantiate(
         *rocketTemplate, holder ? &holder->gameObject() : nullptr, transform().position(), {});
-    if (copy) rocketList.emplace_back(copy);
+    rocketList.add(copy);
 }

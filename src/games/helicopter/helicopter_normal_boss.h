@@ -41,7 +41,7 @@ public:
     float entryX() const { return startPos; }
     float stopX() const { return endPos; }
     /// This boss's rocket pool.
-    const std::vector<engine::Ref<engine::GameObject>>& rockets() const { return rocketList; }
+    std::vector<engine::Ref<engine::GameObject>> rockets() const { return rocketList.entries(); }
 
     /// The base's creation step, then the animation, the picture and the rockets' holder.
     void awake() override;
@@ -66,7 +66,8 @@ private:
     engine::Ref<engine::LoopAnimation> anim;
     engine::Ref<engine::SpriteRenderer> spriteRender;
     engine::Ref<engine::Transform> rocketsHolder;
-    std::vector<engine::Ref<engine::GameObject>> rocketList;
+    /// The holder's rockets as they stood when the salvos started, then the ones made here since.
+    Helicopter_SharedPool rocketList;
     float startPos = 0.f;
     float endPos = 0.f;
     bool activeSecondStage = false;

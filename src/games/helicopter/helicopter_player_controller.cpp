@@ -118,6 +118,14 @@ void Helicopter_PlayerController::ActiveOrInActiveDrones(bool value) {
     if (Helicopter_Drones* d = drones2.get()) d->gameObject().setActive(value);
 }
 
+int Helicopter_PlayerController::StockGuns() {
+    int made = StockBullets();
+    for (const auto* d : {&drones1, &drones2})
+        if (Helicopter_Drones* drone = d->get(); drone && drone->gameObject().activeInHierarchy())
+            made += drone->StockBullets();
+    return made;
+}
+
 void Helicopter_PlayerController::onTriggerEnter(engine::Collider2D& other) {
     Helicopter_HGameController* c = controller();
     if (duplicate_ || !c) return;

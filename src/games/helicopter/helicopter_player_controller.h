@@ -72,6 +72,9 @@ public:
     void PointerUp();
     /// Activates or deactivates both drones' objects.
     void ActiveOrInActiveDrones(bool value);
+    /// The bullet stock of the helicopter's gun and of each drone that flies (StockBullets);
+    /// returns the copies made.
+    int StockGuns();
 
     /// Current hit points.
     int32_t hitPoints() const { return HP; }

@@ -9,16 +9,35 @@
 #include "games/helicopter/helicopter_const.h"
 #include "games/helicopter/helicopter_h_game_controller.h"
 
+namespace {
+
+// Calls `f` with every sprite renderer of `root`'s subtree, in hierarchy order (the inactive
+// ones too when asked), without making a list: road objects first wake during play.
+template <class F>
+void forEachRenderer(engine::GameObject& root, bool includeInactive, F&& f) {
+    root.forEachInSubtree(
+        [&](engine::GameObject& o) {
+            for (const auto& c : o.components())
+                if (auto* r = dynamic_cast<engine::SpriteRenderer*>(c.get())) f(*r);
+        },
+        includeInactive);
+}
+
+}  // namespace
+
 void Helicopter_StuffOnTheRoad::awake() {
-    spriteRender = gameObject().getComponentInChildren<engine::SpriteRenderer>();
+    engine::SpriteRenderer* first = nullptr;
+    forEachRenderer(gameObject(), false, [&](engine::SpriteRenderer& r) {
+        if (!first) first = &r;
+    });
+    spriteRender = first;
 }
 
 void Helicopter_StuffOnTheRoad::start() {
     SetStartPosAndEndPos();
     childsList.clear();
-    for (engine::SpriteRenderer* r :
-         gameObject().getComponentsInChildren<engine::SpriteRenderer>(true))
-        childsList.emplace_back(r);
+    forEachRenderer(gameObject(), true,
+                    [&](engine::SpriteRenderer& r) { childsList.emplace_back(&r); });
 }
 
 void Helicopter_StuffOnTheRoad::SetStartPosAndEndPos() {
@@ -26,7 +45,8 @@ void Helicopter_StuffOnTheRoad::SetStartPosAndEndPos() {
     const float left = camera ? camera->screenToWorldPoint({0.f, 0.f, 0.f}).x : 0.f;
     const engine::SpriteRenderer* picture = spriteRender.get();
     const float w = picture ? picture->bounds().w : 0.f;
-    const size_t shown = gameObject().getComponentsInChildren<engine::SpriteRenderer>(false).size();
+    size_t shown = 0;
+    forEachRenderer(gameObject(), false, [&](engine::SpriteRenderer&) { ++shown; });
     endPos = left - 0.5f * w * static_cast<float>(shown);
     engine::Transform& t = transform();
     startPos = t.position().x;

@@ -68,6 +68,10 @@ void Helicopter_UIManager::StartGameCallback() {
         player->SetUp();
     if (c) c->helicopteCanTouch = true;
     Init(level, engine::random().range(0, 2));
+    // The level and the upgrades are settled: every pool gets its stock before play begins.
+    if (c) c->StockPools();
+    if (Helicopter_PlayerController* player = Helicopter_PlayerController::Instance())
+        player->StockGuns();
 }
 
 void Helicopter_UIManager::Init(int32_t /*mapLevel*/, int32_t sexSelect) {

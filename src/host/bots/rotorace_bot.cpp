@@ -48,14 +48,39 @@ constexpr float kDash = 6.f;
 constexpr float kPickupAhead = 4.f, kPickupBehind = 0.5f;
 constexpr float kCoinWorth = 1.f, kRescueWorth = 3.f;
 
-bool isEnemy(const engine::GameObject& o) {
-    return o.compareTag("Enemy") || o.compareTag("ECar") || o.compareTag("Belvedere");
-}
-bool isBoss(const engine::GameObject& o) {
-    return o.name() == "Boss" || o.name() == "Big Boss";
-}
-bool isShot(const engine::GameObject& o) {
-    return o.compareTag("EBullet") || o.compareTag("ERocket");
+// What a scene object is to the bot, by its tag and name (exact texts), or false for anything
+// else. Looked at for every active object of the scene each frame, so the tag's length picks the
+// one or two texts it can be before any text is compared. The order of the tests is the bot's
+// order of interest: a shot, then a boss, a tower, an enemy, the parachutist, a coin.
+template <class Kind>
+bool classify(const engine::GameObject& o, Kind& kind) {
+    const std::string_view tag = o.tag();
+    const std::string_view name = o.name();
+    if (tag == "EBullet" || tag == "ERocket") {
+        kind = Kind::Shot;
+        return true;
+    }
+    if (name == "Boss" || name == "Big Boss") {
+        kind = Kind::Boss;
+        return true;
+    }
+    switch (tag.size()) {
+        case 9:
+            if (tag == "Belvedere") return kind = Kind::Tower, true;
+            return false;
+        case 5:
+            if (tag == "Enemy") return kind = Kind::Enemy, true;
+            return false;
+        case 4:
+            if (tag == "ECar") return kind = Kind::Enemy, true;
+            if (tag == "Coin") return kind = Kind::Coin, true;
+            return false;
+        case 11:
+            if (tag == "Parachutist") return kind = Kind::Rescue, true;
+            return false;
+        default:
+            return false;
+    }
 }
 
 template <class T>
@@ -65,6 +90,16 @@ T* componentOf(const engine::Engine& engine, const char* name) {
 }
 
 }  // namespace
+
+// Room for far more than a busy level shows at once, so that looking allocates nothing in play.
+RotorAceBot::RotorAceBot() {
+    constexpr size_t kRoom = 512;
+    things_.reserve(kRoom);
+    lastThings_.reserve(kRoom);
+    weights_.reserve(kRoom);
+    climbing_.reserve(kRoom);
+    sinking_.reserve(kRoom);
+}
 
 void RotorAceBot::setHold(engine::Input& input, bool hold, engine::Vec2 at) {
     if (hold == holding_) return;
@@ -137,43 +172,53 @@ void RotorAceBot::look(engine::Engine& engine) {
     things_.clear();
     const engine::Scene* scene = engine.activeScene();
     if (!scene) return;
+    // Things keep their order from one look to the next (the scene's order), so the search for
+    // what a thing was at the last look starts just past the last one found.
+    size_t cursor = 0;
     auto see = [&](engine::GameObject& o) {
         Kind kind;
-        if (isShot(o))
-            kind = Kind::Shot;
-        else if (isBoss(o))
-            kind = Kind::Boss;
-        else if (o.compareTag("Belvedere"))
-            kind = Kind::Tower;
-        else if (isEnemy(o))
-            kind = Kind::Enemy;
-        else if (o.compareTag("Parachutist"))
-            kind = Kind::Rescue;
-        else if (o.compareTag("Coin"))
-            kind = Kind::Coin;
-        else
-            return;
+        if (!classify(o, kind)) return;
         Thing t{o.instanceId(), kind, o.transform().position(), {}};
         bool seenBefore = false;
-        if (kind != Kind::Coin)
-            for (const Thing& before : lastThings_)
-                if (before.id == t.id) {
-                    if (dt > 0.f) t.velocity = (t.at - before.at) * (1.f / dt);
-                    seenBefore = true;
-                    break;
-                }
+        if (kind != Kind::Coin) {
+            const size_t n = lastThings_.size();
+            for (size_t k = 0; k < n; ++k) {
+                const size_t i = cursor + k < n ? cursor + k : cursor + k - n;
+                const Thing& before = lastThings_[i];
+                if (before.id != t.id) continue;
+                if (dt > 0.f) t.velocity = (t.at - before.at) * (1.f / dt);
+                seenBefore = true;
+                cursor = i + 1;
+                break;
+            }
+        }
         if (kind == Kind::Boss && !seenBefore)
             engine::log("RotorAce bot: game " + std::to_string(games_) + ", " + o.name() +
                         " in view");
         things_.push_back(t);
     };
-    for (const auto& root : scene->roots()) root->forEachInSubtree(see, false);
+    // The scene's active objects in hierarchy order; an inactive child is passed over without
+    // a call (the pools hold many).
+    auto walk = [&](auto& self, engine::GameObject& o) -> void {
+        see(o);
+        for (size_t i = 0, n = o.childCount(); i < n; ++i) {
+            engine::GameObject* child = o.child(i);
+            if (child->activeInHierarchy()) self(self, *child);
+        }
+    };
+    for (const auto& root : scene->roots())
+        if (root->activeInHierarchy()) walk(walk, *root);
 }
 
-float RotorAceBot::heightAfter(float from, float target, float t) const {
-    if (target >= from) return std::min(target, from + kRise * t);
+// Where the helicopter is `t` seconds from now when it climbs (held) and when it sinks (let go):
+// a climb stops at the height aimed for, and so does a fall.
+float RotorAceBot::riseAfter(float from, float t) const {
+    return from + kRise * t;
+}
+
+float RotorAceBot::fallAfter(float from, float t) const {
     const float v = heliVy_ > 0.f ? heliVy_ : 0.f;
-    return std::max(target, from + v * t - 0.5f * kFall * t * t);
+    return from + v * t - 0.5f * kFall * t * t;
 }
 
 float RotorAceBot::chooseHeight(engine::Vec3 heli, float low, float high) const {
@@ -187,38 +232,91 @@ float RotorAceBot::chooseHeight(engine::Vec3 heli, float low, float high) const 
         const bool aimBoss = aim && aim->kind == Kind::Boss;
         if (!aim || (boss && !aimBoss) || (boss == aimBoss && e.at.x < aim->at.x)) aim = &e;
     }
+
+    // Everything about a thing that does not depend on the height weighed is worked out once,
+    // in the things' order, so that each height's cost adds up the same terms in the same order.
+    weights_.clear();
+    for (const Thing& th : things_) {
+        Weight w;
+        if (th.kind == Kind::Coin || th.kind == Kind::Rescue) {
+            const float ahead = th.at.x - heli.x;
+            if (ahead < -kPickupBehind || ahead > kPickupAhead) continue;
+            w.pickup = true;
+            w.y = th.at.y;
+            w.worth = th.kind == Kind::Rescue ? kRescueWorth : kCoinWorth;
+            weights_.push_back(w);
+            continue;
+        }
+        // Shots, and enemies moving at the helicopter: will it be in their way, heading for
+        // y, while they cross its column?
+        if (th.kind != Kind::Shot && th.velocity.x > -1.f) continue;
+        const float closing = -th.velocity.x;
+        const float dx = th.at.x - heli.x;
+        if (closing <= 0.f && std::fabs(dx) > kReachX) continue;
+        w.reachY = th.kind == Kind::Tower  ? kTowerReachY
+                   : th.kind == Kind::Shot ? kReachY
+                                           : kSoldierReachY;
+        float t1 = 0.f, t2 = 0.f;
+        if (closing > 0.f) {
+            t1 = std::max(0.f, (dx - kReachX) / closing);
+            t2 = (dx + kReachX) / closing;
+        }
+        if (t2 < 0.f || t1 > kHorizon) continue;
+        w.t1 = t1;
+        const float times[3] = {t1, 0.5f * (t1 + t2), t2};
+        for (int i = 0; i < 3; ++i) {
+            w.up[i] = riseAfter(heli.y, times[i]);
+            w.down[i] = fallAfter(heli.y, times[i]);
+            w.at[i] = th.at.y + th.velocity.y * times[i];
+        }
+        weights_.push_back(w);
+    }
+
+    // Most threats pass far above or below wherever the helicopter could be: a climb to any
+    // height keeps it between its own height and where the climb's speed takes it, a sink between
+    // where the fall takes it and its own height. A threat more than its reach (and a margin far
+    // beyond rounding) away from those spans at all three moments adds nothing to any height in
+    // that direction, so it is left out of that direction's list.
+    climbing_.clear();
+    sinking_.clear();
+    const float top = high + 1.f, bottom = low - 1.f;
+    auto near = [](float a, float b, float at, float reach) {
+        const float margin = 0.01f;
+        return at > a - reach - margin && at < b + reach + margin;
+    };
+    for (const Weight& w : weights_) {
+        if (w.pickup) {
+            climbing_.push_back(&w);
+            sinking_.push_back(&w);
+            continue;
+        }
+        bool up = false, down = false;
+        for (int i = 0; i < 3; ++i) {
+            up = up || near(std::min(heli.y, w.up[i]), std::min(top, w.up[i]), w.at[i], w.reachY);
+            down = down || near(std::max(bottom, w.down[i]), std::max(heli.y, w.down[i]), w.at[i],
+                                w.reachY);
+        }
+        if (up) climbing_.push_back(&w);
+        if (down) sinking_.push_back(&w);
+    }
+
     float best = targetY_, bestCost = 1e30f;
     for (float y = low; y <= high + 1e-3f; y += kRungs) {
         float cost = 0.2f * std::fabs(y - targetY_);
         if (aim) cost += std::fabs(y - kGunDrop - aim->at.y);
-        for (const Thing& th : things_) {
-            if (th.kind == Kind::Coin || th.kind == Kind::Rescue) {
-                const float ahead = th.at.x - heli.x;
-                if (ahead < -kPickupBehind || ahead > kPickupAhead) continue;
-                if (std::fabs(th.at.y - y) < 0.6f)
-                    cost -= th.kind == Kind::Rescue ? kRescueWorth : kCoinWorth;
+        const bool climbing = y >= heli.y;
+        for (const Weight* weight : climbing ? climbing_ : sinking_) {
+            const Weight& w = *weight;
+            if (w.pickup) {
+                if (std::fabs(w.y - y) < 0.6f) cost -= w.worth;
                 continue;
             }
-            // Shots, and enemies moving at the helicopter: will it be in their way, heading for
-            // y, while they cross its column?
-            if (th.kind != Kind::Shot && th.velocity.x > -1.f) continue;
-            const float closing = -th.velocity.x;
-            const float dx = th.at.x - heli.x;
-            if (closing <= 0.f && std::fabs(dx) > kReachX) continue;
-            const float reachY = th.kind == Kind::Tower  ? kTowerReachY
-                                 : th.kind == Kind::Shot ? kReachY
-                                                         : kSoldierReachY;
-            float t1 = 0.f, t2 = 0.f;
-            if (closing > 0.f) {
-                t1 = std::max(0.f, (dx - kReachX) / closing);
-                t2 = (dx + kReachX) / closing;
-            }
-            if (t2 < 0.f || t1 > kHorizon) continue;
             float miss = 1e9f;
-            for (float t : {t1, 0.5f * (t1 + t2), t2})
-                miss = std::min(
-                    miss, std::fabs(heightAfter(heli.y, y, t) - (th.at.y + th.velocity.y * t)));
-            if (miss < reachY) cost += 10.f * (kHorizon + 0.3f - t1) * (reachY - miss + 0.2f);
+            for (int i = 0; i < 3; ++i) {
+                const float h = climbing ? std::min(y, w.up[i]) : std::max(y, w.down[i]);
+                miss = std::min(miss, std::fabs(h - w.at[i]));
+            }
+            if (miss < w.reachY) cost += 10.f * (kHorizon + 0.3f - w.t1) * (w.reachY - miss + 0.2f);
         }
         if (cost < bestCost) {
             bestCost = cost;

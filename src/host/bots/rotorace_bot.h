@@ -37,6 +37,8 @@ public:
     /// Where the bot's game presses land, as shares of the screen: clear of the HUD's buttons.
     static constexpr float kPressX = 0.5f, kPressY = 0.35f;
 
+    RotorAceBot();
+
     void feed(engine::Engine& engine, engine::Input& input) override;
 
     /// Start-button presses made so far.
@@ -64,8 +66,10 @@ private:
     bool findScene(engine::Engine& engine);
     /// Looks at every active object once: enemies, shots and pickups.
     void look(engine::Engine& engine);
-    /// Where the helicopter is `t` seconds from now, heading from `from` for `target`.
-    float heightAfter(float from, float target, float t) const;
+    /// Where the helicopter is `t` seconds from now, from `from`, held all the while (before the
+    /// height aimed for stops it) and let go all the while.
+    float riseAfter(float from, float t) const;
+    float fallAfter(float from, float t) const;
     /// The best height for the next moments.
     float chooseHeight(engine::Vec3 heli, float low, float high) const;
     void setHold(engine::Input& input, bool hold, engine::Vec2 at);
@@ -98,6 +102,19 @@ private:
     // What the bot saw at its last two looks (reused, so that a look allocates nothing once they
     // have grown).
     std::vector<Thing> things_, lastThings_;
+    // What chooseHeight weighs of each thing, worked out once per look: a pickup's height and
+    // worth, or a threat's reach and where it and the helicopter (climbing, sinking) will be at
+    // three moments of its crossing.
+    struct Weight {
+        bool pickup = false;
+        float y = 0.f, worth = 0.f;
+        float reachY = 0.f, t1 = 0.f;
+        float up[3] = {}, down[3] = {}, at[3] = {};
+    };
+    mutable std::vector<Weight> weights_;
+    // The weights that can change the cost of a height above the helicopter (climbing) and of
+    // one below it (sinking), in the same order.
+    mutable std::vector<const Weight*> climbing_, sinking_;
 
     int games_ = 0;
     int won_ = 0;

@@ -10,7 +10,11 @@
 namespace rotorace_test {
 namespace {
 
-class EnemyTest : public ActorTest {};
+// The pools here start empty, as the game's own rules make them, so that their growth shows.
+class EnemyTest : public ActorTest {
+protected:
+    EnemyTest() { stockPools_ = false; }
+};
 
 TEST_F(EnemyTest, BulletsOfThePlayerTakeTheirDamageAndShrinkTheBar) {
     struct Case {

@@ -11,7 +11,11 @@
 namespace rotorace_test {
 namespace {
 
-class EventScriptTest : public ActorTest {};
+// The pools here start empty, as the game's own rules make them, so that their growth shows.
+class EventScriptTest : public ActorTest {
+protected:
+    EventScriptTest() { stockPools_ = false; }
+};
 
 TEST_F(EventScriptTest, AnExplosionPlaysWhereItIsPutAndHidesWhenItsParticlesAreDone) {
     Helicopter_HGameController& c = controller();

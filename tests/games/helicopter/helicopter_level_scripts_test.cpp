@@ -213,6 +213,24 @@ TEST_F(LevelScriptTest, AStepThatFindsThePoolFullGrowsItAndRepeatsTheEvent) {
     expectTimes(tl.parachutist, {7, 8}, "parachutist");
 }
 
+TEST_F(LevelScriptTest, AStockedPoolGrowsByTheSameRuleOnceItsStockIsOut) {
+    // Level 1 stocked with three kind-2 copies, enemies that never leave: three releases a
+    // second from 3 s, then every other step only grows the pool and repeats its count's event.
+    Ctl& c = *ctl();
+    c.poolStock[0].enemiesT2 = 3;
+    c.mapLevel = 1;
+    EXPECT_EQ(c.StockPools(), 2);
+    EXPECT_EQ(c.StockPools(), 0) << "a stocked pool is not stocked twice";
+    ASSERT_EQ(c.enemyListT2.size(), 3u);
+    for (const auto& e : c.enemyListT2) EXPECT_FALSE(e->activeSelf());
+    const Timeline tl = play(1, 8.5);
+    expectTimes(tl.enemies, {3, 4, 5, 7}, "enemies");
+    // Count 3 at 5 s brings the parachutist; the step at 6 s grows the pool and brings it again.
+    expectTimes(tl.parachutist, {5, 6}, "parachutist");
+    EXPECT_EQ(c.enemyListT2.size(), 5u);
+    EXPECT_FALSE(c.enemyListT2.back()->activeSelf());
+}
+
 TEST_F(LevelScriptTest, ABurstThatGrowsThePoolOnceTakesFourSteps) {
     Ctl& c = *ctl();
     c.enemyRespawnT2_level2 = 1.f;

@@ -18,8 +18,12 @@ namespace {
 using scenes::rotorace::kEnemyLayer;
 using scenes::rotorace::kPickUpLayer;
 
+// The effect pools here start empty, as the game's own rules make them, so that each effect
+// shown is counted.
 class PlayerTest : public RotorAceTest {
 protected:
+    PlayerTest() { stockPools_ = false; }
+
     /// A trigger box tagged `tag` on `layer` at the helicopter's position, as an enemy or a
     /// pickup would arrive there.
     engine::GameObject& arrive(const char* tag, int layer) {

@@ -45,14 +45,19 @@ protected:
     }
     void stepSeconds(double seconds) { step(static_cast<int>(seconds / kStep + 0.5)); }
 
+    /// Whether games start with the scene's pool stock (tests of the pools' growth turn it off).
+    bool stockPools_ = true;
+
     /// Loads `name` (by default the real scene) and runs the frames that bring it up and give
-    /// every component its first frame.
+    /// every component its first frame. Without `stockPools_` the scene's stock table is emptied
+    /// before any game starts: the pools then begin as small as the game's own rules make them.
     void load(const std::string& name = "RotorAce") {
         engine_->loadSceneAsync(name, false);
         step(2);
         ASSERT_EQ(engine_->activeSceneName(), name);
         ASSERT_NE(Helicopter_HGameController::Instance().get(), nullptr);
         ASSERT_NE(Helicopter_PlayerController::Instance(), nullptr);
+        if (!stockPools_) controller().poolStock = {};
     }
     /// Registers a variant of the scene: the real one, then `tweak` on it while it is built.
     void registerVariant(const std::string& name, std::function<void(engine::Scene&)> tweak) {
