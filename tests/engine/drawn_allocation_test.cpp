@@ -1,6 +1,8 @@
-// A Text whose string changes every frame, as the HUD's countdown and counters do: once its
-// glyphs have been seen it allocates nothing, and what is drawn is the new text, in a buffer and
-// in a window alike (its texture is updated in place).
+// Drawn frames that allocate nothing once warm. A Text whose string changes every frame, as the
+// HUD's countdown and counters do: once its glyphs have been seen it allocates nothing, and what
+// is drawn is the new text, in a buffer and in a window alike (its texture is updated in place).
+// A small picture drawn at its size and from a resized copy keeps its pixels while only the copy
+// is drawn, so a pooled sprite that comes back is not decoded again.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -15,7 +17,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/view.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -232,4 +237,58 @@ TEST(TextChangeTest, AWindowShowsTheChangedTextFromItsTextureUpdatedInPlace) {
     EXPECT_FALSE(changed == old);
 }
 
+TEST(DrawnAllocationTest, ASmallPictureAlsoDrawnFromACopyKeepsItsPixelsForItsNextDraw) {
+    QuietLog quiet;
+    TempAssetDir assets{"peepster_drawn_allocation_test_"};
+    std::filesystem::create_directories(assets.dir);
+    {
+        // 100 x 100 declared, decoded at 200 x 200: small enough to keep while undrawn.
+        std::FILE* f = std::fopen((assets.dir / "dot.svg").string().c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+                   "<circle cx='50' cy='50' r='45' fill='#c03030'/></svg>",
+                   f);
+        std::fclose(f);
+    }
+    Engine engine{screenConfig(assets.dir, 320, 240)};
+    BufferView view(320, 240);
+    engine.render().attachTarget(&view);
+    SpritePtr sprite;
+    engine.sceneRegistry().add("S", [&](Scene& s) {
+        // 200 pixels to the unit: the picture's one unit is drawn at its decoded size.
+        s.createObject("Camera").addComponent<Camera>().orthographicSize = 0.6f;
+        sprite = loadSprite("dot");
+        s.createObject("Full").addComponent<SpriteRenderer>().sprite = sprite;
+        GameObject& small = s.createObject("Small");
+        small.transform().setPosition({0.5f, 0.f, 0.f});
+        small.transform().setLocalScale({0.25f, 0.25f, 1.f});
+        small.addComponent<SpriteRenderer>().sprite = sprite;
+    });
+    engine.loadSceneAsync("S", false);
+    for (int i = 0; i < 10; ++i) engine.step(1.0 / 60);
+    GameObject* full = engine.findByName("Full");
+    ASSERT_TRUE(sprite && full);
+    ASSERT_TRUE(sprite->texture->decoded());
+    std::vector<uint8_t> before, after;
+    ASSERT_TRUE(view.readPixels(before));
+
+    // Only the small copy is drawn for a second and a half, as a pooled sprite's picture may be.
+    full->setActive(false);
+    for (int i = 0; i < 90; ++i) engine.step(1.0 / 60);
+    EXPECT_TRUE(sprite->texture->decoded());
+
+    long allocations = 0;
+    {
+        CountSdlAllocations sdl;
+        counted = 0;
+        counting = true;
+        full->setActive(true);
+        for (int i = 0; i < 5; ++i) engine.step(1.0 / 60);
+        counting = false;
+        allocations = counted;
+    }
+    EXPECT_EQ(allocations, 0);
+    ASSERT_TRUE(view.readPixels(after));
+    EXPECT_TRUE(before == after);
+}
 }  // namespace
