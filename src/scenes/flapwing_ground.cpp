@@ -4,6 +4,8 @@ namespace scenes {
 
 void FlapwingGround::awake() {
     dress();
+    // Woken after the game's manager, so this runs after its start routine.
+    if (Pano_MainBase* p = panel.get()) p->MyDelegate.add(this, &FlapwingGround::dress);
 }
 
 void FlapwingGround::update() {

@@ -10,7 +10,9 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/render/sprite.h"
+#include "framework/pano_main_base.h"
 
 namespace scenes {
 
@@ -31,11 +33,15 @@ public:
     engine::MaterialPtr fill;
     /// The known backgrounds.
     std::vector<Look> looks;
+    /// The start panel whose routines dress the game (optional): the ground follows right
+    /// after them, in the same frame, so that no frame draws its strip from the old picture
+    /// (which the game puts away as it dresses).
+    engine::Ref<Pano_MainBase> panel;
 
     void awake() override;
     void update() override;
 
-private:
+    /// Takes the source's picture and ground colour.
     void dress();
 };
 

@@ -304,6 +304,7 @@ void buildFlapwing(engine::Scene& scene) {
     ground.source = backMaterial;
     ground.strip = materials.strip;
     ground.fill = materials.fill;
+    ground.panel = frame.mainBase;
     for (size_t i = 0; i < art.backgrounds.size(); ++i)
         if (art.backgrounds[i])
             ground.looks.push_back({art.backgrounds[i]->texture, colourOf(kGroundColours[i])});

@@ -2,6 +2,10 @@
 
 #include <SDL_image.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -24,6 +28,10 @@ bool Texture::decoded() const {
     return native_->surface != nullptr;
 }
 
+void Texture::release() {
+    native_->release();
+}
+
 float Texture::svgRasterScale(float width, float height) {
     return std::max(width, height) <= kSvgLargeSide ? kSvgRasterScale : 1.f;
 }
@@ -33,8 +41,7 @@ TexturePtr Texture::fromFile(const std::filesystem::path& file) {
     if (!size) return nullptr;
     TexturePtr t(new Texture());
     t->file_ = file;
-    t->rasterScale_ =
-        file.extension() == ".png" ? 1.f : svgRasterScale(size->width, size->height);
+    t->rasterScale_ = file.extension() == ".png" ? 1.f : svgRasterScale(size->width, size->height);
     t->width_ = static_cast<int>(size->width * t->rasterScale_ + 0.5f);
     t->height_ = static_cast<int>(size->height * t->rasterScale_ + 0.5f);
     if (t->width_ < 1 || t->height_ < 1) return nullptr;
@@ -59,6 +66,33 @@ namespace {
 std::vector<TextureNative*>& aliveList() {
     static std::vector<TextureNative*> list;
     return list;
+}
+
+// Bytes of pixels freed since the allocator was last asked to give free memory back.
+size_t& freedSinceTrim() {
+    static size_t bytes = 0;
+    return bytes;
+}
+
+// Frees a surface made by SDL (or by IMG_Load), noting its pixel bytes for giveBackFreed.
+void freePixels(SDL_Surface* s) {
+    if (!s) return;
+    freedSinceTrim() += static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h);
+    SDL_FreeSurface(s);
+}
+
+// Once a screen's worth of pixels or so has been freed, hands the free pages back to the system.
+// glibc serves a buffer from its heap rather than from a mapping of its own once a buffer of
+// that size has been freed (its mmap threshold follows the largest freed), and pages freed in
+// the middle of the heap stay resident: without this, each background or panel copy that comes
+// and goes leaves its size behind in the process's resident memory.
+void giveBackFreed() {
+    constexpr size_t kTrimBytes = 1u << 20;
+    if (freedSinceTrim() < kTrimBytes) return;
+    freedSinceTrim() = 0;
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 // Frames since `last`; counters restart with each renderer, so a later mark counts as now.
@@ -113,7 +147,8 @@ void flipInPlace(SDL_Surface* s, int flip) {
     if (flip & kFlipX)
         for (int y = 0; y < s->h; ++y) std::reverse(row(y), row(y) + s->w);
     if (flip & kFlipY)
-        for (int y = 0, z = s->h - 1; y < z; ++y, --z) std::swap_ranges(row(y), row(y) + s->w, row(z));
+        for (int y = 0, z = s->h - 1; y < z; ++y, --z)
+            std::swap_ranges(row(y), row(y) + s->w, row(z));
 }
 
 // The SVG `file` rasterised to cover `width` x `height` pixels, or null. nanosvg scales both
@@ -124,7 +159,8 @@ SDL_Surface* rasteriseSvg(const std::filesystem::path& file, float declaredW, fl
                           int width, int height, bool padded) {
     SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
     if (!rw) return nullptr;
-    const bool byWidth = static_cast<float>(width) / declaredW >= static_cast<float>(height) / declaredH;
+    const bool byWidth =
+        static_cast<float>(width) / declaredW >= static_cast<float>(height) / declaredH;
     SDL_Surface* s = toRgba(IMG_LoadSizedSVG_RW(rw, byWidth ? width : 0, byWidth ? 0 : height));
     SDL_RWclose(rw);
     if (!s) return nullptr;
@@ -146,7 +182,7 @@ SDL_Surface* rasteriseSvg(const std::filesystem::path& file, float declaredW, fl
             std::memcpy(static_cast<uint8_t*>(copy->pixels) + y * copy->pitch,
                         static_cast<const uint8_t*>(s->pixels) + y * s->pitch,
                         static_cast<size_t>(width) * 4);
-    SDL_FreeSurface(s);
+    freePixels(s);
     return copy;
 }
 
@@ -174,7 +210,7 @@ TextureNative::~TextureNative() {
 
 void TextureNative::freeCopy(Resized& r) {
     if (r.gpu && targetAlive(r.gpuTarget)) SDL_DestroyTexture(r.gpu);
-    SDL_FreeSurface(r.surface);
+    freePixels(r.surface);
     r = {};
 }
 
@@ -183,9 +219,9 @@ SDL_Texture* TextureNative::gpuOf(Resized& r, const TargetNative& target) {
     if (r.gpu && targetAlive(r.gpuTarget)) SDL_DestroyTexture(r.gpu);
     if (r.wrap) {
         // With its spare column and row, which stay in the buffer outside the surface's size.
-        SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(
-            r.surface->pixels, r.width + 1, r.height + 1, 32, r.surface->pitch,
-            SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* whole =
+            SDL_CreateRGBSurfaceWithFormatFrom(r.surface->pixels, r.width + 1, r.height + 1, 32,
+                                               r.surface->pitch, SDL_PIXELFORMAT_RGBA32);
         r.gpu = whole ? SDL_CreateTextureFromSurface(target.renderer, whole) : nullptr;
         if (whole) SDL_FreeSurface(whole);
     } else {
@@ -198,10 +234,9 @@ SDL_Texture* TextureNative::gpuOf(Resized& r, const TargetNative& target) {
 
 void TextureNative::releaseCopies(uint64_t frame, bool all) {
     for (size_t i = 1; i < flips.size(); ++i)
-        if (flips[i].surface &&
-            (all || (!kept(flips[i].surface->w, flips[i].surface->h) &&
-                     idleFor(flips[i].lastUse, frame) > kCopyIdleFrames))) {
-            SDL_FreeSurface(flips[i].surface);
+        if (flips[i].surface && (all || (!kept(flips[i].surface->w, flips[i].surface->h) &&
+                                         idleFor(flips[i].lastUse, frame) > kCopyIdleFrames))) {
+            freePixels(flips[i].surface);
             flips[i] = {};
         }
     for (size_t i = 0; i < resizedCopies.size();) {
@@ -217,7 +252,7 @@ void TextureNative::releaseCopies(uint64_t frame, bool all) {
 
 void TextureNative::releasePixels() {
     releaseCopies(0, true);
-    if (surface) SDL_FreeSurface(surface);
+    freePixels(surface);
     surface = nullptr;
 }
 
@@ -230,7 +265,7 @@ void TextureNative::dropIdle(uint64_t frame) {
             // Drawn only from resized copies for a while: one copy of the pixels is enough. The
             // picture is decoded again if it is wanted at another size. Small pictures keep
             // theirs: pooled sprites come back at their own size, and decoding allocates.
-            SDL_FreeSurface(t->surface);
+            freePixels(t->surface);
             t->surface = nullptr;
             t->decodeTried = false;
         }
@@ -240,6 +275,7 @@ void TextureNative::dropIdle(uint64_t frame) {
         t->releasePixels();
         t->decodeTried = false;
     }
+    giveBackFreed();
 }
 
 bool TextureNative::holdsOnlyKept() const {
@@ -258,8 +294,7 @@ void TextureNative::releaseTextures() {
     }
 }
 
-void TextureNative::dropUnless(uint64_t frame) {
-    if (lastDraw >= frame) return;
+void TextureNative::dropAll() {
     releaseCopies(0, true);
     if (!reloadable) return;
     releaseTextures();
@@ -267,8 +302,18 @@ void TextureNative::dropUnless(uint64_t frame) {
     decodeTried = false;
 }
 
+void TextureNative::dropUnless(uint64_t frame) {
+    if (lastDraw < frame) dropAll();
+}
+
+void TextureNative::release() {
+    dropAll();
+    giveBackFreed();
+}
+
 void TextureNative::dropUndrawn(uint64_t frame) {
     for (TextureNative* t : aliveList()) t->dropUnless(frame);
+    giveBackFreed();
 }
 
 size_t TextureNative::decodedCount() {
@@ -288,10 +333,9 @@ TexturePtr TextureNative::fromSurface(SDL_Surface* s) {
     return t;
 }
 
-SDL_Surface* TextureNative::blitSource(SDL_Surface* from, bool scaled, SDL_Color c,
-                                       bool blended) {
+SDL_Surface* TextureNative::blitSource(SDL_Surface* from, bool scaled, SDL_Color c, bool blended) {
     const unsigned way = (scaled ? 1u : 0u) | (c.r != 255 || c.g != 255 || c.b != 255 ? 2u : 0u) |
-                       (c.a != 255 ? 4u : 0u) | (blended ? 8u : 0u);
+                         (c.a != 255 ? 4u : 0u) | (blended ? 8u : 0u);
     // Matched by the pixels' address and layout: an alias serves whichever surface holds those
     // pixels now (one made for pixels that are gone is never matched again, or matches the
     // surface that took their place).
@@ -331,8 +375,8 @@ void TextureNative::pixelsChanged(const SDL_Rect& area) {
     releaseCopies(0, true);
     if (!rewritable) releaseTextures();  // their byte layout is the renderer's: made again
     if (!surface || area.w <= 0 || area.h <= 0) return;
-    const uint8_t* from = static_cast<const uint8_t*>(surface->pixels) + area.y * surface->pitch +
-                          area.x * 4;
+    const uint8_t* from =
+        static_cast<const uint8_t*>(surface->pixels) + area.y * surface->pitch + area.x * 4;
     for (PerTarget& slot : targets) {
         if (!targetAlive(slot.serial)) continue;
         for (size_t flip = 1; flip < slot.variants.size(); ++flip)
@@ -431,8 +475,8 @@ SDL_Texture* TextureNative::gpu(const Texture& owner, const TargetNative& target
 }
 
 TextureNative::Resized* TextureNative::resized(const Texture& owner, int flip, int width,
-                                              int height, uint64_t frame, long& budget,
-                                              long maxPixels, bool wrap) {
+                                               int height, uint64_t frame, long& budget,
+                                               long maxPixels, bool wrap) {
     constexpr int kMaxSide = 4096;
     constexpr size_t kMaxCopies = 8;
     for (Resized& r : resizedCopies)
@@ -456,16 +500,21 @@ TextureNative::Resized* TextureNative::resized(const Texture& owner, int flip, i
             streak = 0;
         }
         // While its size changes the copies of earlier frames are not drawn again: they go
-        // now, or a shrinking panel would hold one for each of its first frames.
-        if (streak != 1)
-            for (size_t i = 0; i < resizedCopies.size();) {
-                if (resizedCopies[i].lastUse < frame) {
-                    freeCopy(resizedCopies[i]);
-                    resizedCopies.erase(resizedCopies.begin() + static_cast<std::ptrdiff_t>(i));
-                    continue;
-                }
-                ++i;
+        // now, or a shrinking panel would hold one for each of its first frames. A big picture
+        // drawn at a new size gives up its copies at other sizes at once too (a panel that
+        // starts to shrink would else hold two of them): should it come back to one, that is
+        // made again, once. Small ones stay (pooled sprites come back at a few sizes).
+        for (size_t i = 0; i < resizedCopies.size();) {
+            const Resized& r = resizedCopies[i];
+            const bool otherSize = r.width != width || r.height != height;
+            if (r.lastUse < frame && (streak != 1 || (otherSize && !kept(r.width, r.height)))) {
+                freeCopy(resizedCopies[i]);
+                resizedCopies.erase(resizedCopies.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
             }
+            ++i;
+        }
+        giveBackFreed();
         if (frame < calmUntil) return nullptr;
     }
     if (resizedCopies.size() >= kMaxCopies) {

@@ -50,6 +50,11 @@ public:
     /// True while the pixels are decoded (from the first draw until they are dropped, when the
     /// picture has not been drawn for a few seconds).
     bool decoded() const;
+    /// Gives the memory of the picture's pixels, copies and textures back now, for a picture
+    /// its user puts away (a background the game no longer shows): it is decoded again if it is
+    /// drawn again. A picture made from pixels keeps them (it could not be made again) and
+    /// drops only its copies.
+    void release();
 
     /// Engine internals (the decoded surface and the per-target GPU textures).
     detail::TextureNative& native() const { return *native_; }

@@ -70,6 +70,9 @@ struct TextureNative {
     /// Drops the copies, and for a picture that can be decoded again its pixels and textures,
     /// unless it has been drawn in `frame`.
     void dropUnless(uint64_t frame);
+    /// Drops the copies and, for a picture that can be decoded again, its pixels and textures
+    /// (Texture::release).
+    void release();
     /// dropUnless(frame) for every picture (at a scene change).
     static void dropUndrawn(uint64_t frame);
     /// Decoded pictures alive now (for tests and benchmarks).
@@ -104,8 +107,8 @@ struct TextureNative {
         int width, height;
         SDL_Surface* surface;
         uint64_t lastUse;
-        bool opaque;  // every pixel of the copy has alpha 255
-        bool wrap;    // holds the spare column and row of padForWrap
+        bool opaque;                 // every pixel of the copy has alpha 255
+        bool wrap;                   // holds the spare column and row of padForWrap
         SDL_Texture* gpu = nullptr;  // the copy on a hardware target (gpuOf)
         uint64_t gpuTarget = 0;      // that target's serial
     };
@@ -130,6 +133,8 @@ struct TextureNative {
 private:
     // True when what the picture holds (pixels, resized copies) is all small (kKeptPixels).
     bool holdsOnlyKept() const;
+    // The copies and, for a picture that can be decoded again, its pixels and textures.
+    void dropAll();
     static void freeCopy(Resized& r);
     void releaseCopies(uint64_t frame, bool all);
     void releasePixels();
