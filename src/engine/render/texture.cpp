@@ -28,8 +28,14 @@ bool Texture::decoded() const {
     return native_->surface != nullptr;
 }
 
-void Texture::release() {
-    native_->release();
+size_t Texture::pixelBytes() const {
+    auto bytes = [](const SDL_Surface* s) {
+        return s ? static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h) : size_t{0};
+    };
+    size_t n = bytes(native_->surface);
+    for (const auto& f : native_->flips) n += bytes(f.surface);
+    for (const auto& r : native_->resizedCopies) n += bytes(r.surface);
+    return n;
 }
 
 float Texture::svgRasterScale(float width, float height) {
@@ -294,21 +300,13 @@ void TextureNative::releaseTextures() {
     }
 }
 
-void TextureNative::dropAll() {
+void TextureNative::dropUnless(uint64_t frame) {
+    if (lastDraw >= frame) return;
     releaseCopies(0, true);
     if (!reloadable) return;
     releaseTextures();
     releasePixels();
     decodeTried = false;
-}
-
-void TextureNative::dropUnless(uint64_t frame) {
-    if (lastDraw < frame) dropAll();
-}
-
-void TextureNative::release() {
-    dropAll();
-    giveBackFreed();
 }
 
 void TextureNative::dropUndrawn(uint64_t frame) {

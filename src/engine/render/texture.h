@@ -3,6 +3,7 @@
 // when a texture is made; the pixels are decoded on first draw, and a GPU texture is made for
 // each render target that draws it.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -50,11 +51,9 @@ public:
     /// True while the pixels are decoded (from the first draw until they are dropped, when the
     /// picture has not been drawn for a few seconds).
     bool decoded() const;
-    /// Gives the memory of the picture's pixels, copies and textures back now, for a picture
-    /// its user puts away (a background the game no longer shows): it is decoded again if it is
-    /// drawn again. A picture made from pixels keeps them (it could not be made again) and
-    /// drops only its copies.
-    void release();
+    /// Bytes of pixels the picture holds now: its decoded pixels and its mirrored and resized
+    /// copies (for tests and benchmarks).
+    size_t pixelBytes() const;
 
     /// Engine internals (the decoded surface and the per-target GPU textures).
     detail::TextureNative& native() const { return *native_; }

@@ -70,9 +70,6 @@ struct TextureNative {
     /// Drops the copies, and for a picture that can be decoded again its pixels and textures,
     /// unless it has been drawn in `frame`.
     void dropUnless(uint64_t frame);
-    /// Drops the copies and, for a picture that can be decoded again, its pixels and textures
-    /// (Texture::release).
-    void release();
     /// dropUnless(frame) for every picture (at a scene change).
     static void dropUndrawn(uint64_t frame);
     /// Decoded pictures alive now (for tests and benchmarks).
@@ -133,8 +130,6 @@ struct TextureNative {
 private:
     // True when what the picture holds (pixels, resized copies) is all small (kKeptPixels).
     bool holdsOnlyKept() const;
-    // The copies and, for a picture that can be decoded again, its pixels and textures.
-    void dropAll();
     static void freeCopy(Resized& r);
     void releaseCopies(uint64_t frame, bool all);
     void releasePixels();

@@ -16,16 +16,12 @@
 namespace {
 
 // A list that is too short leaves the material as it was: missing scene data yields nothing.
-// The picture it wore before is put away at once: a background's drawn copy is as big as the
-// screen, and would otherwise stay beside the new one until it has gone undrawn for a while.
 void dress(const engine::MaterialPtr& material, const std::vector<engine::SpritePtr>& list,
            int entry) {
     if (!material || entry < 0 || static_cast<size_t>(entry) >= list.size() ||
         !list[static_cast<size_t>(entry)])
         return;
-    engine::TexturePtr old = std::move(material->mainTexture);
     material->mainTexture = list[static_cast<size_t>(entry)]->texture;
-    if (old && old != material->mainTexture) old->release();
 }
 
 }  // namespace

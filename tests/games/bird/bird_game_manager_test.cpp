@@ -4,9 +4,12 @@
 #include <set>
 #include <string>
 
+#include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/view.h"
 #include "engine/ui/text.h"
 #include "flapwing_fixture.h"
+#include "games/bird/bird_resources_manager.h"
 
 namespace bird_test {
 namespace {
@@ -59,6 +62,41 @@ TEST_F(FlapwingTest, EverySkinDressesTheSharedMaterialsFromItsRow) {
     }
     EXPECT_EQ(pipeRenderers, 4 * scenes::flapwing::kSegments);
     EXPECT_EQ(backgrounds, scenes::flapwing::kSegments);
+}
+
+TEST_F(FlapwingTest, TheGroundStripShowsTheDressedBackgroundFromTheFrameItIsDressed) {
+    // Drawn: each background's copy is the size of the screen. Frame by frame through games
+    // that start by themselves (as after a refresh: the start comes from a timer, after the
+    // frame's updates) and change the background, the ground strip in front of the pipes shows
+    // the dressed one from that same frame, and no other background holds pixels beside it.
+    engine::BufferView target(engine().screenWidth(), engine().screenHeight());
+    engine().render().attachTarget(&target);
+    engine().setRenderingEnabled(true);
+    Pano_GameBase::IsMain = false;
+    int changes = 0;
+    for (int game = 0; game < 20 && changes < 2; ++game) {
+        load();
+        const std::vector<engine::SpritePtr>& backgrounds = gm().manager->BGList;
+        engine::SpriteRenderer* strip = nullptr;
+        for (auto* r : engine().findObjectsOfType<engine::SpriteRenderer>())
+            if (r->gameObject().name() == "GroundStrip") strip = r;
+        ASSERT_NE(strip, nullptr);
+        const engine::TexturePtr was = gm().BackMaterial->mainTexture;
+        for (int frame = 0; frame < 36; ++frame) {
+            step();
+            const engine::TexturePtr& shown = gm().BackMaterial->mainTexture;
+            ASSERT_EQ(strip->material->mainTexture, shown) << "game " << game << " frame " << frame;
+            for (const engine::SpritePtr& b : backgrounds) {
+                if (b->texture == shown) continue;
+                EXPECT_EQ(b->texture->pixelBytes(), 0u)
+                    << b->texture->file().stem() << " beside " << shown->file().stem();
+            }
+        }
+        ASSERT_EQ(gm().GameState(), Bird_GameState::GAMESTATE_MENU) << "the game did not start";
+        if (gm().BackMaterial->mainTexture != was) ++changes;
+    }
+    EXPECT_EQ(changes, 2) << "the draw never changed the background";
+    engine().render().attachTarget(nullptr);
 }
 
 TEST_F(FlapwingTest, StartDrawsEveryDifficultyAndResetsTheScore) {
