@@ -78,6 +78,7 @@ void RotorAceViewFit::fitBackdrop(const rotorace::View& to) {
         // more (from a wider view before) keeps them.
         const size_t want = static_cast<size_t>(to.width / tile) + 2;
         engine::GameObject& first = *strip.tiles.front().get();
+        const size_t had = strip.tiles.size();
         while (strip.tiles.size() < want) {
             engine::GameObject* copy = e.instantiate(first, first.parent());
             if (!copy) break;
@@ -96,11 +97,16 @@ void RotorAceViewFit::fitBackdrop(const rotorace::View& to) {
         for (size_t i = 0; i < strip.tiles.size(); ++i) {
             engine::GameObject* t = strip.tiles[i].get();
             if (!t) continue;
-            t->transform().setLocalPosition({left + tile * static_cast<float>(i), y, 0.f});
-            if (auto* scroll = t->getComponent<RotorAceScroll>()) {
+            float x = left + tile * static_cast<float>(i);
+            auto* scroll = t->getComponent<RotorAceScroll>();
+            if (scroll) {
                 scroll->span = span;
                 scroll->wrapAt = wrapAt;
+                // A tile made now has its first frame with the next one: it does not scroll in
+                // this one, while the others still do. It starts a frame's scroll ahead.
+                if (i >= had) x -= scroll->speed * e.deltaTime();
             }
+            t->transform().setLocalPosition({x, y, 0.f});
         }
     }
 }

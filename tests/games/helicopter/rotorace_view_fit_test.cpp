@@ -7,12 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/physics/box_collider2d.h"
+#include "engine/render/render_system.h"
+#include "engine/render/view.h"
 #include "games/helicopter/helicopter_bullet_move.h"
 #include "games/helicopter/helicopter_coin.h"
 #include "games/helicopter/helicopter_normal_boss.h"
@@ -39,7 +43,7 @@ struct Layout {
     engine::Vec3 cameraAt;
     engine::Vec3 groundAt;
     engine::Vec2 groundBox;
-    std::map<std::string, float> stripY;  // backdrop strip -> y of its tiles
+    std::map<std::string, float> stripY;             // backdrop strip -> y of its tiles
     std::map<std::string, engine::Rect> stripCover;  // -> what its tiles cover together
     engine::Vec3 carTemplateAt;
     std::vector<float> bossX;  // the bosses and their fire points (parked)
@@ -52,19 +56,20 @@ struct Layout {
 class RotorAceViewFitTest : public RotorAceHudTest {
 protected:
     /// The view's right edge (world x) and its bottom edge.
-    float right() { return engine::Camera::main()->screenToWorldPoint({0.f, 0.f, 0.f}).x +
-                           engine::Camera::main()->viewWidth(); }
+    float right() {
+        return engine::Camera::main()->screenToWorldPoint({0.f, 0.f, 0.f}).x +
+               engine::Camera::main()->viewWidth();
+    }
     float bottom() { return engine::Camera::main()->screenToWorldPoint({0.f, 0.f, 0.f}).y; }
 
     std::vector<engine::GameObject*> levelObjects() {
         Helicopter_HGameController& k = controller();
         std::vector<engine::GameObject*> out;
-        for (auto* list : {&k.bonusCoin_level1, &k.obstacles_level1, &k.bonusCoin_level2,
-                           &k.obstacles_level2, &k.bonusCoin_level3, &k.obstacles_level3,
-                           &k.belvedere_level3, &k.bonusCoin_level4, &k.obstacles_level4,
-                           &k.belvedere_level4, &k.bonusCoin_level5, &k.obstacles_level5,
-                           &k.belvedere_level5, &k.bonusCoin_level6, &k.obstacles_level6,
-                           &k.belvedere_level6})
+        for (auto* list :
+             {&k.bonusCoin_level1, &k.obstacles_level1, &k.bonusCoin_level2, &k.obstacles_level2,
+              &k.bonusCoin_level3, &k.obstacles_level3, &k.belvedere_level3, &k.bonusCoin_level4,
+              &k.obstacles_level4, &k.belvedere_level4, &k.bonusCoin_level5, &k.obstacles_level5,
+              &k.belvedere_level5, &k.bonusCoin_level6, &k.obstacles_level6, &k.belvedere_level6})
             for (const auto& o : *list)
                 if (o.get()) out.push_back(o.get());
         if (k.parachutist.get()) out.push_back(k.parachutist.get());
@@ -108,7 +113,8 @@ protected:
             if (o->compareTag(Helicopter_Const::BELVEDERE_TAG))
                 l.towerY[pathOf(*o)] = o->transform().position().y;
         }
-        for (const char* row : kShownRows) l.rows.push_back(screenRect(kHud + "LeftControl/" + row));
+        for (const char* row : kShownRows)
+            l.rows.push_back(screenRect(kHud + "LeftControl/" + row));
         return l;
     }
 
@@ -123,7 +129,8 @@ protected:
         EXPECT_NEAR(now.groundAt.y, fresh.groundAt.y, e);
         EXPECT_NEAR(now.groundBox.x, fresh.groundBox.x, e);
         EXPECT_EQ(now.stripY.size(), 3u);
-        for (const auto& [strip, y] : fresh.stripY) EXPECT_NEAR(now.stripY.at(strip), y, e) << strip;
+        for (const auto& [strip, y] : fresh.stripY)
+            EXPECT_NEAR(now.stripY.at(strip), y, e) << strip;
         // The strips reach across the view, from its left edge to its right edge and beyond.
         for (const auto& [strip, cover] : now.stripCover) {
             EXPECT_LE(cover.x, 0.f) << strip;
@@ -191,6 +198,19 @@ protected:
         }
         return entered;
     }
+
+    /// Starts a game on the first shape with the upgrades at their top (the helicopter lives
+    /// through the test) and lets the level release its first enemies.
+    void startTheGame() {
+        makeEngine(kShapes[0].w, kShapes[0].h);
+        settings().setInt(Helicopter_Const::ARMOR_LEVEL, 5);
+        settings().setInt(Helicopter_Const::PLAYER_GUN_LEVEL, 5);
+        settings().setInt(Helicopter_Const::DRONES_LEVEL, 10);
+        load();
+        pressStart();
+        tap();
+        stepSeconds(4.0);
+    }
 };
 
 TEST_F(RotorAceViewFitTest, AViewThatChangesShapeDuringAGameIsLaidOutAsAFreshSceneOfThatShape) {
@@ -204,15 +224,7 @@ TEST_F(RotorAceViewFitTest, AViewThatChangesShapeDuringAGameIsLaidOutAsAFreshSce
         fresh[name(s)] = layout();
     }
 
-    makeEngine(kShapes[0].w, kShapes[0].h);
-    settings().setInt(Helicopter_Const::ARMOR_LEVEL, 5);
-    settings().setInt(Helicopter_Const::PLAYER_GUN_LEVEL, 5);
-    settings().setInt(Helicopter_Const::DRONES_LEVEL, 10);
-    load();
-    pressStart();
-    tap();
-    stepSeconds(4.0);  // the level releases its first enemies
-
+    startTheGame();
     int entered = 0;
     for (size_t i = 1; i < std::size(kShapes); ++i) {
         const Shape& s = kShapes[i];
@@ -227,7 +239,8 @@ TEST_F(RotorAceViewFitTest, AViewThatChangesShapeDuringAGameIsLaidOutAsAFreshSce
         release();
         entered += playWatchingEntries(150, &lane);
         const float groundTop = bottom() + scenes::rotorace::kGroundHeight;
-        EXPECT_NEAR(helicopterPicture().y, groundTop + 0.43f - 0.4f, 0.1f) << "stands on the ground";
+        EXPECT_NEAR(helicopterPicture().y, groundTop + 0.43f - 0.4f, 0.1f)
+            << "stands on the ground";
         press();
         entered += playWatchingEntries(150, &lane);
         release();
@@ -253,6 +266,66 @@ TEST_F(RotorAceViewFitTest, AViewThatChangesShapeDuringAGameIsLaidOutAsAFreshSce
     }
     EXPECT_FALSE(controller().GameOver);
     EXPECT_GT(entered, 4) << "enemies came out while the view changed shape";
+}
+
+TEST_F(RotorAceViewFitTest, TheHelicopterAndTheGroundAreDrawnOnEveryShapeTheViewTakes) {
+    // Drawn into a buffer of the new size after each change: the helicopter's picture where it
+    // flies and the ground strip along the bottom row of pixels. Each is found by drawing the
+    // frame again, time stopped, without it. With PEEPSTER_VIEW_SHOTS naming a folder, the
+    // frames are written there to be looked at.
+    startTheGame();
+    const char* shots = std::getenv("PEEPSTER_VIEW_SHOTS");
+    for (size_t i = 1; i < std::size(kShapes); ++i) {
+        const Shape& s = kShapes[i];
+        SCOPED_TRACE(name(s));
+        engine().setScreen(s.w, s.h, false);
+        release();
+        stepSeconds(1.0);  // down onto the ground
+        engine::BufferView target(s.w, s.h);
+        engine().render().attachTarget(&target);
+        engine().setRenderingEnabled(true);
+        engine().setTimeScale(0.f);
+        auto frame = [&] {
+            step();
+            std::vector<uint8_t> rgba;
+            EXPECT_TRUE(target.readPixels(rgba));
+            return rgba;
+        };
+        const engine::Camera& camera = *engine::Camera::main();
+        const engine::Vec3 at = camera.worldToScreenPoint(player().transform().position());
+        const auto pixelAt = [&](const std::vector<uint8_t>& rgba, int x, int y) {
+            const size_t o = (static_cast<size_t>(s.h - 1 - y) * s.w + x) * 4;
+            return std::vector<uint8_t>(rgba.begin() + o, rgba.begin() + o + 4);
+        };
+        const int hx = static_cast<int>(at.x), hy = static_cast<int>(at.y);
+        ASSERT_TRUE(hx >= 0 && hx < s.w && hy >= 0 && hy < s.h) << hx << ", " << hy;
+        const std::vector<uint8_t> shown = frame();
+        if (shots) target.writePng(std::filesystem::path(shots) / (name(s) + ".png"));
+
+        engine::GameObject* boy = player().gameObject().find("Helicopterboy");
+        engine::GameObject& picture =
+            boy->activeSelf() ? *boy : *player().gameObject().find("Helicoptergirl");
+        picture.setActive(false);
+        const std::vector<uint8_t> noHelicopter = frame();
+        picture.setActive(true);
+        EXPECT_NE(pixelAt(shown, hx, hy), pixelAt(noHelicopter, hx, hy)) << "helicopter not drawn";
+
+        engine::GameObject& backdrop = *engine().findByName("Backdrop");
+        backdrop.setActive(false);
+        const std::vector<uint8_t> noGround = frame();
+        backdrop.setActive(true);
+        // Every column: a gap between two tiles of the strip would show the raster.
+        std::vector<int> bare;
+        for (int x = 0; x < s.w; ++x)
+            if (pixelAt(shown, x, 1) == pixelAt(noGround, x, 1)) bare.push_back(x);
+        EXPECT_TRUE(bare.empty()) << bare.size() << " columns without ground, from x "
+                                  << (bare.empty() ? 0 : bare.front());
+
+        engine().setTimeScale(1.f);
+        engine().setRenderingEnabled(false);
+        engine().render().attachTarget(nullptr);
+    }
+    EXPECT_FALSE(controller().GameOver);
 }
 
 }  // namespace
