@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "engine/render/draw.h"
 
@@ -238,6 +239,43 @@ void translatedRun(const uint8_t* top, ptrdiff_t pitch, uint32_t* out, int n, ui
         translatedRun<Dir, false, false>(top, pitch, out, n, fx, fy);
 }
 
+// A tile's rows blended at fixed fractions, each made on first use: a sliding raster's rows
+// repeat every tile height, so most of the screen is copied rather than weighed.
+class BlendedRows {
+public:
+    // Forgets every row; the next rows are `width` pixels of a tile `height` rows high.
+    void reset(int width, int height) {
+        width_ = width;
+        const size_t pixels = static_cast<size_t>(width) * height;
+        if (pixels_.size() < pixels) pixels_.resize(pixels);
+        fractions_.assign(static_cast<size_t>(height), kNone);
+    }
+    // Row `y` of the tile (whose texels start at `top`, the next row `pitch` bytes on) weighed
+    // with the fractions fx, fy, as translatedRun<1> weighs it.
+    const uint32_t* row(int y, uint32_t fx, uint32_t fy, const uint8_t* top, ptrdiff_t pitch) {
+        uint32_t* out = pixels_.data() + static_cast<size_t>(y) * width_;
+        const uint32_t key = fx << 8 | fy;
+        if (fractions_[static_cast<size_t>(y)] != key) {
+            translatedRun<1>(top, pitch, out, width_, fx, fy);
+            fractions_[static_cast<size_t>(y)] = key;
+        }
+        return out;
+    }
+
+private:
+    static constexpr uint32_t kNone = ~0u;
+    int width_ = 0;
+    std::vector<uint32_t> pixels_;
+    std::vector<uint32_t> fractions_;
+};
+
+// One per thread that draws; it keeps the largest tile it has blended (at most the size of
+// the screen it was drawn on).
+BlendedRows& blendedRows() {
+    thread_local BlendedRows rows;
+    return rows;
+}
+
 template <Write W>
 void nearestRun(const Source& s, uint32_t* out, int n, double u, double v, double du, double dv) {
     for (int i = 0; i < n; ++i, u += du, v += dv) {
@@ -433,6 +471,15 @@ void blitTiled(SDL_Surface* target, const SDL_Surface* tile, Rect area, Vec2 ori
         const int64_t r = f % period;
         return r < 0 ? r + period : r;
     };
+    // A translated walk weighs every texel with the same four weights (unless a row's
+    // fraction down differs by a rounding): a tile narrower than half the rows it covers has
+    // its rows blended once, on first use, and the screen's rows are copied from them.
+    BlendedRows* rows = nullptr;
+    if (translated && tile->w * 2 <= bounds.x1 - bounds.x0 + 1 &&
+        static_cast<long>(tile->w) * tile->h <= static_cast<long>(target->w) * target->h) {
+        rows = &blendedRows();
+        rows->reset(tile->w, tile->h);
+    }
 
     for (int y = bounds.y0; y <= bounds.y1; ++y) {
         const double py = y + 0.5;
@@ -459,7 +506,18 @@ void blitTiled(SDL_Surface* target, const SDL_Surface* tile, Rect area, Vec2 ori
                 const uint8_t* at = s.texels + (fv >> kFracBits) * s.pitch + (fu >> kFracBits) * 4;
                 const auto fx = static_cast<uint32_t>(fu >> 8) & 0xFF,
                            fy = static_cast<uint32_t>(fv >> 8) & 0xFF;
-                if (du > 0)
+                if (rows) {
+                    const auto tx = static_cast<int>(fu >> kFracBits),
+                               ty = static_cast<int>(fv >> kFracBits);
+                    const uint32_t* row =
+                        rows->row(ty, fx, fy, s.texels + ty * static_cast<ptrdiff_t>(s.pitch),
+                                  s.pitch);
+                    if (du > 0) {
+                        std::memcpy(out, row + tx, static_cast<size_t>(n) * 4);
+                    } else {
+                        for (int i = 0; i < n; ++i) out[i] = row[tx - i];
+                    }
+                } else if (du > 0)
                     translatedRun<1>(at, s.pitch, out, n, fx, fy);
                 else
                     translatedRun<-1>(at, s.pitch, out, n, fx, fy);
@@ -504,6 +562,82 @@ void fillBlend(SDL_Surface* target, SDL_Rect r, SDL_Color c) {
             for (int ch = 0; ch < 4; ++ch) {
                 const uint32_t v = static_cast<uint32_t>(src[ch]) + p[ch] * inv;
                 p[ch] = static_cast<uint8_t>(v / 255);
+            }
+        }
+    }
+}
+
+namespace {
+
+// Source over for the pixels whose alpha is neither 0 nor 255 (those two are left and copied
+// by the caller), two at a time in 16-bit lanes: each product stays under 65536.
+inline void blendPair(const uint8_t* src, uint8_t* dst) {
+    Words8 s = widen(src);
+    const Words8 d = widen(dst);
+    const Words8 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
+    const Words8 alphaLanes = {0, 0, 0, 255, 0, 0, 0, 255};
+    s |= alphaLanes;  // the alpha channel blends 255 over the target's alpha
+    const Words8 sum = ((s * a) >> 8) + ((d * (255 - a)) >> 8);
+    Bytes8 px = __builtin_convertvector(sum, Bytes8);
+    // Lanes of a pixel that is clear keep the target; of one that is solid, take the source.
+    uint8_t bytes[8];
+    std::memcpy(bytes, &px, 8);
+    for (int k = 0; k < 2; ++k) {
+        const uint8_t alpha = src[k * 4 + 3];
+        if (alpha == 0)
+            std::memcpy(bytes + k * 4, dst + k * 4, 4);
+        else if (alpha == 255)
+            std::memcpy(bytes + k * 4, src + k * 4, 4);
+    }
+    std::memcpy(dst, bytes, 8);
+}
+
+}  // namespace
+
+void blitBlend(const SDL_Surface* source, SDL_Rect from, SDL_Surface* target, SDL_Rect to) {
+    // Target = source + offset; the rows and columns that both surfaces, both rectangles and
+    // the clip rectangle hold.
+    const int ox = to.x - from.x, oy = to.y - from.y;
+    const SDL_Rect& clip = target->clip_rect;
+    const int x0 = std::max({to.x, from.x + ox, ox, clip.x, 0});
+    const int y0 = std::max({to.y, from.y + oy, oy, clip.y, 0});
+    const int x1 = std::min({to.x + std::min(to.w, from.w), ox + source->w, clip.x + clip.w,
+                             target->w});
+    const int y1 = std::min({to.y + std::min(to.h, from.h), oy + source->h, clip.y + clip.h,
+                             target->h});
+    if (x1 <= x0 || y1 <= y0) return;
+    const int n = x1 - x0;
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* src = static_cast<const uint8_t*>(source->pixels) +
+                             static_cast<ptrdiff_t>(y - oy) * source->pitch + (x0 - ox) * 4;
+        uint8_t* dst =
+            static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * target->pitch +
+            x0 * 4;
+        int i = 0;
+        while (i < n) {
+            // Runs of clear pixels are skipped and runs of solid ones copied whole; the rest
+            // are blended in pairs.
+            const uint8_t alpha = src[i * 4 + 3];
+            int j = i + 1;
+            if (alpha == 0 || alpha == 255) {
+                while (j < n && src[j * 4 + 3] == alpha) ++j;
+                if (alpha == 255)
+                    std::memcpy(dst + i * 4, src + i * 4, static_cast<size_t>(j - i) * 4);
+                i = j;
+                continue;
+            }
+            if (i + 1 < n) {
+                blendPair(src + i * 4, dst + i * 4);
+                i += 2;
+            } else {
+                uint8_t pair[8], out[8];
+                std::memcpy(pair, src + i * 4, 4);
+                std::memset(pair + 4, 0, 4);
+                std::memcpy(out, dst + i * 4, 4);
+                std::memset(out + 4, 0, 4);
+                blendPair(pair, out);
+                std::memcpy(dst + i * 4, out, 4);
+                ++i;
             }
         }
     }
