@@ -253,8 +253,8 @@ bool drawPart(DrawContext& ctx, const Texture& texture, Rect src, Rect whole, Re
             SDL_SetSurfaceBlendMode(from, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
             // Untinted pictures with transparency (most sprites) are blended here, by SDL's
             // rule; SDL keeps the copies of opaque ones and the tinted ones.
-            const bool ownBlend = blended && c.r == 255 && c.g == 255 && c.b == 255 &&
-                                  c.a == 255 && from->format->format == SDL_PIXELFORMAT_RGBA32 &&
+            const bool ownBlend = blended && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 &&
+                                  from->format->format == SDL_PIXELFORMAT_RGBA32 &&
                                   ctx.target->surface->format->format == SDL_PIXELFORMAT_RGBA32;
             auto blit = [&](SDL_Rect a, SDL_Rect b) {
                 if (ownBlend)

@@ -7,6 +7,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/render/draw.h"
 
 namespace engine::detail {
@@ -509,9 +513,8 @@ void blitTiled(SDL_Surface* target, const SDL_Surface* tile, Rect area, Vec2 ori
                 if (rows) {
                     const auto tx = static_cast<int>(fu >> kFracBits),
                                ty = static_cast<int>(fv >> kFracBits);
-                    const uint32_t* row =
-                        rows->row(ty, fx, fy, s.texels + ty * static_cast<ptrdiff_t>(s.pitch),
-                                  s.pitch);
+                    const uint32_t* row = rows->row(
+                        ty, fx, fy, s.texels + ty * static_cast<ptrdiff_t>(s.pitch), s.pitch);
                     if (du > 0) {
                         std::memcpy(out, row + tx, static_cast<size_t>(n) * 4);
                     } else {
@@ -569,27 +572,65 @@ void fillBlend(SDL_Surface* target, SDL_Rect r, SDL_Color c) {
 
 namespace {
 
-// Source over for the pixels whose alpha is neither 0 nor 255 (those two are left and copied
-// by the caller), two at a time in 16-bit lanes: each product stays under 65536.
-inline void blendPair(const uint8_t* src, uint8_t* dst) {
-    Words8 s = widen(src);
-    const Words8 d = widen(dst);
-    const Words8 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
-    const Words8 alphaLanes = {0, 0, 0, 255, 0, 0, 0, 255};
-    s |= alphaLanes;  // the alpha channel blends 255 over the target's alpha
-    const Words8 sum = ((s * a) >> 8) + ((d * (255 - a)) >> 8);
-    Bytes8 px = __builtin_convertvector(sum, Bytes8);
-    // Lanes of a pixel that is clear keep the target; of one that is solid, take the source.
-    uint8_t bytes[8];
-    std::memcpy(bytes, &px, 8);
-    for (int k = 0; k < 2; ++k) {
-        const uint8_t alpha = src[k * 4 + 3];
-        if (alpha == 0)
-            std::memcpy(bytes + k * 4, dst + k * 4, 4);
-        else if (alpha == 255)
-            std::memcpy(bytes + k * 4, src + k * 4, 4);
+// One pixel by the rule of blitBlend.
+inline void blendPixel(const uint8_t* src, uint8_t* dst) {
+    const uint32_t a = src[3];
+    if (a == 0) return;
+    if (a == 255) {
+        std::memcpy(dst, src, 4);
+        return;
     }
-    std::memcpy(dst, bytes, 8);
+    for (int ch = 0; ch < 3; ++ch)
+        dst[ch] = static_cast<uint8_t>((src[ch] * a >> 8) + (dst[ch] * (255 - a) >> 8));
+    dst[3] = static_cast<uint8_t>((255 * a >> 8) + (dst[3] * (255 - a) >> 8));
+}
+
+#if defined(__SSE2__)
+// Four pixels by the rule of blitBlend, in 16-bit lanes (each product stays under 65536):
+// clear ones keep the target, solid ones take the source.
+inline void blendFour(const uint8_t* src, uint8_t* dst) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(kAlphaMask));
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    const __m128i alpha = _mm_and_si128(s, alphaBits);
+    const __m128i clear = _mm_cmpeq_epi32(alpha, zero), solid = _mm_cmpeq_epi32(alpha, alphaBits);
+    const __m128i full = _mm_set1_epi16(255);
+    // The alpha channel blends 255 over the target's alpha.
+    const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    auto half = [&](__m128i sw, __m128i dw) {
+        __m128i a = _mm_shufflelo_epi16(sw, _MM_SHUFFLE(3, 3, 3, 3));
+        a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+        sw = _mm_or_si128(sw, alphaLanes);
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sw, a), 8),
+                             _mm_srli_epi16(_mm_mullo_epi16(dw, _mm_sub_epi16(full, a)), 8));
+    };
+    __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                   half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+    out = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(clear, solid), out),
+                       _mm_or_si128(_mm_and_si128(clear, d), _mm_and_si128(solid, s)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), out);
+}
+#endif
+
+void blendRow(const uint8_t* src, uint8_t* dst, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(kAlphaMask));
+    for (; i + 4 <= n; i += 4) {
+        // Most of a sprite is clear or solid in groups of four: skipped or copied.
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
+        const __m128i alpha = _mm_and_si128(s, alphaBits);
+        const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128()));
+        if (clear == 0xFFFF) continue;
+        const int solid = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits));
+        if (solid == 0xFFFF)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), s);
+        else
+            blendFour(src + i * 4, dst + i * 4);
+    }
+#endif
+    for (; i < n; ++i) blendPixel(src + i * 4, dst + i * 4);
 }
 
 }  // namespace
@@ -599,48 +640,18 @@ void blitBlend(const SDL_Surface* source, SDL_Rect from, SDL_Surface* target, SD
     // the clip rectangle hold.
     const int ox = to.x - from.x, oy = to.y - from.y;
     const SDL_Rect& clip = target->clip_rect;
-    const int x0 = std::max({to.x, from.x + ox, ox, clip.x, 0});
-    const int y0 = std::max({to.y, from.y + oy, oy, clip.y, 0});
-    const int x1 = std::min({to.x + std::min(to.w, from.w), ox + source->w, clip.x + clip.w,
-                             target->w});
-    const int y1 = std::min({to.y + std::min(to.h, from.h), oy + source->h, clip.y + clip.h,
-                             target->h});
+    const int x0 = std::max({to.x, ox, clip.x, 0}), y0 = std::max({to.y, oy, clip.y, 0});
+    const int x1 =
+        std::min({to.x + std::min(to.w, from.w), ox + source->w, clip.x + clip.w, target->w});
+    const int y1 =
+        std::min({to.y + std::min(to.h, from.h), oy + source->h, clip.y + clip.h, target->h});
     if (x1 <= x0 || y1 <= y0) return;
-    const int n = x1 - x0;
-    for (int y = y0; y < y1; ++y) {
-        const uint8_t* src = static_cast<const uint8_t*>(source->pixels) +
-                             static_cast<ptrdiff_t>(y - oy) * source->pitch + (x0 - ox) * 4;
-        uint8_t* dst =
-            static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * target->pitch +
-            x0 * 4;
-        int i = 0;
-        while (i < n) {
-            // Runs of clear pixels are skipped and runs of solid ones copied whole; the rest
-            // are blended in pairs.
-            const uint8_t alpha = src[i * 4 + 3];
-            int j = i + 1;
-            if (alpha == 0 || alpha == 255) {
-                while (j < n && src[j * 4 + 3] == alpha) ++j;
-                if (alpha == 255)
-                    std::memcpy(dst + i * 4, src + i * 4, static_cast<size_t>(j - i) * 4);
-                i = j;
-                continue;
-            }
-            if (i + 1 < n) {
-                blendPair(src + i * 4, dst + i * 4);
-                i += 2;
-            } else {
-                uint8_t pair[8], out[8];
-                std::memcpy(pair, src + i * 4, 4);
-                std::memset(pair + 4, 0, 4);
-                std::memcpy(out, dst + i * 4, 4);
-                std::memset(out + 4, 0, 4);
-                blendPair(pair, out);
-                std::memcpy(dst + i * 4, out, 4);
-                ++i;
-            }
-        }
-    }
+    for (int y = y0; y < y1; ++y)
+        blendRow(static_cast<const uint8_t*>(source->pixels) +
+                     static_cast<ptrdiff_t>(y - oy) * source->pitch + (x0 - ox) * 4,
+                 static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * target->pitch +
+                     x0 * 4,
+                 x1 - x0);
 }
 
 SDL_Surface* makePaddedSurface(int width, int height) {
