@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -178,3 +179,79 @@ TEST(BlitTiledTest, AnotherTileOfTheSameSizeIsNotShownFromTheRowsOfTheLast) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture with clear, solid and part-clear areas, flat patches among noise, and its pitch
+// a few pixels wider than its rows.
+Surface patchy(int w, int h, uint32_t seed) {
+    Surface t = rgba(w + 3, h);
+    t->w = w;
+    Lcg r{seed};
+    const uint8_t alphas[] = {0, 255, 128, 30, 255, 0};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = at(t.get(), x, y);
+            const int patch = (x / 5 + (y / 4) * 3) % 6;
+            if (patch < 3) {
+                // Flat patches: one colour each.
+                p[0] = static_cast<uint8_t>(patch * 90);
+                p[1] = static_cast<uint8_t>(200 - patch * 60);
+                p[2] = 40;
+                p[3] = alphas[patch];
+            } else {
+                for (int ch = 0; ch < 3; ++ch) p[ch] = r.next();
+                p[3] = patch == 5 ? r.next() : alphas[patch];
+            }
+        }
+    return t;
+}
+
+void noise(SDL_Surface* s, uint32_t seed) {
+    Lcg r{seed};
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            for (int ch = 0; ch < 4; ++ch) at(s, x, y)[ch] = r.next();
+}
+
+struct FourAtOnceReset {
+    ~FourAtOnceReset() { engine::detail::setFourAtOnce(true); }
+};
+
+}  // namespace
+
+TEST(BlitAffineTest, FourAtOnceGivesThePixelsOfThePixelByPixelWalk) {
+    FourAtOnceReset reset;
+    const Surface picture = patchy(37, 29, 5);
+    struct Pose {
+        float degrees, scale, x, y;
+    };
+    // Enlarged (always filtered), shrunk and asked to filter, at fractional places.
+    const Pose poses[] = {{17.f, 1.7f, 30.25f, 28.6f},
+                          {-63.5f, 2.3f, 33.1f, 31.9f},
+                          {141.f, 0.9f, 29.5f, 30.5f},
+                          {0.01f, 1.25f, 10.37f, 8.81f}};
+    for (const Pose& pose : poses)
+        for (const bool opaque : {false, true}) {
+            SCOPED_TRACE(std::to_string(pose.degrees) + " degrees" + (opaque ? ", opaque" : ""));
+            const float rad = pose.degrees * 3.14159265f / 180.f, c = std::cos(rad) * pose.scale,
+                        s = std::sin(rad) * pose.scale;
+            // Local y up to target y down, the picture's middle at (x, y).
+            const Affine2 m{c, -s, -s, -c, pose.x, pose.y};
+            const Rect piece{-18.5f, -14.5f, 37.f, 29.f};
+            Surface results[2];
+            for (const bool fourAtOnce : {true, false}) {
+                engine::detail::setFourAtOnce(fourAtOnce);
+                Surface target = rgba(64, 60);
+                noise(target.get(), 11);
+                engine::detail::blitAffine(target.get(), picture.get(), {0.f, 0.f, 37.f, 29.f},
+                                           piece, m, {255, 255, 255, 255}, opaque, true);
+                results[fourAtOnce ? 0 : 1] = std::move(target);
+            }
+            for (int y = 0; y < 60; ++y)
+                for (int x = 0; x < 64; ++x)
+                    ASSERT_EQ(
+                        0, std::memcmp(at(results[0].get(), x, y), at(results[1].get(), x, y), 4))
+                        << "pixel " << x << "," << y;
+        }
+}

@@ -115,7 +115,16 @@ struct Source {
     int sx0, sy0, sx1, sy1;  // texels that may be read (inclusive); clamped to
     SDL_Color tint;
     bool tinted, opaque;
+    // Texel rows and columns, and the pixels of a row, fit 16 bits (see bilinearRunFour).
+    bool fourAtOnce = false;
 };
+
+bool fourAtOnceOn = true;
+
+bool fitsFourAtOnce(const SDL_Surface* texture) {
+    return fourAtOnceOn && texture->pitch % 4 == 0 && texture->pitch / 4 < 32768 &&
+           texture->w < 32767 && texture->h < 32767;
+}
 
 // Writes `texel` over `out` with SDL's blend rule (source over), the tint multiplied in.
 inline void put(const Source& s, uint32_t texel, uint8_t* out) {
@@ -181,6 +190,155 @@ void bilinearRun(const Source& s, uint32_t* out, int n, int32_t fu, int32_t fv, 
                        (static_cast<uint32_t>(fv) >> 8) & 0xFF);
         write<W>(s, c, out + i);
     }
+}
+
+#if defined(__SSE2__) && defined(__x86_64__)
+// bilinearRun four pixels at a time: the four texel addresses are worked out together, and
+// where all four footprints are flat (the texel pairs above and below equal) the texels are
+// written as they are, four at once when they are all solid (or, blending, all clear). Any
+// other group goes pixel by pixel, as bilinearRun does it, so the pixels are the same. Needs
+// rows and columns that fit 16 bits (the texel index is y x pitch + x in one multiply-add).
+template <Write W>
+void bilinearRunFour(const Source& s, uint32_t* out, int n, int32_t fu, int32_t fv, int32_t du,
+                     int32_t dv) {
+    const uint8_t* texels = s.texels;
+    const ptrdiff_t pitch = s.pitch;
+    // f + k d for k = 0..3, wrapping as the scalar sums do.
+    auto lanes = [](int32_t f, int32_t d) {
+        const auto f0 = static_cast<uint32_t>(f), d0 = static_cast<uint32_t>(d);
+        return _mm_setr_epi32(static_cast<int32_t>(f0), static_cast<int32_t>(f0 + d0),
+                              static_cast<int32_t>(f0 + 2 * d0), static_cast<int32_t>(f0 + 3 * d0));
+    };
+    __m128i u = lanes(fu, du), v = lanes(fv, dv);
+    const __m128i du4 = _mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(du) * 4u)),
+                  dv4 = _mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(dv) * 4u));
+    const __m128i rowHigh = _mm_set1_epi32(static_cast<int32_t>(0xFFFF0000u));
+    // (x, y) in 16-bit halves times (1, pixels per row) added: the texel index.
+    const __m128i weights = _mm_set1_epi32((s.pitch / 4) << 16 | 1);
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(kAlphaMask));
+    alignas(16) uint32_t texel[4];
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i xy = _mm_or_si128(_mm_and_si128(v, rowHigh), _mm_srli_epi32(u, kFracBits));
+        // Byte offsets, taken out two at a time.
+        const __m128i offsets = _mm_slli_epi32(_mm_madd_epi16(xy, weights), 2);
+        const auto low = static_cast<uint64_t>(_mm_cvtsi128_si64(offsets)),
+                   high = static_cast<uint64_t>(
+                       _mm_cvtsi128_si64(_mm_unpackhi_epi64(offsets, offsets)));
+        const __m128i u0 = u, v0 = v;
+        u = _mm_add_epi32(u, du4);
+        v = _mm_add_epi32(v, dv4);
+        const uint8_t* p[4] = {texels + static_cast<uint32_t>(low), texels + (low >> 32),
+                               texels + static_cast<uint32_t>(high), texels + (high >> 32)};
+        auto pair = [](const uint8_t* a, const uint8_t* b) {
+            return _mm_castpd_si128(_mm_loadh_pd(_mm_load_sd(reinterpret_cast<const double*>(a)),
+                                                 reinterpret_cast<const double*>(b)));
+        };
+        const __m128i top01 = pair(p[0], p[1]), top23 = pair(p[2], p[3]);
+        const __m128i bottom01 = pair(p[0] + pitch, p[1] + pitch),
+                      bottom23 = pair(p[2] + pitch, p[3] + pitch);
+        // Flat: the pair below equals the pair above, and the two texels of a pair are equal.
+        auto flat = [](__m128i top, __m128i bottom) {
+            return _mm_and_si128(
+                _mm_cmpeq_epi32(top, bottom),
+                _mm_cmpeq_epi32(top, _mm_shuffle_epi32(top, _MM_SHUFFLE(2, 3, 0, 1))));
+        };
+        const int flatMask = _mm_movemask_epi8(flat(top01, bottom01)) |
+                             _mm_movemask_epi8(flat(top23, bottom23)) << 16;
+        if (flatMask == -1) {
+            const __m128i c = _mm_castps_si128(_mm_shuffle_ps(
+                _mm_castsi128_ps(top01), _mm_castsi128_ps(top23), _MM_SHUFFLE(2, 0, 2, 0)));
+            if constexpr (W == Write::Opaque) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(c, alphaBits));
+                continue;
+            } else {
+                const __m128i alpha = _mm_and_si128(c, alphaBits);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xFFFF) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), c);
+                    continue;
+                }
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF)
+                    continue;
+                _mm_store_si128(reinterpret_cast<__m128i*>(texel), c);
+                for (int k = 0; k < 4; ++k) write<W>(s, texel[k], out + i + k);
+                continue;
+            }
+        }
+        // Not all flat: all four weighed (a flat footprint weighs back to its own texel) and
+        // written by the blend rule, which gives the target back for alpha 0 and the source
+        // for 255.
+        const __m128i byteMask = _mm_set1_epi32(0xFF);
+        const __m128i fx = _mm_and_si128(_mm_srli_epi32(u0, 8), byteMask),
+                      fy = _mm_and_si128(_mm_srli_epi32(v0, 8), byteMask);
+        const __m128i w11 =
+            _mm_srli_epi32(_mm_add_epi32(_mm_mullo_epi16(fx, fy), _mm_set1_epi32(128)), 8);
+        const __m128i w01 = _mm_sub_epi32(fx, w11), w10 = _mm_sub_epi32(fy, w11);
+        const __m128i w00 =
+            _mm_add_epi32(_mm_sub_epi32(_mm_sub_epi32(_mm_set1_epi32(256), fx), fy), w11);
+        const __m128i zero = _mm_setzero_si128();
+        // Pixels 0 and 1 (`high` false) or 2 and 3 of the group, channels in 16-bit lanes.
+        auto weigh = [&](__m128i top, __m128i bottom, bool high) {
+            auto spread = [&](__m128i w) {
+                const __m128i t = high ? _mm_unpackhi_epi32(w, w) : _mm_unpacklo_epi32(w, w);
+                return _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, _MM_SHUFFLE(0, 0, 0, 0)),
+                                           _MM_SHUFFLE(0, 0, 0, 0));
+            };
+            // Left texels of both pixels, then their right ones.
+            top = _mm_shuffle_epi32(top, _MM_SHUFFLE(3, 1, 2, 0));
+            bottom = _mm_shuffle_epi32(bottom, _MM_SHUFFLE(3, 1, 2, 0));
+            __m128i sum = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), spread(w00)),
+                                        _mm_set1_epi16(128));
+            sum = _mm_add_epi16(sum, _mm_mullo_epi16(_mm_unpackhi_epi8(top, zero), spread(w01)));
+            sum = _mm_add_epi16(sum, _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), spread(w10)));
+            sum = _mm_add_epi16(sum, _mm_mullo_epi16(_mm_unpackhi_epi8(bottom, zero), spread(w11)));
+            return _mm_srli_epi16(sum, 8);
+        };
+        const __m128i c01 = weigh(top01, bottom01, false), c23 = weigh(top23, bottom23, true);
+        if constexpr (W == Write::Opaque) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_or_si128(_mm_packus_epi16(c01, c23), alphaBits));
+        } else {
+            // (s a + d (255 - a) + 127) / 255 per channel, the alpha channel with s = 255;
+            // x / 255 as (x + 1 + (x + 1 >> 8)) >> 8, exact below 65536.
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+            const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+            auto over = [&](__m128i c, __m128i dst) {
+                const __m128i a = _mm_shufflehi_epi16(
+                    _mm_shufflelo_epi16(c, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+                __m128i x =
+                    _mm_add_epi16(_mm_mullo_epi16(_mm_or_si128(c, alphaLanes), a),
+                                  _mm_mullo_epi16(dst, _mm_sub_epi16(_mm_set1_epi16(255), a)));
+                x = _mm_add_epi16(x, _mm_set1_epi16(128));
+                return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+            };
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_packus_epi16(over(c01, _mm_unpacklo_epi8(d, zero)),
+                                              over(c23, _mm_unpackhi_epi8(d, zero))));
+        }
+    }
+    if (i < n)
+        bilinearRun<W>(s, out + i, n - i,
+                       static_cast<int32_t>(static_cast<uint32_t>(fu) +
+                                            static_cast<uint32_t>(i) * static_cast<uint32_t>(du)),
+                       static_cast<int32_t>(static_cast<uint32_t>(fv) +
+                                            static_cast<uint32_t>(i) * static_cast<uint32_t>(dv)),
+                       du, dv);
+}
+#endif
+
+// The bilinear walk for a run: four at a time where it can be.
+template <Write W>
+void bilinearSpan(const Source& s, uint32_t* out, int n, int32_t fu, int32_t fv, int32_t du,
+                  int32_t dv) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    if constexpr (W != Write::Tinted) {
+        if (s.fourAtOnce) {
+            bilinearRunFour<W>(s, out, n, fu, fv, du, dv);
+            return;
+        }
+    }
+#endif
+    bilinearRun<W>(s, out, n, fu, fv, du, dv);
 }
 
 // Two pixels' channels, as bytes and widened for weighing (GCC's and Clang's vector types:
@@ -391,6 +549,7 @@ void blitAffine(SDL_Surface* target, const SDL_Surface* texture, Rect src, Rect 
              tinted(tint),
              opaque};
     if (s.sx1 < s.sx0 || s.sy1 < s.sy0) return;
+    s.fourAtOnce = fitsFourAtOnce(texture);
     // Shrunk to under about 0.8 of its size and not asked to be filtered, the nearest texel is
     // as good and cheaper; anything else is blended, so that neither stair-steps nor a snap to
     // whole texels show.
@@ -429,7 +588,7 @@ void blitAffine(SDL_Surface* target, const SDL_Surface* texture, Rect src, Rect 
             continue;
         }
         if (first > 0) PEEPSTER_RUN(clampedRun, s, out, static_cast<int>(first), fu, fv, du, dv);
-        PEEPSTER_RUN(bilinearRun, s, out + first, static_cast<int>(last - first + 1),
+        PEEPSTER_RUN(bilinearSpan, s, out + first, static_cast<int>(last - first + 1),
                      static_cast<int32_t>(fu + first * du), static_cast<int32_t>(fv + first * dv),
                      static_cast<int32_t>(du), static_cast<int32_t>(dv));
         if (last < n - 1)
@@ -456,15 +615,16 @@ void blitTiled(SDL_Surface* target, const SDL_Surface* tile, Rect area, Vec2 ori
     const double u0 = toTexel.a * area.x + toTexel.tx, u1 = toTexel.a * area.xMax() + toTexel.tx;
     const double v0 = toTexel.d * area.yMax() + toTexel.ty, v1 = toTexel.d * area.y + toTexel.ty;
 
-    const Source s{static_cast<const uint8_t*>(tile->pixels),
-                   tile->pitch,
-                   0,
-                   0,
-                   tile->w,
-                   tile->h,
-                   tint,
-                   tinted(tint),
-                   opaque};
+    Source s{static_cast<const uint8_t*>(tile->pixels),
+             tile->pitch,
+             0,
+             0,
+             tile->w,
+             tile->h,
+             tint,
+             tinted(tint),
+             opaque};
+    s.fourAtOnce = fitsFourAtOnce(tile);
     const int64_t du = toFixed(a.a), dv = toFixed(a.c);
     const int64_t periodU = int64_t{tile->w} << kFracBits, periodV = int64_t{tile->h} << kFracBits;
     if (std::llabs(du) > INT32_MAX / 4 || std::llabs(dv) > INT32_MAX / 4) return;
@@ -525,7 +685,7 @@ void blitTiled(SDL_Surface* target, const SDL_Surface* tile, Rect area, Vec2 ori
                 else
                     translatedRun<-1>(at, s.pitch, out, n, fx, fy);
             } else {
-                PEEPSTER_RUN(bilinearRun, s, out, n, static_cast<int32_t>(fu),
+                PEEPSTER_RUN(bilinearSpan, s, out, n, static_cast<int32_t>(fu),
                              static_cast<int32_t>(fv), static_cast<int32_t>(du),
                              static_cast<int32_t>(dv));
             }
@@ -652,6 +812,10 @@ void blitBlend(const SDL_Surface* source, SDL_Rect from, SDL_Surface* target, SD
                  static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * target->pitch +
                      x0 * 4,
                  x1 - x0);
+}
+
+void setFourAtOnce(bool on) {
+    fourAtOnceOn = on;
 }
 
 SDL_Surface* makePaddedSurface(int width, int height) {

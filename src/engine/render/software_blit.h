@@ -41,6 +41,10 @@ void fillBlend(SDL_Surface* target, SDL_Rect r, SDL_Color c);
 /// solid ones.
 void blitBlend(const SDL_Surface* source, SDL_Rect from, SDL_Surface* target, SDL_Rect to);
 
+/// Whether bilinear walks may weigh four pixels at once where the processor can (on by
+/// default); off, every pixel is weighed on its own. For tests that compare the two.
+void setFourAtOnce(bool on);
+
 /// A surface of `width` x `height` RGBA32 pixels whose buffer has one spare column and row
 /// beyond that size; null if it cannot be made.
 SDL_Surface* makePaddedSurface(int width, int height);
