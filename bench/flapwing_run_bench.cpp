@@ -144,9 +144,30 @@ void perDifficulty() {
     }
 }
 
+// One long game drawn at 1280 x 720 (difficulty as the seed draws it, the bot playing): a minute
+// to warm (every picture, glyph and copy made), then a minute counted.
+void drawnSteadyPlay() {
+    auto e = makeEngine();
+    StaticDate::time = 100000;
+    e->loadSceneAsync("Flapwing", false);
+    e->step(kStep);
+    Bird_GameManager::Instance()->StartGame();
+    peepster::FlapwingBot bot;
+    e->input().setSource(&bot);
+    const bench::SteadyFigures f = bench::measureDrawnSteadyPlay(*e, 60 * 60, 60 * 60);
+    const bool alive =
+        Bird_GameManager::Instance()->GameState() == Bird_GameState::GAMESTATE_PLAYING;
+    bench::printSteadyAllocations(alive ? "play, 60 s, drawn 1280x720"
+                                        : "play, 60 s, drawn 1280x720 (the bot died)",
+                                  f);
+    e->input().setSource(nullptr);
+    e.reset();
+    peepster::resetProcessState();
+}
+
 }  // namespace
 
-// Arguments pick parts ("off", "software", "reload", "difficulty"); none runs them all.
+// Arguments pick parts ("off", "software", "reload", "difficulty", "drawn"); none runs them all.
 int main(int argc, char** argv) {
     auto wanted = [&](const char* part) { return bench::wantedPart(argc, argv, part); };
     engine::Log::setStderr(false);
@@ -154,6 +175,11 @@ int main(int argc, char** argv) {
         // A first run warms the caches of the process (files, clips); it is not counted.
         trainingRun(nullptr);
         measureRuns("110 s training run, bot, rendering off", nullptr, 7, "  goal < 11 ms");
+        // Times swing with the neighbours on a shared host; the instruction count does not.
+        std::printf(
+            "%-44s goal <= 10,000 instructions per frame (valgrind --tool=callgrind "
+            "--toggle-collect='engine::Engine::step(double)' over the runs above)\n",
+            "");
     }
     if (wanted("software")) {
         engine::BufferView view(1280, 720);
@@ -161,5 +187,6 @@ int main(int argc, char** argv) {
     }
     if (wanted("reload")) reloads();
     if (wanted("difficulty")) perDifficulty();
+    if (wanted("drawn")) drawnSteadyPlay();
     return 0;
 }

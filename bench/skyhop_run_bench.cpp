@@ -67,6 +67,11 @@ void measureRuns(int repeats) {
     for (int i = 0; i < repeats; ++i) runs.push_back(trainingRun());
     bench::printRuns("110 s training run, bot, rendering off", runs.data(), repeats,
                      "  goal < 11 ms");
+    // Times swing with the neighbours on a shared host; the instruction count does not.
+    std::printf(
+        "%-44s goal <= 12,000 instructions per frame (valgrind --tool=callgrind "
+        "--toggle-collect='engine::Engine::step(double)' over the runs above)\n",
+        "");
 }
 
 // One long game (the bot never ends it on purpose): after 60 s every pool and scratch list has
@@ -85,6 +90,21 @@ void steadyPlay() {
     std::printf("%-44s %9.2f us/frame  (score %d, %s)\n", "play with warm pools, 60 s",
                 f.cpuMs * 1e3 / f.frames, gm ? gm->GameScore : -1,
                 gm && !gm->IsGameOver ? "alive" : "the bot died");
+    e->input().setSource(nullptr);
+    e.reset();
+    resetState();
+}
+
+// The same long game drawn at 1280 x 720: a minute to warm (every picture, glyph and copy made),
+// then a minute counted.
+void drawnSteadyPlay() {
+    auto e = makeEngine();
+    StaticDate::time = 100000;
+    peepster::SkyhopBot bot(0);
+    e->input().setSource(&bot);
+    e->loadSceneAsync("Skyhop", false);
+    const bench::SteadyFigures f = bench::measureDrawnSteadyPlay(*e, 60 * 60, 60 * 60);
+    bench::printSteadyAllocations("play with warm pools, 60 s, drawn 1280x720", f);
     e->input().setSource(nullptr);
     e.reset();
     resetState();
@@ -125,7 +145,7 @@ void reloads() {
 
 }  // namespace
 
-// Arguments pick parts ("off", "steady", "reload"); none runs them all.
+// Arguments pick parts ("off", "steady", "drawn", "reload"); none runs them all.
 int main(int argc, char** argv) {
     auto wanted = [&](const char* part) { return bench::wantedPart(argc, argv, part); };
     engine::Log::setStderr(false);
@@ -134,6 +154,7 @@ int main(int argc, char** argv) {
         measureRuns(7);
     }
     if (wanted("steady")) steadyPlay();
+    if (wanted("drawn")) drawnSteadyPlay();
     if (wanted("reload")) reloads();
     return 0;
 }

@@ -27,12 +27,12 @@ rotorace_shot() {  # level seed second
 mkdir -p docs
 shot flapwing '{"SceneTime":60,"SceneName":"Flapwing","RasterTypeID":2,"RasterName":"thebigsquare_blackandred","RasterSpeed":180}' 6
 shot skyhop '{"SceneTime":60,"SceneName":"Skyhop","RasterTypeID":4,"RasterName":"spiral_blue","RasterSpeed":100}' 8
-rotorace_shot 1 3 49    # the boss
-rotorace_shot 2 4 63    # the boss
+rotorace_shot 1 3 57    # the boss
+rotorace_shot 2 4 70    # the boss
 rotorace_shot 3 5 63    # the boss
 rotorace_shot 4 2 73    # the boss
 rotorace_shot 5 1 116   # the second boss, after the wave ran again
-rotorace_shot 6 8 118   # the big boss with the stream behind it
+rotorace_shot 6 8 120   # the big boss with the stream behind it
 shot raster_preview '{"SceneTime":60,"SceneName":"RasterPreview","RasterTypeID":0,"RasterName":"blockette_checker_green","RasterSpeed":120}' 2
 scripts/contact_sheet.sh "${1:-build/default}" >/dev/null
 echo "docs: $(ls docs)"

@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "engine/platform/random.h"
+#include "engine/render/render_system.h"
+#include "engine/render/view.h"
 #include "framework/receive_local_data.h"
 #include "host/bot_registry.h"
 #include "host/module.h"
@@ -35,21 +37,41 @@ SteadyFigures measureSteadyPlay(engine::Engine& e, int frames) {
     f.frames = frames;
     const uint64_t a0 = allocationCount();
     const double t0 = cpuSeconds();
+    trapAllocations(true);
     for (int i = 0; i < frames; ++i) {
         const uint64_t before = allocationCount();
         e.step(kStep);
         if (allocationCount() != before) ++f.framesWithAllocations;
     }
+    trapAllocations(false);
     f.cpuMs = (cpuSeconds() - t0) * 1e3;
     f.allocations = allocationCount() - a0;
     return f;
 }
 
+SteadyFigures measureDrawnSteadyPlay(engine::Engine& e, int warmFrames, int frames) {
+    engine::BufferView view(1280, 720);
+    engine::RenderTarget* before = e.render().target();
+    const bool wasRendering = e.renderingEnabled();
+    e.render().attachTarget(&view);
+    e.setRenderingEnabled(true);
+    for (int i = 0; i < warmFrames; ++i) e.step(kStep);
+    const SteadyFigures f = measureSteadyPlay(e, frames);
+    e.render().attachTarget(before);
+    e.setRenderingEnabled(wasRendering);
+    return f;
+}
+
+const char* allocationsCounted() {
+    return countsMalloc() ? "operator new and malloc" : "operator new only";
+}
+
 void printSteadyAllocations(const char* what, const SteadyFigures& f) {
-    std::printf("%-44s %9.3f allocations/frame (%llu in %d frames, %d frames with any)  goal 0\n",
-                what, f.frames ? static_cast<double>(f.allocations) / f.frames : 0.,
-                static_cast<unsigned long long>(f.allocations), f.frames,
-                f.framesWithAllocations);
+    std::printf(
+        "%-44s %9.3f allocations/frame (%llu in %d frames, %d frames with any; %s)  goal 0\n", what,
+        f.frames ? static_cast<double>(f.allocations) / f.frames : 0.,
+        static_cast<unsigned long long>(f.allocations), f.frames, f.framesWithAllocations,
+        allocationsCounted());
 }
 
 std::string trainingConfigJson(const char* sceneName) {

@@ -59,6 +59,14 @@ SteadyFigures measureSteadyPlay(engine::Engine& e, int frames);
 /// Prints the allocations line of a steady stretch: per frame, in all, in how many frames (goal 0).
 void printSteadyAllocations(const char* what, const SteadyFigures& f);
 
+/// Steady play drawn: `e` draws into a 1280 x 720 buffer for `warmFrames` frames (every picture,
+/// glyph and copy of the game made), then `frames` are counted as measureSteadyPlay does.
+/// Rendering and the target are as before afterwards.
+SteadyFigures measureDrawnSteadyPlay(engine::Engine& e, int warmFrames, int frames);
+
+/// What the allocation counts take in: "operator new and malloc" or "operator new only".
+const char* allocationsCounted();
+
 /// Whether the command line asks for `part`: none named asks for all.
 bool wantedPart(int argc, char** argv, const char* part);
 

@@ -66,7 +66,8 @@ engine::GameObject& inset(engine::GameObject& parent, std::string name, Vec2 anc
     return node;
 }
 
-void buildLeftControl(engine::GameObject& hud) {
+engine::GameObject& buildLeftControl(engine::GameObject& hud) {
+    // HudRowLayout places the control and its rows; they start in the stacked column.
     const float height = kRows.size() * kRowSize.y + (kRows.size() - 1) * kRowGap;
     engine::GameObject& left =
         uiNode(hud, "LeftControl", Anchor::topLeft(), {kRowSize.x, height}, {kMargin, -kMargin});
@@ -80,9 +81,10 @@ void buildLeftControl(engine::GameObject& hud) {
         addText(inset(row, r.value, {0.4f, 0.f}, {1.f, 1.f}, 0.f, 16.f), r.initial, 28,
                 kRowValueColor, Align::MiddleRight);
     }
+    return left;
 }
 
-void buildRightControl(engine::GameObject& hud) {
+engine::GameObject& buildRightControl(engine::GameObject& hud) {
     struct Entry {
         const char* name;
         const char* icon;
@@ -102,12 +104,27 @@ void buildRightControl(engine::GameObject& hud) {
         addImage(uiNode(button.gameObject(), "Icon", Anchor::center(), {kIconSize, kIconSize}),
                  kButtons[i].icon);
     }
+    return right;
 }
 
-Pano_GameBase& buildHud(engine::GameObject& canvas, const GameFrameOptions& options) {
+HudRowLayout& addRowLayout(engine::GameObject& left, engine::GameObject& right,
+                           const GameFrameOptions& options) {
+    auto& layout = left.addComponent<HudRowLayout>();
+    layout.rowSize = kRowSize;
+    layout.rowGap = kRowGap;
+    layout.margin = kMargin;
+    layout.lane = options.hudLane;
+    layout.buttons = right.getComponent<engine::RectTransform>();
+    layout.buttonGap = kButtonGap;
+    return layout;
+}
+
+Pano_GameBase& buildHud(engine::GameObject& canvas, const GameFrameOptions& options,
+                        GameFrame& frame) {
     engine::GameObject& hud = uiNode(canvas, "Pano_GameBase", Anchor::stretch());
-    buildLeftControl(hud);
-    buildRightControl(hud);
+    engine::GameObject& left = buildLeftControl(hud);
+    engine::GameObject& right = buildRightControl(hud);
+    frame.rowLayout = &addRowLayout(left, right, options);
     auto& music = hud.addComponent<engine::AudioSource>();
     music.loop = true;
     music.volume = 0.6f;
@@ -178,7 +195,7 @@ GameFrame buildGameFrame(engine::Scene& scene, const GameFrameOptions& options) 
 
     engine::GameObject& hudCanvas = makeCanvas(scene, "Canvas_HUD", kHudCanvasOrder);
     frame.uiCanvas = &hudCanvas;
-    frame.gameBase = &buildHud(hudCanvas, options);
+    frame.gameBase = &buildHud(hudCanvas, options, frame);
     frame.hud = &frame.gameBase->gameObject();
 
     frame.mainBase = &buildStartPanel(scene, options);

@@ -1,10 +1,12 @@
 #pragma once
 // The frame every game scene shares, as a scene editor would lay it out: the raster background
-// on its own canvas behind everything, the HUD (value rows at the top left, buttons at the top
-// right, the background music), the start panel over the game, and the floating tips. A game
-// scene builds the frame first, then adds its world objects and its manager, and hooks the
-// manager's start routine into `frame.mainBase->MyDelegate`.
+// on its own canvas behind everything, the HUD (value rows at the top left, or across the top
+// right of the player's lane if the game names one; buttons at the top right; the background
+// music), the start panel over the game, and the floating tips. A game scene builds the frame
+// first, then adds its world objects and its manager, and hooks the manager's start routine into
+// `frame.mainBase->MyDelegate`.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "framework/pano_game_base.h"
 #include "framework/pano_main_base.h"
 #include "framework/tip_perfab_manager.h"
+#include "scenes/hud_row_layout.h"
 
 namespace engine {
 class GameObject;
@@ -39,6 +42,10 @@ struct GameFrameOptions {
     std::string startLabel = "开始游戏";
     /// Play background music (loops).
     bool music = true;
+    /// The player's lane, for a game whose player flies at the left edge of the view: wherever
+    /// the stacked rows would cover it, they stand in lines across the top, right of it
+    /// (HudRowLayout). None: the rows always stand in a column at the top left.
+    std::optional<HudLane> hudLane;
 };
 
 /// The frame's objects, for the scene file that goes on building (valid while it builds;
@@ -52,6 +59,8 @@ struct GameFrame {
     /// The HUD object (Pano_GameBase, AudioSource, LeftControl, RightControl).
     engine::GameObject* hud = nullptr;
     Pano_GameBase* gameBase = nullptr;
+    /// Places the value rows (on "LeftControl").
+    HudRowLayout* rowLayout = nullptr;
     /// The start panel object (Pano_MainBase, MainPanelSet).
     Pano_MainBase* mainBase = nullptr;
     /// The tip manager and its template (a pill with a child "Text").

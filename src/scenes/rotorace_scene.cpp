@@ -314,6 +314,20 @@ Helicopter buildHelicopter(engine::Scene& scene, const Art& art) {
     return parts;
 }
 
+// Where the helicopter can be: from the view's left edge to its picture's right side, from the
+// ground up to where it coasts once the lift stops at the ceiling (one slow frame of lift past
+// it, then the rise that gravity takes away), picture included. The HUD rows keep out of it.
+HudLane helicopterLane(const Art& art, float gravity, float viewBottom) {
+    const Vec2 picture = art.boy ? art.boy->worldSize() : Vec2{1.6f, 0.8f};
+    const float lift = kFlyForce * 0.05f;
+    const float coast = kFlyForce * kFlyForce / (2.f * std::max(-gravity * kGravityScale, 0.1f));
+    HudLane lane;
+    lane.right = kExtraDistance + picture.x * 0.5f;
+    lane.bottom = viewBottom;
+    lane.top = Helicopter_PlayerController::kCeilingY + lift + coast + picture.y * 0.5f;
+    return lane;
+}
+
 }  // namespace
 
 engine::SpriteRenderer& rotorace::addRenderer(engine::GameObject& o, engine::SpritePtr sprite,
@@ -332,16 +346,17 @@ float rotorace::orthographicSizeFor(int width, int height) {
 }
 
 void buildRotorAceScene(engine::Scene& scene) {
+    engine::Engine& engine = scene.engine();
+    const Art art = loadArt();
+    const float size = orthographicSizeFor(engine.screenWidth(), engine.screenHeight());
+
     GameFrameOptions options;
     options.title = "旋翼王牌";
     options.rowTitles = {"时间", "生命", "关卡", "过关分"};
+    options.hudLane = helicopterLane(art, engine.physics().gravity().y, -size);
     GameFrame frame = buildGameFrame(scene, options);
 
-    engine::Engine& engine = scene.engine();
     setLayerCollisions(engine.physics());
-    const Art art = loadArt();
-
-    const float size = orthographicSizeFor(engine.screenWidth(), engine.screenHeight());
     const float viewWidth = 2.f * size * static_cast<float>(std::max(engine.screenWidth(), 1)) /
                             static_cast<float>(std::max(engine.screenHeight(), 1));
     engine::GameObject& cameraObject = scene.createObject("Main Camera");

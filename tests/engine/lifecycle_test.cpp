@@ -114,6 +114,44 @@ TEST_F(LifecycleTest, DeactivationCallsDisableAndTheEnabledFlagStopsUpdates) {
     EXPECT_EQ(take(), (std::vector<std::string>{"a.enable", "a.disable"}));
 }
 
+// What stopped updating (deactivated, disabled, or first activated later) updates again once
+// switched back on, in scene order, however the switching and other changes interleave.
+TEST_F(LifecycleTest, ObjectsSwitchedOffAndOnUpdateAgainInSceneOrder) {
+    engine.sceneRegistry().add("S", [](Scene& s) {
+        for (const char* name : {"A", "B", "C", "D"}) s.createObject(name).addComponent<Probe>(name);
+        GameObject& late = s.createObject("Late");
+        late.setActive(false);
+        late.addComponent<Probe>("Late");
+    });
+    engine.loadSceneAsync("S", false);
+    engine.step(0.1);
+    engine.step(0.1);
+    take();
+    auto updates = [&] {
+        engine.step(0.1);
+        std::vector<std::string> out;
+        for (const std::string& j : take())
+            if (j.size() > 7 && j.compare(j.size() - 7, 7, ".update") == 0) out.push_back(j);
+        return out;
+    };
+    GameObject& a = *engine.findByName("A");
+    GameObject& c = *engine.findByName("C");
+    Probe& d = *engine.findByName("D")->getComponent<Probe>();
+    a.setActive(false);
+    d.setEnabled(false);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"B.update", "C.update"}));
+    a.setActive(true);  // back with nothing else changed in between
+    EXPECT_EQ(updates(), (std::vector<std::string>{"A.update", "B.update", "C.update"}));
+    c.setActive(false);
+    // Another object wakes while C is off: the lists are built again without C.
+    engine.activeScene()->roots().back()->setActive(true);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"A.update", "B.update", "Late.update"}));
+    c.setActive(true);
+    d.setEnabled(true);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"A.update", "B.update", "C.update", "D.update",
+                                                   "Late.update"}));
+}
+
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
     engine.sceneRegistry().add("S", [](Scene& s) {
         auto& a = s.createObject("A");

@@ -339,6 +339,36 @@ TEST_F(PhysicsTest, LayerChangedAtRunTimeApplies) {
     EXPECT_LT(at(late).y, -0.5f);
 }
 
+// A course of many resting bodies (each step only what moved is searched): a layer or the
+// matrix changed while nothing moves still begins and ends the overlaps it decides.
+TEST_F(PhysicsTest, LayerOrMatrixChangedAmongManyRestingBodiesApplies) {
+    for (int i = 0; i < 12; ++i)
+        make({"P", BodyType::Static, true, {2.f * static_cast<float>(i), 5.f}}, false);
+    physics().setLayerCollision(8, 9, false);
+    GameObject& t = make({"A", BodyType::Static, true, {0.f, 0.f}, {1.f, 1.f}, {1.f, 1.f}, 8});
+    make({"B", BodyType::Static, false, {0.3f, 0.f}, {0.5f, 0.5f}, {1.f, 1.f}, 9});
+    GameObject& mover = make({"M", BodyType::Kinematic, true, {10.f, 0.f}}, false);
+    run(5);
+    EXPECT_TRUE(calls.empty());
+    auto runMoving = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            moveBy(mover, {0.01f, 0.f});  // something moves every step, far away
+            engine.step(kStep);
+        }
+    };
+    t.setLayer(0);
+    runMoving(3);
+    EXPECT_EQ(calls, (Calls{"A.enter:B", "B.enter:A"}));
+    calls.clear();
+    physics().setLayerCollision(0, 9, false);
+    runMoving(3);
+    EXPECT_EQ(calls, (Calls{"A.exit:B", "B.exit:A"}));
+    calls.clear();
+    physics().setLayerCollision(0, 9, true);
+    runMoving(3);
+    EXPECT_EQ(calls, (Calls{"A.enter:B", "B.enter:A"}));
+}
+
 TEST_F(PhysicsTest, MatrixChangedAtRunTimeDropsARestingBody) {
     GameObject& a = make({"A", BodyType::Dynamic, false, {0.f, 0.3f}, {0.2f, 0.2f}, {1.f, 1.f}, 8});
     make({"B", std::nullopt, false, {0.f, 0.f}, {4.f, 0.2f}, {1.f, 1.f}, 9});

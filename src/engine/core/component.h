@@ -2,6 +2,7 @@
 // Base class of everything attached to a GameObject. The engine calls the virtual hooks at the
 // moments of the frame loop (see engine.h for the order).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -86,6 +87,7 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // onEnable called without a matching onDisable
     bool startQueued_ = false;
+    uint64_t liveStamp_ = 0;  // the frame lists' build that took it in (Engine::liveStamp_)
 };
 
 }  // namespace engine

@@ -42,10 +42,7 @@ Engine::~Engine() {
     current_ = nullptr;
 }
 
-Engine& Engine::current() {
-    if (!current_) throw std::logic_error("no engine is running");
-    return *current_;
-}
+void Engine::noEngine() { throw std::logic_error("no engine is running"); }
 
 void Engine::setScreen(int width, int height, bool fullScreen) {
     screenWidth_ = std::max(1, width);
@@ -110,11 +107,13 @@ void Engine::step(double elapsedSeconds) {
 void Engine::rebuildLiveList() {
     live_.clear();
     fixedLive_.clear();
-    forEachLive([this](GameObject& o) {
+    const uint64_t stamp = ++liveStamp_;
+    forEachLive([this, stamp](GameObject& o) {
         for (const auto& c : o.components_) {
             if (!c->enabled_ || !c->awoken_) continue;
             if (c->hasUpdate_) live_.push_back(c.get());
             if (c->hasFixedUpdate_) fixedLive_.push_back(c.get());
+            c->liveStamp_ = stamp;
         }
     });
     hierarchyDirty_ = false;
@@ -146,7 +145,7 @@ void Engine::callAwake(Component& c) {
 
 void Engine::callEnable(Component& c) {
     c.enableCalled_ = true;
-    hierarchyDirty_ = true;
+    if ((c.hasUpdate_ || c.hasFixedUpdate_) && c.liveStamp_ != liveStamp_) hierarchyDirty_ = true;
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
         pendingStart_.push_back(&c);
@@ -156,7 +155,7 @@ void Engine::callEnable(Component& c) {
 
 void Engine::callDisable(Component& c) {
     c.enableCalled_ = false;
-    hierarchyDirty_ = true;
+    // It stays in the frame lists, skipped while it is not runnable.
     safeCall(&c, "onDisable", [&c] { c.onDisable(); });
 }
 
@@ -326,6 +325,9 @@ GameObject* Engine::cloneTree(const GameObject& source, Scene* scene, GameObject
     detail::CloneFixups* outer = detail::CloneFixups::active;
     detail::CloneFixups::active = &fixups;
     std::vector<std::pair<const GameObject*, GameObject*>> map;
+    // Room up front: a pool fills its stock with dozens of copies on a scene's first frame.
+    fixups.refs.reserve(16);
+    map.reserve(8);
     bool asTemplate = parent && parent->isTemplate_;
 
     auto copy = [&](auto&& self, const GameObject& src, GameObject* newParent) -> GameObject* {
@@ -336,6 +338,8 @@ GameObject* Engine::cloneTree(const GameObject& source, Scene* scene, GameObject
         o->parent_ = newParent;
         o->transform_.copyLocalFrom(src.transform_);
         map.emplace_back(&src, o);
+        o->components_.reserve(src.components_.size());
+        o->children_.reserve(src.children_.size());
         for (const auto& c : src.components_) {
             Component* cc = c->clone_(*c);
             cc->clone_ = c->clone_;

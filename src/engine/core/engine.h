@@ -60,7 +60,10 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     /// The live engine. Throws std::logic_error when there is none.
-    static Engine& current();
+    static Engine& current() {
+        if (!current_) noEngine();
+        return *current_;
+    }
     static Engine* currentOrNull() { return current_; }
 
     // --- frame loop -------------------------------------------------------------------------
@@ -152,6 +155,7 @@ public:
     void callAwake(Component& c);
 
 private:
+    [[noreturn]] static void noEngine();
     // Started, enabled and active in the hierarchy (isActiveAndEnabled, inline for the frame loop).
     static bool runnable(const Component& c) {
         return c.started_ && c.enabled_ && c.owner_ && c.owner_->live_ &&
@@ -183,6 +187,10 @@ private:
     std::vector<Component*> startBatch_;  // swapped with the above; both keep their room
     std::vector<Component*> live_;       // components with an update(), in scene order
     std::vector<Component*> fixedLive_;  // components with a fixedUpdate()
+    // Grows with every build of the two lists. A component deactivated or disabled stays in
+    // them (the loops skip what is not runnable) until the next build, so only enabling one the
+    // last build did not take in, or a change of the tree, calls for a new build.
+    uint64_t liveStamp_ = 0;
     bool hierarchyDirty_ = true;
 
     std::unique_ptr<Scheduler> scheduler_;

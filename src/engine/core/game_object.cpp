@@ -85,8 +85,8 @@ void GameObject::setSceneRecursive(Scene* scene, bool isTemplate) {
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    // The enable calls tell the engine whether its frame lists need building again.
     refreshActive(live_);
-    if (live_ && scene_) scene_->engine().markHierarchyDirty();
 }
 
 void GameObject::refreshActive(bool notify) {

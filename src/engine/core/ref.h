@@ -33,9 +33,10 @@ public:
     };
     static uint32_t acquire(GameObject* object);
     static void release(uint32_t slot);
+    /// For a slot this table handed out: the table never shrinks, and releasing a slot clears
+    /// its object and moves its generation on, so a matching generation means a live object.
     static bool alive(uint32_t slot, uint32_t generation) {
-        return slot < slots_.size() && slots_[slot].generation == generation &&
-               slots_[slot].object != nullptr;
+        return slots_[slot].generation == generation;
     }
     static uint32_t generation(uint32_t slot) { return slots_[slot].generation; }
     static size_t liveCount();

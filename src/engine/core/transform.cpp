@@ -31,22 +31,19 @@ void Transform::setLocalScale(Vec3 s) {
     markDirty();
 }
 
-const Affine& Transform::worldMatrix() const {
-    if (dirty_) {
-        Transform* p = parent();
-        if (p && localEuler_ == Vec3{} && localScale_ == Vec3{1, 1, 1}) {
-            // Only shifted from its parent (most children): the parent's matrix, moved.
-            const Affine& pw = p->worldMatrix();
-            world_.t = pw.apply(localPosition_);
-            for (int i = 0; i < 3; ++i)
-                for (int j = 0; j < 3; ++j) world_.m[i][j] = pw.m[i][j];
-        } else {
-            Affine local = Affine::trs(localPosition_, localEuler_, localScale_);
-            world_ = p ? p->worldMatrix() * local : local;
-        }
-        dirty_ = false;
+void Transform::refreshWorld() const {
+    Transform* p = parent();
+    if (p && localEuler_ == Vec3{} && localScale_ == Vec3{1, 1, 1}) {
+        // Only shifted from its parent (most children): the parent's matrix, moved.
+        const Affine& pw = p->worldMatrix();
+        world_.t = pw.apply(localPosition_);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) world_.m[i][j] = pw.m[i][j];
+    } else {
+        Affine local = Affine::trs(localPosition_, localEuler_, localScale_);
+        world_ = p ? p->worldMatrix() * local : local;
     }
-    return world_;
+    dirty_ = false;
 }
 
 void Transform::setPosition(Vec3 world) {

@@ -47,7 +47,10 @@ public:
     Vec3 lossyScale() const;
 
     /// Local-to-world matrix, cached until this transform or an ancestor changes.
-    const Affine& worldMatrix() const;
+    const Affine& worldMatrix() const {
+        if (dirty_) refreshWorld();  // out of line: most calls find the cache current
+        return world_;
+    }
     /// Grows whenever this transform or an ancestor changes (the physics bridge syncs on it).
     uint32_t version() const { return version_; }
     /// Changes to transforms that something watches (the physics bridge watches every collider's,
@@ -62,6 +65,7 @@ public:
 private:
     friend class GameObject;
     void markDirty();
+    void refreshWorld() const;
 
     GameObject* owner_;
     Vec3 localPosition_;

@@ -307,6 +307,7 @@ void PhysicsWorld::Impl::applyMasses() {
 
 void PhysicsWorld::Impl::refilterAll() {
     box2dTouched = true;
+    pass.markStale();  // the entries carry their layers' rows
     for (uint32_t id : solids) colliders[id].fixture->Refilter();
 }
 
@@ -323,10 +324,17 @@ bool PhysicsWorld::Impl::followTransform(uint32_t id) {
     rec.movedAt = stepCount;
     const bool ownFrame =
         rec.body < 0 || &bodies[static_cast<size_t>(rec.body)].rb->gameObject() == &t.gameObject();
+    const bool root = t.parent() == nullptr;
+    // Below a parent the world matrix is taken once, for the frame and the in-plane part both
+    // (a pipe under a gliding pair changes it every step).
+    const Affine* world = root ? nullptr : &t.worldMatrix();
+    auto frameHere = [&] {
+        return world ? Frame{{world->t.x, world->t.y}, t.rotationZ() * kDegToRad} : frameOf(t);
+    };
     Frame own;
     bool haveOwn = false;
     if (rec.ownBody) {
-        own = frameOf(t);
+        own = frameHere();
         haveOwn = true;
         rec.target = own;
         if (!(own == rec.handed) && !rec.movePending) {
@@ -336,13 +344,13 @@ bool PhysicsWorld::Impl::followTransform(uint32_t id) {
     }
     // A root turned in-plane that is its own frame: only its scale can change its shape.
     Vec3 e = t.localEulerAngles();
-    if (ownFrame && !t.parent() && e.x == 0.f && e.y == 0.f && t.localScale() == rec.scaleSeen)
+    if (ownFrame && root && e.x == 0.f && e.y == 0.f && t.localScale() == rec.scaleSeen)
         return false;
     // In its own frame the shape depends only on the in-plane part of the world matrix and the
     // frame's turn: a child carried along by a moving parent keeps its shape.
     float lin[4];
     if (ownFrame) {
-        if (!haveOwn) own = frameOf(t);
+        if (!haveOwn) own = frameHere();
         inPlane(t, lin);
         if (own.angle == rec.angleSeen && sameInPlane(lin, rec.linSeen)) return false;
     }

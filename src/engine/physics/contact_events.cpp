@@ -1,6 +1,7 @@
 // One step and its calls: Box2D's solid contacts recorded while it steps, the trigger pass after
 // it, and the calls delivered once the world is settled.
 
+#include <type_traits>
 #include <utility>
 
 #include "engine/physics/collision2d.h"
@@ -59,26 +60,58 @@ void PhysicsWorld::Impl::findTriggerOverlaps() {
     // flush marks them all stale). Re-parenting marks the transform changed too.
     // When code moved no collider since the last pass and the write-back moved only bodies'
     // own colliders, only the entries on bodies can have changed.
+    // Every entry carries its layer and what that layer collides with: a change of either
+    // refreshes them all.
+    if (GameObject::layerChanges() != passLayersSeen) {
+        passLayersSeen = GameObject::layerChanges();
+        pass.markStale();
+    }
     const bool forgotten = pass.takeForgotten();
     const std::vector<uint32_t>* onBodies = pass.bodiedEntries();
-    bool done = false;
-    if (!movedByCodeSinceTriggers && writeBackPlain && !forgotten && onBodies && !pass.stale()) {
-        done = true;
-        for (uint32_t i : *onBodies)
-            if (!refreshEntry(pass.entries()[i], false)) {
-                done = false;
-                break;
+    refreshed.clear();
+    // The entries refreshed are listed only when the pass may search by them; the loops come
+    // in both kinds, so that a pass that never does (a few bodies) pays nothing for it.
+    auto refreshChanged = [&](auto listing) {
+        bool allRefreshed = false;
+        bool done = false;
+        if (!movedByCodeSinceTriggers && writeBackPlain && !forgotten && onBodies &&
+            !pass.stale()) {
+            done = true;
+            for (uint32_t i : *onBodies) {
+                detail::TriggerPass::Entry& e = pass.entries()[i];
+                if (e.transform->version() == e.seen) continue;
+                if (!refreshEntry(e, false)) {
+                    done = false;
+                    break;
+                }
+                if constexpr (decltype(listing)::value) refreshed.push_back(i);
             }
-    }
-    for (bool again = !done; again;) {
-        const bool all = pass.takeStale();
-        again = false;
+        }
+        for (bool again = !done; again;) {
+            const bool all = pass.takeStale();
+            if (all) allRefreshed = true;
+            again = false;
+            for (auto& e : pass.entries()) {
+                if (!all && e.transform->version() == e.seen) continue;  // the usual case, inline
+                if (!refreshEntry(e, all)) {
+                    again = true;
+                    break;
+                }
+                if constexpr (decltype(listing)::value)
+                    refreshed.push_back(static_cast<uint32_t>(&e - pass.entries().data()));
+            }
+        }
+        return allRefreshed;
+    };
+    const bool listing = pass.searchesByMoves();
+    const bool allRefreshed =
+        listing ? refreshChanged(std::true_type{}) : refreshChanged(std::false_type{});
+    if (allRefreshed) {
+        // A layer or the matrix changes only with a refresh of every entry.
         for (auto& e : pass.entries()) {
-            if (!all && e.transform->version() == e.seen) continue;  // the usual case, inline
-            if (!refreshEntry(e, all)) {
-                again = true;
-                break;
-            }
+            const int layer = colliders[e.id].object->layer();
+            e.layer = static_cast<uint8_t>(layer);
+            e.mask = matrix[layer];
         }
     }
     triggersSeen = Transform::watchedChanges();
@@ -92,7 +125,7 @@ void PhysicsWorld::Impl::findTriggerOverlaps() {
             if (!detail::overlaps(ra.shape, rb.shape)) return false;
             return !doomed(ra.collider->gameObject()) && !doomed(rb.collider->gameObject());
         },
-        began, ended);
+        began, ended, allRefreshed || !listing ? nullptr : &refreshed);
     for (uint64_t k : began) {
         uint32_t a = detail::TriggerPass::first(k), b = detail::TriggerPass::second(k);
         events.push_back(

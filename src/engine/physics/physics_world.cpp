@@ -35,12 +35,17 @@ PhysicsWorld::Impl::Impl(Engine& e)
     std::fill(std::begin(matrix), std::end(matrix), 0xffffffffu);
     world.SetContactFilter(&filter);
     world.SetContactListener(&recorder);
+    // Nothing here applies forces (gravity, velocities and joints move the bodies), so the
+    // accumulators stay zero and Box2D's pass over every body to clear them after each step
+    // would change nothing.
+    world.SetAutoClearForces(false);
     // Room for a busy step up front, so that steady frames never allocate.
     events.reserve(256);
     collisions.reserve(64);
     began.reserve(128);
     ended.reserve(128);
     pendingMoves.reserve(128);
+    refreshed.reserve(256);
     movers.reserve(64);
     b2BodyDef def;
     ground = world.CreateBody(&def);

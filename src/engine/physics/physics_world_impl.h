@@ -199,6 +199,10 @@ struct PhysicsWorld::Impl {
     // is awake).
     bool box2dTouched = true;
     std::vector<uint32_t> pendingMoves;  // solid colliders whose own body waits for its move
+    // The trigger pass: indices of the entries refreshed for this run, and the layer changes
+    // its entries have taken in.
+    std::vector<uint32_t> refreshed;
+    uint32_t passLayersSeen = 0;
     uint32_t layerChangesSeen = 0;
     // Watched transform changes (Transform::watchedChanges) the solid loop and the trigger
     // refresh have taken in. The write-back after a step moves only bodies whose colliders need

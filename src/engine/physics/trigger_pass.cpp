@@ -9,6 +9,7 @@ TriggerPass::TriggerPass() {
     triggers_.reserve(256);
     prev_.reserve(256);
     cur_.reserve(256);
+    byLayer_.reserve(256);
 }
 
 void TriggerPass::add(uint32_t id, const Transform* transform) {
@@ -16,6 +17,7 @@ void TriggerPass::add(uint32_t id, const Transform* transform) {
     e.id = id;
     e.transform = transform;
     entries_.push_back(e);
+    if (movedStamp_.size() <= id) movedStamp_.resize(id + 1, 0u);
     markStale();
 }
 
@@ -39,6 +41,17 @@ void TriggerPass::chooseAxis() {
     }
     // Spread over the summed sizes: how many boxes a line across that axis meets, inverted.
     alongY_ = (y1 - y0) * width > (x1 - x0) * height;
+}
+
+void TriggerPass::sortByLayer() {
+    // A counting sort: the layers are five bits.
+    uint32_t count[33] = {};
+    for (const Entry& e : entries_) ++count[e.layer + 1];
+    for (int l = 0; l < 32; ++l) count[l + 1] += count[l];
+    std::copy(std::begin(count), std::end(count), std::begin(layerStart_));
+    byLayer_.resize(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i)
+        byLayer_[count[entries_[i].layer]++] = static_cast<uint32_t>(i);
 }
 
 bool TriggerPass::sortEntries() {

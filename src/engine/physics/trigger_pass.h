@@ -2,8 +2,11 @@
 // Trigger overlaps, found once per step. Only a pair with a trigger and a body on at least one
 // side can report, so every such pair has a collider on a body in it: with few of those (the
 // usual case: a player among many bullets, coins or gaps) each is tested against every collider
-// and nothing is sorted; with many, a sort and sweep along x does it. The overlaps of this step
-// are compared with those of the last to give the pairs that began and ended. Internal to the
+// and nothing is sorted; with many, a sort and sweep along x does it, unless only a few entries
+// moved since the last run: then the pairs of two unmoved entries stand as they were, and each
+// moved entry is tested against the entries on the layers it collides with (a course of resting
+// platforms on bodies, with one player and a few falling ones). The overlaps of this step are
+// compared with those of the last to give the pairs that began and ended. Internal to the
 // physics bridge; the vectors are kept between steps, so a steady frame allocates nothing.
 
 #include <algorithm>
@@ -30,7 +33,9 @@ public:
         const Transform* transform = nullptr;  ///< the collider's, read by the owner
         uint32_t seen = kNotSeen;              ///< its version when the bounds were taken
         uint32_t id = 0;
-        int32_t body = -1;  ///< the Rigidbody2D it moves with, -1 for none
+        int32_t body = -1;            ///< the Rigidbody2D it moves with, -1 for none
+        uint32_t mask = 0xffffffffu;  ///< the layers its layer collides with
+        uint8_t layer = 0;            ///< its object's layer
         uint8_t flags = 0;
     };
 
@@ -57,6 +62,9 @@ public:
     const std::vector<Entry>& entries() const { return entries_; }
     /// Indices of the entries on a body, or null when not known since the last change.
     const std::vector<uint32_t>* bodiedEntries() const { return bodiedValid_ ? &bodied_ : nullptr; }
+    /// Whether the next run may search by moved entries: many entries were on bodies at the
+    /// last run (a change of the structure refreshes every entry, and a sort keeps the count).
+    bool searchesByMoves() const { return bodied_.size() > kFewBodies; }
     /// Overlaps found by the last run, sorted.
     const std::vector<uint64_t>& overlaps() const { return prev_; }
     /// Every entry must be refreshed before the next run (bodies or flags may have changed).
@@ -80,9 +88,13 @@ public:
 
     /// Finds the overlapping pairs with a trigger and a body on at least one side (not both on
     /// one body) for which `accept(a, b)` holds (layers, exact shapes). Appends to `began` and
-    /// `ended` the pairs that changed since the last run.
+    /// `ended` the pairs that changed since the last run. `moved`, where given, lists the indices
+    /// of the only entries refreshed since the last run (each entry's layer, mask and flags are
+    /// then as they were, and `accept` of a pair of two other entries gives what it gave); null
+    /// says any entry may have changed.
     template <class Accept>
-    void run(Accept&& accept, std::vector<uint64_t>& began, std::vector<uint64_t>& ended);
+    void run(Accept&& accept, std::vector<uint64_t>& began, std::vector<uint64_t>& ended,
+             const std::vector<uint32_t>* moved = nullptr);
 
 private:
     static bool boundsOverlap(const Entry& a, const Entry& b) {
@@ -103,6 +115,12 @@ private:
     // True if the order changed.
     bool sortEntries();
     void diff(std::vector<uint64_t>& began, std::vector<uint64_t>& ended);
+    // The entries' indices ordered by layer, for the moved entries' search.
+    void sortByLayer();
+    // Pairs of two unmoved entries kept from the last run, and every moved entry tested against
+    // the entries on the layers it collides with.
+    template <class Accept>
+    void runMoved(Accept& accept, const std::vector<uint32_t>& moved);
 
     std::vector<Entry> entries_;
     std::vector<uint32_t> bodied_;    // indices of the entries on a body, kept while valid
@@ -112,25 +130,33 @@ private:
     bool forgot_ = false;
     bool alongY_ = false;
     uint32_t axisAge_ = 0;
+    std::vector<uint32_t> byLayer_;     // entry indices by layer, kept with bodied_
+    uint32_t layerStart_[33] = {};      // where each layer's run in byLayer_ starts
+    std::vector<uint32_t> movedStamp_;  // by collider id: the run that last saw it moved
+    uint32_t stamp_ = 0;
     std::vector<uint64_t> prev_;
     std::vector<uint64_t> cur_;
 };
 
 template <class Accept>
-void TriggerPass::run(Accept&& accept, std::vector<uint64_t>& began, std::vector<uint64_t>& ended) {
+void TriggerPass::run(Accept&& accept, std::vector<uint64_t>& began, std::vector<uint64_t>& ended,
+                      const std::vector<uint32_t>* moved) {
     cur_.clear();
     const size_t n = entries_.size();
     if (!bodiedValid_) {
-        // Flags and the order of the entries change only with the structure (or a sort).
+        // Flags, layers and the order of the entries change only with the structure (or a sort).
         bodied_.clear();
         triggers_.clear();
         for (size_t i = 0; i < n; ++i) {
             if (entries_[i].flags & kHasBody) bodied_.push_back(static_cast<uint32_t>(i));
             if (entries_[i].flags & kTrigger) triggers_.push_back(static_cast<uint32_t>(i));
         }
+        sortByLayer();
         bodiedValid_ = true;
     }
-    if (bodied_.size() <= kFewBodies) {
+    if (bodied_.size() > kFewBodies && moved && moved->size() * 4 <= n) {
+        runMoved(accept, *moved);
+    } else if (bodied_.size() <= kFewBodies) {
         auto pairWith = [&](uint32_t i, const Entry& a, size_t j) {
             const Entry& b = entries_[j];
             if (!boundsOverlap(a, b)) return;
@@ -160,6 +186,32 @@ void TriggerPass::run(Accept&& accept, std::vector<uint64_t>& began, std::vector
     }
     std::sort(cur_.begin(), cur_.end());
     diff(began, ended);
+}
+
+template <class Accept>
+void TriggerPass::runMoved(Accept& accept, const std::vector<uint32_t>& moved) {
+    if (++stamp_ == 0) {  // wrapped: no stamp may look like this run's
+        std::fill(movedStamp_.begin(), movedStamp_.end(), 0u);
+        stamp_ = 1;
+    }
+    for (uint32_t i : moved) movedStamp_[entries_[i].id] = stamp_;
+    auto isMoved = [&](uint32_t id) { return movedStamp_[id] == stamp_; };
+    for (uint64_t k : prev_)
+        if (!isMoved(first(k)) && !isMoved(second(k))) cur_.push_back(k);
+    for (uint32_t i : moved) {
+        const Entry& a = entries_[i];
+        for (uint32_t m = a.mask; m != 0; m &= m - 1) {
+            const int layer = __builtin_ctz(m);
+            for (uint32_t s = layerStart_[layer]; s < layerStart_[layer + 1]; ++s) {
+                const uint32_t j = byLayer_[s];
+                const Entry& b = entries_[j];
+                // A pair of two moved entries is taken once, from its later entry (the layer
+                // matrix is symmetric, so the earlier one meets the later one too).
+                if (j == i || (j < i && isMoved(b.id))) continue;
+                if (boundsOverlap(a, b)) consider(a, b, accept);
+            }
+        }
+    }
 }
 
 }  // namespace engine::detail

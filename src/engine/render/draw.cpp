@@ -247,9 +247,13 @@ bool drawPart(DrawContext& ctx, const Texture& texture, Rect src, Rect whole, Re
             native.touch(ctx.frame);
             // What SDL has queued goes first, so the order of drawing stays.
             SDL_RenderFlush(renderer);
+            const bool scaled =
+                !(fromCopy && (s.w != dst.w || s.h != dst.h)) && (s.w != dst.w || s.h != dst.h);
+            const bool blended = !(fromOpaque && c.a == 255);
+            from = native.blitSource(from, scaled, c, blended);
+            if (!from) return false;
             SDL_SetSurfaceColorMod(from, c.r, c.g, c.b);
             SDL_SetSurfaceAlphaMod(from, c.a);
-            const bool blended = !(fromOpaque && c.a == 255);
             SDL_SetSurfaceBlendMode(from, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
             // Untinted pictures with transparency (most sprites) are blended here, by SDL's
             // rule; SDL keeps the copies of opaque ones and the tinted ones.

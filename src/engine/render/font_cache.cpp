@@ -3,11 +3,14 @@
 #include <SDL_ttf.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/platform/log.h"
 #include "engine/render/native_runtime.h"
 
 namespace engine::detail {
+
+FontCache::FontCache(std::string path) : path_(std::move(path)) {}
 
 FontCache::~FontCache() {
     if (font_) TTF_CloseFont(font_);
@@ -34,6 +37,13 @@ TTF_Font* FontCache::font(int pixelSize) {
     }
     size_ = pixelSize;
     return font_;
+}
+
+GlyphCache& FontCache::glyphs(int pixelSize) {
+    for (auto& g : glyphs_)
+        if (g->pixelSize() == pixelSize) return *g;
+    glyphs_.push_back(std::make_unique<GlyphCache>(*this, pixelSize));
+    return *glyphs_.back();
 }
 
 }  // namespace engine::detail

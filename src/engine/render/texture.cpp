@@ -66,6 +66,11 @@ uint64_t idleFor(uint64_t last, uint64_t frame) {
     return frame > last ? frame - last : 0;
 }
 
+// Small enough to stay while undrawn (see kKeptPixels).
+bool kept(int width, int height) {
+    return static_cast<long>(width) * height <= kKeptPixels;
+}
+
 bool allOpaque(const SDL_Surface* s) {
     for (int y = 0; y < s->h; ++y) {
         const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
@@ -158,6 +163,7 @@ TextureNative::~TextureNative() {
         list.pop_back();
     }
     releasePixels();
+    for (Alias& a : aliases) SDL_FreeSurface(a.surface);
     // A target that is gone took its textures with its renderer.
     for (auto& t : targets) {
         if (!targetAlive(t.serial)) continue;
@@ -192,12 +198,15 @@ SDL_Texture* TextureNative::gpuOf(Resized& r, const TargetNative& target) {
 
 void TextureNative::releaseCopies(uint64_t frame, bool all) {
     for (size_t i = 1; i < flips.size(); ++i)
-        if (flips[i].surface && (all || idleFor(flips[i].lastUse, frame) > kCopyIdleFrames)) {
+        if (flips[i].surface &&
+            (all || (!kept(flips[i].surface->w, flips[i].surface->h) &&
+                     idleFor(flips[i].lastUse, frame) > kCopyIdleFrames))) {
             SDL_FreeSurface(flips[i].surface);
             flips[i] = {};
         }
     for (size_t i = 0; i < resizedCopies.size();) {
-        if (all || idleFor(resizedCopies[i].lastUse, frame) > kCopyIdleFrames) {
+        const Resized& r = resizedCopies[i];
+        if (all || (!kept(r.width, r.height) && idleFor(r.lastUse, frame) > kCopyIdleFrames)) {
             freeCopy(resizedCopies[i]);
             resizedCopies.erase(resizedCopies.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
@@ -225,10 +234,18 @@ void TextureNative::dropIdle(uint64_t frame) {
             t->decodeTried = false;
         }
         if (idleFor(t->lastDraw, frame) <= kPictureIdleFrames) continue;
+        if (t->holdsOnlyKept()) continue;
         t->releaseTextures();
         t->releasePixels();
         t->decodeTried = false;
     }
+}
+
+bool TextureNative::holdsOnlyKept() const {
+    if (surface && !kept(surface->w, surface->h)) return false;
+    for (const Resized& r : resizedCopies)
+        if (!kept(r.width, r.height)) return false;
+    return surface || !resizedCopies.empty();
 }
 
 void TextureNative::releaseTextures() {
@@ -268,6 +285,65 @@ TexturePtr TextureNative::fromSurface(SDL_Surface* s) {
     t->native_->decodeTried = true;
     t->native_->opaque = allOpaque(s);
     return t;
+}
+
+SDL_Surface* TextureNative::blitSource(SDL_Surface* from, bool scaled, SDL_Color c,
+                                       bool blended) {
+    const unsigned way = (scaled ? 1u : 0u) | (c.r != 255 || c.g != 255 || c.b != 255 ? 2u : 0u) |
+                       (c.a != 255 ? 4u : 0u) | (blended ? 8u : 0u);
+    // Matched by the pixels' address and layout: an alias serves whichever surface holds those
+    // pixels now (one made for pixels that are gone is never matched again, or matches the
+    // surface that took their place).
+    for (const Alias& a : aliases)
+        if (a.way == way && a.surface->pixels == from->pixels && a.surface->w == from->w &&
+            a.surface->h == from->h && a.surface->pitch == from->pitch)
+            return a.surface;
+    // Enough for every copy of a picture in every way it is drawn; past that, stale ones
+    // pile up: start afresh.
+    constexpr size_t kMaxAliases = 32;
+    if (aliases.size() >= kMaxAliases) {
+        for (Alias& a : aliases) SDL_FreeSurface(a.surface);
+        aliases.clear();
+    }
+    SDL_Surface* made = SDL_CreateRGBSurfaceWithFormatFrom(from->pixels, from->w, from->h, 32,
+                                                           from->pitch, SDL_PIXELFORMAT_RGBA32);
+    if (made) aliases.push_back({made, way});
+    return made;
+}
+
+TexturePtr TextureNative::blank(int width, int height) {
+    if (width < 1 || height < 1) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    SDL_memset(s->pixels, 0, static_cast<size_t>(s->pitch) * static_cast<size_t>(height));
+    TexturePtr t(new Texture());
+    t->width_ = width;
+    t->height_ = height;
+    t->native_->surface = s;
+    t->native_->decodeTried = true;
+    t->native_->rewritable = true;
+    return t;
+}
+
+void TextureNative::pixelsChanged(const SDL_Rect& area) {
+    opaque = false;
+    releaseCopies(0, true);
+    if (!rewritable) releaseTextures();  // their byte layout is the renderer's: made again
+    if (!surface || area.w <= 0 || area.h <= 0) return;
+    const uint8_t* from = static_cast<const uint8_t*>(surface->pixels) + area.y * surface->pitch +
+                          area.x * 4;
+    for (PerTarget& slot : targets) {
+        if (!targetAlive(slot.serial)) continue;
+        for (size_t flip = 1; flip < slot.variants.size(); ++flip)
+            if (slot.variants[flip]) {
+                SDL_DestroyTexture(slot.variants[flip]);
+                slot.variants[flip] = nullptr;
+            }
+        SDL_Texture* tex = slot.variants[kFlipNone];
+        if (!tex) continue;
+        // Made in RGBA32 (see gpu), so the bytes go in as they are.
+        SDL_UpdateTexture(tex, &area, from, surface->pitch);
+    }
 }
 
 bool TextureNative::decode(const Texture& owner) {
@@ -328,7 +404,15 @@ SDL_Texture* TextureNative::gpu(const Texture& owner, const TargetNative& target
     if (!slot) slot = slotFor(target, true);
     SDL_Surface* source = flip ? flipped(surface, flip) : surface;
     if (!source) return nullptr;
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(target.renderer, source);
+    SDL_Texture* tex = nullptr;
+    if (rewritable && !flip) {
+        // In the surface's own layout, so that pixelsChanged hands bytes over unconverted.
+        tex = SDL_CreateTexture(target.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                source->w, source->h);
+        if (tex) SDL_UpdateTexture(tex, nullptr, source->pixels, source->pitch);
+    } else {
+        tex = SDL_CreateTextureFromSurface(target.renderer, source);
+    }
     if (source != surface) SDL_FreeSurface(source);
     if (!tex) {
         log(std::string("texture could not be made: ") + SDL_GetError());
@@ -349,7 +433,7 @@ TextureNative::Resized* TextureNative::resized(const Texture& owner, int flip, i
                                               int height, uint64_t frame, long& budget,
                                               long maxPixels, bool wrap) {
     constexpr int kMaxSide = 4096;
-    constexpr size_t kMaxCopies = 4;
+    constexpr size_t kMaxCopies = 8;
     for (Resized& r : resizedCopies)
         if (r.flip == flip && r.width == width && r.height == height && r.wrap == wrap) {
             r.lastUse = frame;

@@ -24,6 +24,11 @@ constexpr uint64_t kCopyIdleFrames = 60;
 /// Frames a picture that can be decoded again may go undrawn before its pixels and textures
 /// are dropped (2 s at 60 fps); it is decoded again when it is next drawn.
 constexpr uint64_t kPictureIdleFrames = 120;
+/// Pictures and copies of at most this many pixels (256 KiB) stay while undrawn, until the scene
+/// changes: a pooled sprite that comes back every few seconds (a coin, an obstacle, a pose of the
+/// player) then costs no decoding and no allocation when it does, and all of them together weigh
+/// little next to one screen-sized picture.
+constexpr long kKeptPixels = 256 * 256;
 /// Frames between two looks for idle copies and pictures.
 constexpr uint64_t kIdleCheckFrames = 20;
 
@@ -50,6 +55,12 @@ struct TextureNative {
     struct Resized;
     Resized* resized(const Texture& owner, int flip, int width, int height, uint64_t frame,
                      long& budget, long maxPixels, bool wrap = false);
+    /// The surface to blit `from` (one of this picture's surfaces) through, scaled or not, with
+    /// colour `c` and blending or not: one over the same pixels for each such way, made on first
+    /// use. SDL re-maps a surface, allocating, whenever its blits switch between scaled and
+    /// plain or between tinted and untinted; each of these keeps one way. Null if it cannot be
+    /// made.
+    SDL_Surface* blitSource(SDL_Surface* from, bool scaled, SDL_Color c, bool blended);
     /// Notes that the picture is drawn in `frame` (keeps it from being dropped as idle).
     void touch(uint64_t frame) { lastDraw = frame; }
 
@@ -68,11 +79,19 @@ struct TextureNative {
 
     /// A texture holding `surface` (taken over; any format).
     static TexturePtr fromSurface(SDL_Surface* surface);
+    /// A texture of `width` x `height` transparent pixels (RGBA32) that its owner rewrites in
+    /// place, telling it with pixelsChanged (a text's picture). Null for a size below 1.
+    static TexturePtr blank(int width, int height);
+    /// Takes in that the pixels of `area` changed (not opaque any more, as far as drawing
+    /// knows): the picture's textures on every target take them in place (no texture is made
+    /// again), and the mirrored and resized copies made from the old pixels go.
+    void pixelsChanged(const SDL_Rect& area);
 
     SDL_Surface* surface = nullptr;  // decoded pixels, SDL_PIXELFORMAT_RGBA32
     bool decodeTried = false;
     bool reloadable = false;  // pixels can be decoded again from the file
     bool opaque = false;      // every pixel has alpha 255: drawn without blending when untinted
+    bool rewritable = false;  // made by blank(): its owner rewrites the pixels in place
     uint64_t lastDraw = 0;
     uint64_t sourceUse = 0;  // last frame the decoded pixels themselves were drawn or copied
     struct Flipped {
@@ -102,8 +121,15 @@ struct TextureNative {
     };
     PerTarget* slotFor(const TargetNative& target, bool create);
     std::vector<PerTarget> targets;
+    struct Alias {
+        SDL_Surface* surface;  // shares the pixels of the surface it was made for
+        unsigned way;
+    };
+    std::vector<Alias> aliases;  // see blitSource
 
 private:
+    // True when what the picture holds (pixels, resized copies) is all small (kKeptPixels).
+    bool holdsOnlyKept() const;
     static void freeCopy(Resized& r);
     void releaseCopies(uint64_t frame, bool all);
     void releasePixels();

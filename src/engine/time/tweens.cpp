@@ -61,8 +61,17 @@ uint32_t Tweens::add(GameObject& target, Property p, Vec3 from, Vec3 to, float s
     } else {
         index = static_cast<uint32_t>(records_.size());
         records_.emplace_back();
-        // Room for every record to die at once, so that a kill during play never allocates.
+        // Room for every record to die at once, so that a kill during play never allocates;
+        // and in the order, for every record to end and start again within one advance (a
+        // completion that starts the next leg, as gliding pipes do).
         free_.reserve(records_.capacity());
+        order_.reserve(2 * records_.capacity());
+    }
+    if (order_.size() == order_.capacity() && !advancing_) {
+        // Tweens killed since the last advance still sit in the order: make room from them.
+        order_.erase(std::remove_if(order_.begin(), order_.end(),
+                                    [&](const Started& s) { return !find(s.index, s.generation); }),
+                     order_.end());
     }
     Record& r = records_[index];
     uint32_t gen = r.generation;
@@ -132,6 +141,7 @@ void Tweens::advance(float dt) {
     // Callbacks may start tweens (appended to the order, to run from the next frame on), so
     // walk by position over the current length.
     const size_t count = order_.size();
+    advancing_ = true;
     for (size_t k = 0; k < count; ++k) {
         const Started started = order_[k];
         if (!find(started.index, started.generation)) continue;
@@ -162,6 +172,7 @@ void Tweens::advance(float dt) {
             if (complete) runGuarded(complete);
         }
     }
+    advancing_ = false;
     // Drop what has ended, keeping the order (no allocation: the vector only shrinks).
     order_.erase(std::remove_if(order_.begin(), order_.end(),
                                 [&](const Started& s) { return !find(s.index, s.generation); }),

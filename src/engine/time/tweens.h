@@ -87,6 +87,7 @@ private:
         uint32_t index, generation;
     };
     std::vector<Started> order_;
+    bool advancing_ = false;  // the order is being walked: entries stay where they are
 };
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
-// A UI label: UTF-8 text (Chinese included) drawn through SDL_ttf with the module's font.
+// A UI label: UTF-8 text (Chinese included) drawn with the module's font.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/math.h"
 #include "engine/render/texture.h"
@@ -11,8 +13,9 @@ namespace engine {
 
 /// Draws its text inside its object's RectTransform, wrapped at the rectangle's width (and at
 /// newlines), placed by `alignment`; lines may run past the top and bottom. The text's picture
-/// is made once and kept until the text, its colour, the pixel font size or the wrap width
-/// changes: an unchanged text costs no rasterising per frame.
+/// is composed from cached glyphs when the text, its colour, the pixel font size or the wrap
+/// width changes, into pixels the Text keeps (grown only for a larger text): an unchanged text
+/// costs nothing per frame, and a changed one no rasterising and, once warm, no allocation.
 class Text : public Graphic {
 public:
     enum class Align {
@@ -32,7 +35,9 @@ public:
     Text(const Text& o);
 
     const std::string& text() const { return text_; }
-    void setText(std::string text) { text_ = std::move(text); }
+    /// Sets the text (copied into the Text's own buffer, which only grows). An equal text
+    /// changes nothing.
+    void setText(std::string_view text);
 
     /// Font size in canvas units (scaled to pixels by the canvas scaler).
     int fontSize = 32;
@@ -45,9 +50,14 @@ public:
 
 private:
     std::string text_;
-    // The picture of the text, and what it was made from.
+    uint32_t textVersion_ = 0;  // counts the changes of text_
+    // The picture of the text (its pixels may be larger than the text: the text takes
+    // pictureWidth_ x pictureHeight_ of them from the top-left), and what it was made from.
     TexturePtr picture_;
-    std::string pictureText_;
+    int pictureWidth_ = 0;
+    int pictureHeight_ = 0;
+    bool composed_ = false;
+    uint32_t pictureVersion_ = 0;
     int picturePixels_ = 0;
     int pictureWrap_ = 0;
     int pictureAlign_ = 0;

@@ -3,9 +3,11 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/platform/log.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/pano_game_base.h"
@@ -15,6 +17,12 @@
 
 namespace peepster {
 namespace {
+
+// The active scene's name, compared where it is kept (activeSceneName() copies it).
+bool isActiveScene(const engine::Engine& engine, std::string_view name) {
+    const engine::Scene* scene = engine.activeScene();
+    return scene && scene->name() == name;
+}
 
 // A pair still counts as ahead until the bird's body has cleared its pipes.
 constexpr float kClearance = 0.8f;
@@ -94,7 +102,7 @@ void FlapwingBot::feed(engine::Engine& engine, engine::Input& input) {
     }
 
     Bird_GameManager* gm = Bird_GameManager::Instance().get();
-    if (engine.activeSceneName() != "Flapwing" || !gm) {
+    if (!isActiveScene(engine, "Flapwing") || !gm) {
         if (holding_) release(input);
         return;
     }

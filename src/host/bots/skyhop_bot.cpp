@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -14,6 +15,12 @@
 
 namespace peepster {
 namespace {
+
+// The active scene's name, compared where it is kept (activeSceneName() copies it).
+bool isActiveScene(const engine::Engine& engine, std::string_view name) {
+    const engine::Scene* scene = engine.activeScene();
+    return scene && scene->name() == name;
+}
 
 // The path as it looks: the next platform stands about 0.55 to the side and 0.65 up.
 constexpr float kStepMinX = 0.3f, kStepMaxX = 0.8f;
@@ -147,7 +154,7 @@ void SkyhopBot::feed(engine::Engine& engine, engine::Input& input) {
         holding_ = false;
         return;
     }
-    if (engine.activeSceneName() != "Skyhop" || !findScene(engine)) return;
+    if (!isActiveScene(engine, "Skyhop") || !findScene(engine)) return;
     copyIfChanged(scoreText_, score_);
     copyIfChanged(diamondText_, diamonds_);
     ticked_ = copyIfChanged(timeText_, time_);
