@@ -231,8 +231,8 @@ void bilinearRunFour(const Source& s, uint32_t* out, int n, int32_t fu, int32_t 
         const uint8_t* p[4] = {texels + static_cast<uint32_t>(low), texels + (low >> 32),
                                texels + static_cast<uint32_t>(high), texels + (high >> 32)};
         auto pair = [](const uint8_t* a, const uint8_t* b) {
-            return _mm_castpd_si128(_mm_loadh_pd(_mm_load_sd(reinterpret_cast<const double*>(a)),
-                                                 reinterpret_cast<const double*>(b)));
+            return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
         };
         const __m128i top01 = pair(p[0], p[1]), top23 = pair(p[2], p[3]);
         const __m128i bottom01 = pair(p[0] + pitch, p[1] + pitch),
