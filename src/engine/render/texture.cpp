@@ -225,10 +225,11 @@ void TextureNative::dropIdle(uint64_t frame) {
     for (TextureNative* t : aliveList()) {
         t->releaseCopies(frame, false);
         if (!t->reloadable) continue;
-        if (t->surface && !t->resizedCopies.empty() &&
+        if (t->surface && !kept(t->surface->w, t->surface->h) && !t->resizedCopies.empty() &&
             idleFor(t->sourceUse, frame) > kCopyIdleFrames / 3) {
             // Drawn only from resized copies for a while: one copy of the pixels is enough. The
-            // picture is decoded again if it is wanted at another size.
+            // picture is decoded again if it is wanted at another size. Small pictures keep
+            // theirs: pooled sprites come back at their own size, and decoding allocates.
             SDL_FreeSurface(t->surface);
             t->surface = nullptr;
             t->decodeTried = false;
