@@ -328,5 +328,42 @@ TEST_F(RotorAceViewFitTest, TheHelicopterAndTheGroundAreDrawnOnEveryShapeTheView
     EXPECT_FALSE(controller().GameOver);
 }
 
+TEST_F(RotorAceViewFitTest, BossesStopJustInsideTheRightEdgeOfTheViewTheyAreIn) {
+    // The level scripts release a boss by activating its rig; a kill deactivates the boss.
+    startTheGame();
+    engine::GameObject& rig = *controller().normalBoss.get();
+    rig.setActive(true);
+    auto& boss = *rig.find("Boss")->getComponent<Helicopter_NormalBoss>();
+    const auto picture = [&] { return boss.getComponent<engine::SpriteRenderer>()->bounds(); };
+    stepSeconds(4.0);
+    for (const Shape& s : {Shape{2560, 1080, 1}, Shape{720, 1280, 4}, Shape{1280, 720, 2}}) {
+        SCOPED_TRACE(name(s));
+        engine().setScreen(s.w, s.h, false);
+        step();
+        // Fighting: it stays where it stopped, just inside the edge.
+        EXPECT_NEAR(boss.transform().position().x, boss.stopX(), 0.2f);
+        EXPECT_LT(picture().xMax(), right());
+        // Killed, it waits beyond the edge and comes back to the same stop.
+        boss.gameObject().setActive(false);
+        EXPECT_GT(picture().x, right());
+        boss.gameObject().setActive(true);
+        stepSeconds(4.0);
+        EXPECT_NEAR(boss.transform().position().x, boss.stopX(), 0.2f);
+        EXPECT_LT(picture().xMax(), right());
+        EXPECT_GT(picture().x, 0.f);
+    }
+
+    // The big boss, still on its way in when the view narrows, stops inside the new edge.
+    engine::GameObject& big = *controller().bigBoss.get();
+    big.setActive(true);
+    stepSeconds(0.3);
+    engine().setScreen(1024, 768, false);
+    stepSeconds(6.0);
+    const engine::Rect bigPicture = big.getComponent<engine::SpriteRenderer>()->bounds();
+    EXPECT_NEAR(big.transform().position().x, controller().endPosBigBoss, 0.2f);
+    EXPECT_LT(bigPicture.xMax(), right());
+    EXPECT_FALSE(controller().GameOver);
+}
+
 }  // namespace
 }  // namespace rotorace_test
