@@ -87,13 +87,13 @@ void freePixels(SDL_Surface* s) {
     SDL_FreeSurface(s);
 }
 
-// Once a screen's worth of pixels or so has been freed, hands the free pages back to the system.
+// Once a few hundred KiB of pixels have been freed, hands the free pages back to the system.
 // glibc serves a buffer from its heap rather than from a mapping of its own once a buffer of
 // that size has been freed (its mmap threshold follows the largest freed), and pages freed in
 // the middle of the heap stay resident: without this, each background or panel copy that comes
 // and goes leaves its size behind in the process's resident memory.
 void giveBackFreed() {
-    constexpr size_t kTrimBytes = 1u << 20;
+    constexpr size_t kTrimBytes = 1u << 18;
     if (freedSinceTrim() < kTrimBytes) return;
     freedSinceTrim() = 0;
 #if defined(__GLIBC__)
