@@ -34,7 +34,7 @@ private:
 };
 
 /// Scales a canvas with the screen size, on the canvas's object.
-class CanvasScaler : public Component {
+class CanvasScaler final : public Component {
 public:
     /// The screen size the layout was made for, in pixels.
     Vec2 referenceResolution{1024, 768};
