@@ -120,7 +120,9 @@ void perDifficulty() {
         }
         peepster::FlapwingBot bot;
         e->input().setSource(&bot);
-        for (int i = 0; i < 60; ++i) e->step(kStep);
+        // 50 s first: Box2D's own block allocator takes a chunk for contacts whenever more touch
+        // at once than ever before (at difficulty 3 about half a minute into play).
+        for (int i = 0; i < 3000; ++i) e->step(kStep);
         std::vector<double> ms;
         ms.reserve(5);
         const uint64_t a0 = bench::allocationCount();

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,7 +137,8 @@ Result measure(const Kind& kind) {
 
 }  // namespace
 
-int main() {
+// Arguments pick the kinds by id (as "4 5"); none measures them all.
+int main(int argc, char** argv) {
     engine::Log::setStderr(false);
     std::printf(
         "raster: RasterPreview via %s.%s, %dx%d BufferView, %d rounds of %d frames after %d "
@@ -147,6 +149,9 @@ int main() {
                 "median ms", "allocs/frame", "tiles", "images", "texts");
     int failures = 0;
     for (const Kind& kind : kKinds) {
+        bool wanted = argc < 2;
+        for (int i = 1; i < argc; ++i) wanted |= std::atoi(argv[i]) == kind.rasterTypeId;
+        if (!wanted) continue;
         const Result r = measure(kind);
         if (!r.ok) {
             std::printf("%-4d %-26s %-26s not measured: %s\n", kind.rasterTypeId, kind.motion,

@@ -184,8 +184,9 @@ size_t pooledObjects() {
     return n;
 }
 
-// One long level-6 game: after two minutes every pool and scratch list has grown to what the
-// game needs (the big boss's volleys and the stream behind it keep the most bullets in flight);
+// One long level-6 game: after two minutes (and the big boss's first seconds) every pool and
+// scratch list has grown to what the game needs (the big boss's volleys and the stream behind it
+// keep the most bullets in flight);
 // then 60 s are counted, twice over: every frame, and only the frames in which no pool grew
 // ("warm": what is left there is the engine's own and should be 0). With `rendered` the frames
 // are drawn into a 1280 x 720 buffer as well.
@@ -198,9 +199,14 @@ void steadyPlay(bool rendered) {
     }
     peepster::RotorAceBot bot;
     startLevelSix(*e, bot);
-    for (int i = 0; i < 60 * 120; ++i) {
+    // Two minutes, and on until the big boss has been in play for 5 s: every picture of the
+    // level has then been drawn at the sizes it is drawn at.
+    int bigBossFrames = 0;
+    for (int i = 0; i < 60 * 240 && (i < 60 * 120 || bigBossFrames < 60 * 5); ++i) {
         e->step(kStep);
         keepBigBossUp();
+        const Helicopter_HGameController* c = controller();
+        if (c && c->bigBoss.get() && c->bigBoss->activeSelf()) ++bigBossFrames;
     }
 
     constexpr int kFrames = 60 * 60;

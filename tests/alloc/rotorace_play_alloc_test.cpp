@@ -10,8 +10,8 @@
 #include <string>
 
 #include "../games/helicopter/rotorace_fixture.h"
-#include "alloc_counter.h"
 #include "engine/input/input.h"
+#include "support/alloc_counter.h"
 
 namespace rotorace_test {
 namespace {
@@ -77,9 +77,9 @@ TEST_P(PlayAllocationTest, ALevelPlayedFromItsFirstTouchAllocatesNothing) {
     uint64_t allocations = 0;
     const int frames = static_cast<int>(kSeconds / kStep);
     for (int i = 0; i < frames; ++i) {
-        const uint64_t before = alloc_test::allocationCount();
+        const uint64_t before = bench::allocationCount();
         step();
-        const uint64_t made = alloc_test::allocationCount() - before;
+        const uint64_t made = bench::allocationCount() - before;
         allocations += made;
         if (made) ++framesWithAllocations;
     }

@@ -23,8 +23,15 @@ LogState& state() {
 }  // namespace
 
 void log(std::string_view line) {
-    std::string text(line);
-    std::replace(text.begin(), text.end(), '\n', ' ');
+    // A line is copied only to take out its newlines: most have none, and then logging
+    // allocates nothing unless a capture or the host keeps it.
+    std::string copy;
+    std::string_view text = line;
+    if (line.find('\n') != std::string_view::npos) {
+        copy.assign(line);
+        std::replace(copy.begin(), copy.end(), '\n', ' ');
+        text = copy;
+    }
     LogState& s = state();
     Log::Sink sink;
     {
@@ -33,7 +40,7 @@ void log(std::string_view line) {
             std::fwrite(text.data(), 1, text.size(), stderr);
             std::fputc('\n', stderr);
         }
-        if (s.capturing) s.capture.push_back(text);
+        if (s.capturing) s.capture.emplace_back(text);
         sink = s.hostSink;
     }
     // The host callback runs outside the lock so that it may log in turn.

@@ -247,16 +247,24 @@ bool drawPart(DrawContext& ctx, const Texture& texture, Rect src, Rect whole, Re
             native.touch(ctx.frame);
             // What SDL has queued goes first, so the order of drawing stays.
             SDL_RenderFlush(renderer);
-            const bool scaled = !(fromCopy && (s.w != dst.w || s.h != dst.h)) &&
-                                (s.w != dst.w || s.h != dst.h);
+            const bool scaled =
+                !(fromCopy && (s.w != dst.w || s.h != dst.h)) && (s.w != dst.w || s.h != dst.h);
             const bool blended = !(fromOpaque && c.a == 255);
             from = native.blitSource(from, scaled, c, blended);
             if (!from) return false;
             SDL_SetSurfaceColorMod(from, c.r, c.g, c.b);
             SDL_SetSurfaceAlphaMod(from, c.a);
             SDL_SetSurfaceBlendMode(from, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            // Untinted pictures with transparency (most sprites) are blended here, by SDL's
+            // rule; SDL keeps the copies of opaque ones and the tinted ones.
+            const bool ownBlend = blended && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 &&
+                                  from->format->format == SDL_PIXELFORMAT_RGBA32 &&
+                                  ctx.target->surface->format->format == SDL_PIXELFORMAT_RGBA32;
             auto blit = [&](SDL_Rect a, SDL_Rect b) {
-                SDL_BlitSurface(from, &a, ctx.target->surface, &b);
+                if (ownBlend)
+                    blitBlend(from, a, ctx.target->surface, b);
+                else
+                    SDL_BlitSurface(from, &a, ctx.target->surface, &b);
             };
             if (fromCopy && (s.w != dst.w || s.h != dst.h)) {
                 // A copy a pixel short of the edges: its last column / row once more.

@@ -5,6 +5,11 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/render/draw.h"
 
@@ -110,7 +115,16 @@ struct Source {
     int sx0, sy0, sx1, sy1;  // texels that may be read (inclusive); clamped to
     SDL_Color tint;
     bool tinted, opaque;
+    // Texel rows and columns, and the pixels of a row, fit 16 bits (see bilinearRunFour).
+    bool fourAtOnce = false;
 };
+
+bool fourAtOnceOn = true;
+
+bool fitsFourAtOnce(const SDL_Surface* texture) {
+    return fourAtOnceOn && texture->pitch % 4 == 0 && texture->pitch / 4 < 32768 &&
+           texture->w < 32767 && texture->h < 32767;
+}
 
 // Writes `texel` over `out` with SDL's blend rule (source over), the tint multiplied in.
 inline void put(const Source& s, uint32_t texel, uint8_t* out) {
@@ -178,6 +192,155 @@ void bilinearRun(const Source& s, uint32_t* out, int n, int32_t fu, int32_t fv, 
     }
 }
 
+#if defined(__SSE2__) && defined(__x86_64__)
+// bilinearRun four pixels at a time: the four texel addresses are worked out together, and
+// where all four footprints are flat (the texel pairs above and below equal) the texels are
+// written as they are, four at once when they are all solid (or, blending, all clear). Any
+// other group goes pixel by pixel, as bilinearRun does it, so the pixels are the same. Needs
+// rows and columns that fit 16 bits (the texel index is y x pitch + x in one multiply-add).
+template <Write W>
+void bilinearRunFour(const Source& s, uint32_t* out, int n, int32_t fu, int32_t fv, int32_t du,
+                     int32_t dv) {
+    const uint8_t* texels = s.texels;
+    const ptrdiff_t pitch = s.pitch;
+    // f + k d for k = 0..3, wrapping as the scalar sums do.
+    auto lanes = [](int32_t f, int32_t d) {
+        const auto f0 = static_cast<uint32_t>(f), d0 = static_cast<uint32_t>(d);
+        return _mm_setr_epi32(static_cast<int32_t>(f0), static_cast<int32_t>(f0 + d0),
+                              static_cast<int32_t>(f0 + 2 * d0), static_cast<int32_t>(f0 + 3 * d0));
+    };
+    __m128i u = lanes(fu, du), v = lanes(fv, dv);
+    const __m128i du4 = _mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(du) * 4u)),
+                  dv4 = _mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(dv) * 4u));
+    const __m128i rowHigh = _mm_set1_epi32(static_cast<int32_t>(0xFFFF0000u));
+    // (x, y) in 16-bit halves times (1, pixels per row) added: the texel index.
+    const __m128i weights = _mm_set1_epi32((s.pitch / 4) << 16 | 1);
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(kAlphaMask));
+    alignas(16) uint32_t texel[4];
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i xy = _mm_or_si128(_mm_and_si128(v, rowHigh), _mm_srli_epi32(u, kFracBits));
+        // Byte offsets, taken out two at a time.
+        const __m128i offsets = _mm_slli_epi32(_mm_madd_epi16(xy, weights), 2);
+        const auto low = static_cast<uint64_t>(_mm_cvtsi128_si64(offsets)),
+                   high = static_cast<uint64_t>(
+                       _mm_cvtsi128_si64(_mm_unpackhi_epi64(offsets, offsets)));
+        const __m128i u0 = u, v0 = v;
+        u = _mm_add_epi32(u, du4);
+        v = _mm_add_epi32(v, dv4);
+        const uint8_t* p[4] = {texels + static_cast<uint32_t>(low), texels + (low >> 32),
+                               texels + static_cast<uint32_t>(high), texels + (high >> 32)};
+        auto pair = [](const uint8_t* a, const uint8_t* b) {
+            return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+        };
+        const __m128i top01 = pair(p[0], p[1]), top23 = pair(p[2], p[3]);
+        const __m128i bottom01 = pair(p[0] + pitch, p[1] + pitch),
+                      bottom23 = pair(p[2] + pitch, p[3] + pitch);
+        // Flat: the pair below equals the pair above, and the two texels of a pair are equal.
+        auto flat = [](__m128i top, __m128i bottom) {
+            return _mm_and_si128(
+                _mm_cmpeq_epi32(top, bottom),
+                _mm_cmpeq_epi32(top, _mm_shuffle_epi32(top, _MM_SHUFFLE(2, 3, 0, 1))));
+        };
+        const int flatMask = _mm_movemask_epi8(flat(top01, bottom01)) |
+                             _mm_movemask_epi8(flat(top23, bottom23)) << 16;
+        if (flatMask == -1) {
+            const __m128i c = _mm_castps_si128(_mm_shuffle_ps(
+                _mm_castsi128_ps(top01), _mm_castsi128_ps(top23), _MM_SHUFFLE(2, 0, 2, 0)));
+            if constexpr (W == Write::Opaque) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(c, alphaBits));
+                continue;
+            } else {
+                const __m128i alpha = _mm_and_si128(c, alphaBits);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xFFFF) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), c);
+                    continue;
+                }
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF)
+                    continue;
+                _mm_store_si128(reinterpret_cast<__m128i*>(texel), c);
+                for (int k = 0; k < 4; ++k) write<W>(s, texel[k], out + i + k);
+                continue;
+            }
+        }
+        // Not all flat: all four weighed (a flat footprint weighs back to its own texel) and
+        // written by the blend rule, which gives the target back for alpha 0 and the source
+        // for 255.
+        const __m128i byteMask = _mm_set1_epi32(0xFF);
+        const __m128i fx = _mm_and_si128(_mm_srli_epi32(u0, 8), byteMask),
+                      fy = _mm_and_si128(_mm_srli_epi32(v0, 8), byteMask);
+        const __m128i w11 =
+            _mm_srli_epi32(_mm_add_epi32(_mm_mullo_epi16(fx, fy), _mm_set1_epi32(128)), 8);
+        const __m128i w01 = _mm_sub_epi32(fx, w11), w10 = _mm_sub_epi32(fy, w11);
+        const __m128i w00 =
+            _mm_add_epi32(_mm_sub_epi32(_mm_sub_epi32(_mm_set1_epi32(256), fx), fy), w11);
+        const __m128i zero = _mm_setzero_si128();
+        // Pixels 0 and 1 (`high` false) or 2 and 3 of the group, channels in 16-bit lanes.
+        auto weigh = [&](__m128i top, __m128i bottom, bool high) {
+            auto spread = [&](__m128i w) {
+                const __m128i t = high ? _mm_unpackhi_epi32(w, w) : _mm_unpacklo_epi32(w, w);
+                return _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, _MM_SHUFFLE(0, 0, 0, 0)),
+                                           _MM_SHUFFLE(0, 0, 0, 0));
+            };
+            // Left texels of both pixels, then their right ones.
+            top = _mm_shuffle_epi32(top, _MM_SHUFFLE(3, 1, 2, 0));
+            bottom = _mm_shuffle_epi32(bottom, _MM_SHUFFLE(3, 1, 2, 0));
+            __m128i sum = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), spread(w00)),
+                                        _mm_set1_epi16(128));
+            sum = _mm_add_epi16(sum, _mm_mullo_epi16(_mm_unpackhi_epi8(top, zero), spread(w01)));
+            sum = _mm_add_epi16(sum, _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), spread(w10)));
+            sum = _mm_add_epi16(sum, _mm_mullo_epi16(_mm_unpackhi_epi8(bottom, zero), spread(w11)));
+            return _mm_srli_epi16(sum, 8);
+        };
+        const __m128i c01 = weigh(top01, bottom01, false), c23 = weigh(top23, bottom23, true);
+        if constexpr (W == Write::Opaque) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_or_si128(_mm_packus_epi16(c01, c23), alphaBits));
+        } else {
+            // (s a + d (255 - a) + 127) / 255 per channel, the alpha channel with s = 255;
+            // x / 255 as (x + 1 + (x + 1 >> 8)) >> 8, exact below 65536.
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+            const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+            auto over = [&](__m128i c, __m128i dst) {
+                const __m128i a = _mm_shufflehi_epi16(
+                    _mm_shufflelo_epi16(c, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+                __m128i x =
+                    _mm_add_epi16(_mm_mullo_epi16(_mm_or_si128(c, alphaLanes), a),
+                                  _mm_mullo_epi16(dst, _mm_sub_epi16(_mm_set1_epi16(255), a)));
+                x = _mm_add_epi16(x, _mm_set1_epi16(128));
+                return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+            };
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_packus_epi16(over(c01, _mm_unpacklo_epi8(d, zero)),
+                                              over(c23, _mm_unpackhi_epi8(d, zero))));
+        }
+    }
+    if (i < n)
+        bilinearRun<W>(s, out + i, n - i,
+                       static_cast<int32_t>(static_cast<uint32_t>(fu) +
+                                            static_cast<uint32_t>(i) * static_cast<uint32_t>(du)),
+                       static_cast<int32_t>(static_cast<uint32_t>(fv) +
+                                            static_cast<uint32_t>(i) * static_cast<uint32_t>(dv)),
+                       du, dv);
+}
+#endif
+
+// The bilinear walk for a run: four at a time where it can be.
+template <Write W>
+void bilinearSpan(const Source& s, uint32_t* out, int n, int32_t fu, int32_t fv, int32_t du,
+                  int32_t dv) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    if constexpr (W != Write::Tinted) {
+        if (s.fourAtOnce) {
+            bilinearRunFour<W>(s, out, n, fu, fv, du, dv);
+            return;
+        }
+    }
+#endif
+    bilinearRun<W>(s, out, n, fu, fv, du, dv);
+}
+
 // Two pixels' channels, as bytes and widened for weighing (GCC's and Clang's vector types:
 // plain SIMD on every target, SSE2 on x86-64, NEON on ARM).
 using Bytes8 = uint8_t __attribute__((vector_size(8)));
@@ -236,6 +399,43 @@ void translatedRun(const uint8_t* top, ptrdiff_t pitch, uint32_t* out, int n, ui
         translatedRun<Dir, false, true>(top, pitch, out, n, fx, fy);
     else
         translatedRun<Dir, false, false>(top, pitch, out, n, fx, fy);
+}
+
+// A tile's rows blended at fixed fractions, each made on first use: a sliding raster's rows
+// repeat every tile height, so most of the screen is copied rather than weighed.
+class BlendedRows {
+public:
+    // Forgets every row; the next rows are `width` pixels of a tile `height` rows high.
+    void reset(int width, int height) {
+        width_ = width;
+        const size_t pixels = static_cast<size_t>(width) * height;
+        if (pixels_.size() < pixels) pixels_.resize(pixels);
+        fractions_.assign(static_cast<size_t>(height), kNone);
+    }
+    // Row `y` of the tile (whose texels start at `top`, the next row `pitch` bytes on) weighed
+    // with the fractions fx, fy, as translatedRun<1> weighs it.
+    const uint32_t* row(int y, uint32_t fx, uint32_t fy, const uint8_t* top, ptrdiff_t pitch) {
+        uint32_t* out = pixels_.data() + static_cast<size_t>(y) * width_;
+        const uint32_t key = fx << 8 | fy;
+        if (fractions_[static_cast<size_t>(y)] != key) {
+            translatedRun<1>(top, pitch, out, width_, fx, fy);
+            fractions_[static_cast<size_t>(y)] = key;
+        }
+        return out;
+    }
+
+private:
+    static constexpr uint32_t kNone = ~0u;
+    int width_ = 0;
+    std::vector<uint32_t> pixels_;
+    std::vector<uint32_t> fractions_;
+};
+
+// One per thread that draws; it keeps the largest tile it has blended (at most the size of
+// the screen it was drawn on).
+BlendedRows& blendedRows() {
+    thread_local BlendedRows rows;
+    return rows;
 }
 
 template <Write W>
@@ -349,6 +549,7 @@ void blitAffine(SDL_Surface* target, const SDL_Surface* texture, Rect src, Rect 
              tinted(tint),
              opaque};
     if (s.sx1 < s.sx0 || s.sy1 < s.sy0) return;
+    s.fourAtOnce = fitsFourAtOnce(texture);
     // Shrunk to under about 0.8 of its size and not asked to be filtered, the nearest texel is
     // as good and cheaper; anything else is blended, so that neither stair-steps nor a snap to
     // whole texels show.
@@ -387,7 +588,7 @@ void blitAffine(SDL_Surface* target, const SDL_Surface* texture, Rect src, Rect 
             continue;
         }
         if (first > 0) PEEPSTER_RUN(clampedRun, s, out, static_cast<int>(first), fu, fv, du, dv);
-        PEEPSTER_RUN(bilinearRun, s, out + first, static_cast<int>(last - first + 1),
+        PEEPSTER_RUN(bilinearSpan, s, out + first, static_cast<int>(last - first + 1),
                      static_cast<int32_t>(fu + first * du), static_cast<int32_t>(fv + first * dv),
                      static_cast<int32_t>(du), static_cast<int32_t>(dv));
         if (last < n - 1)
@@ -414,15 +615,16 @@ void blitTiled(SDL_Surface* target, const SDL_Surface* tile, Rect area, Vec2 ori
     const double u0 = toTexel.a * area.x + toTexel.tx, u1 = toTexel.a * area.xMax() + toTexel.tx;
     const double v0 = toTexel.d * area.yMax() + toTexel.ty, v1 = toTexel.d * area.y + toTexel.ty;
 
-    const Source s{static_cast<const uint8_t*>(tile->pixels),
-                   tile->pitch,
-                   0,
-                   0,
-                   tile->w,
-                   tile->h,
-                   tint,
-                   tinted(tint),
-                   opaque};
+    Source s{static_cast<const uint8_t*>(tile->pixels),
+             tile->pitch,
+             0,
+             0,
+             tile->w,
+             tile->h,
+             tint,
+             tinted(tint),
+             opaque};
+    s.fourAtOnce = fitsFourAtOnce(tile);
     const int64_t du = toFixed(a.a), dv = toFixed(a.c);
     const int64_t periodU = int64_t{tile->w} << kFracBits, periodV = int64_t{tile->h} << kFracBits;
     if (std::llabs(du) > INT32_MAX / 4 || std::llabs(dv) > INT32_MAX / 4) return;
@@ -433,6 +635,15 @@ void blitTiled(SDL_Surface* target, const SDL_Surface* tile, Rect area, Vec2 ori
         const int64_t r = f % period;
         return r < 0 ? r + period : r;
     };
+    // A translated walk weighs every texel with the same four weights (unless a row's
+    // fraction down differs by a rounding): a tile narrower than half the rows it covers has
+    // its rows blended once, on first use, and the screen's rows are copied from them.
+    BlendedRows* rows = nullptr;
+    if (translated && tile->w * 2 <= bounds.x1 - bounds.x0 + 1 &&
+        static_cast<long>(tile->w) * tile->h <= static_cast<long>(target->w) * target->h) {
+        rows = &blendedRows();
+        rows->reset(tile->w, tile->h);
+    }
 
     for (int y = bounds.y0; y <= bounds.y1; ++y) {
         const double py = y + 0.5;
@@ -459,12 +670,22 @@ void blitTiled(SDL_Surface* target, const SDL_Surface* tile, Rect area, Vec2 ori
                 const uint8_t* at = s.texels + (fv >> kFracBits) * s.pitch + (fu >> kFracBits) * 4;
                 const auto fx = static_cast<uint32_t>(fu >> 8) & 0xFF,
                            fy = static_cast<uint32_t>(fv >> 8) & 0xFF;
-                if (du > 0)
+                if (rows) {
+                    const auto tx = static_cast<int>(fu >> kFracBits),
+                               ty = static_cast<int>(fv >> kFracBits);
+                    const uint32_t* row = rows->row(
+                        ty, fx, fy, s.texels + ty * static_cast<ptrdiff_t>(s.pitch), s.pitch);
+                    if (du > 0) {
+                        std::memcpy(out, row + tx, static_cast<size_t>(n) * 4);
+                    } else {
+                        for (int i = 0; i < n; ++i) out[i] = row[tx - i];
+                    }
+                } else if (du > 0)
                     translatedRun<1>(at, s.pitch, out, n, fx, fy);
                 else
                     translatedRun<-1>(at, s.pitch, out, n, fx, fy);
             } else {
-                PEEPSTER_RUN(bilinearRun, s, out, n, static_cast<int32_t>(fu),
+                PEEPSTER_RUN(bilinearSpan, s, out, n, static_cast<int32_t>(fu),
                              static_cast<int32_t>(fv), static_cast<int32_t>(du),
                              static_cast<int32_t>(dv));
             }
@@ -507,6 +728,94 @@ void fillBlend(SDL_Surface* target, SDL_Rect r, SDL_Color c) {
             }
         }
     }
+}
+
+namespace {
+
+// One pixel by the rule of blitBlend.
+inline void blendPixel(const uint8_t* src, uint8_t* dst) {
+    const uint32_t a = src[3];
+    if (a == 0) return;
+    if (a == 255) {
+        std::memcpy(dst, src, 4);
+        return;
+    }
+    for (int ch = 0; ch < 3; ++ch)
+        dst[ch] = static_cast<uint8_t>((src[ch] * a >> 8) + (dst[ch] * (255 - a) >> 8));
+    dst[3] = static_cast<uint8_t>((255 * a >> 8) + (dst[3] * (255 - a) >> 8));
+}
+
+#if defined(__SSE2__)
+// Four pixels by the rule of blitBlend, in 16-bit lanes (each product stays under 65536):
+// clear ones keep the target, solid ones take the source.
+inline void blendFour(const uint8_t* src, uint8_t* dst) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(kAlphaMask));
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    const __m128i alpha = _mm_and_si128(s, alphaBits);
+    const __m128i clear = _mm_cmpeq_epi32(alpha, zero), solid = _mm_cmpeq_epi32(alpha, alphaBits);
+    const __m128i full = _mm_set1_epi16(255);
+    // The alpha channel blends 255 over the target's alpha.
+    const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    auto half = [&](__m128i sw, __m128i dw) {
+        __m128i a = _mm_shufflelo_epi16(sw, _MM_SHUFFLE(3, 3, 3, 3));
+        a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+        sw = _mm_or_si128(sw, alphaLanes);
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sw, a), 8),
+                             _mm_srli_epi16(_mm_mullo_epi16(dw, _mm_sub_epi16(full, a)), 8));
+    };
+    __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                   half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+    out = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(clear, solid), out),
+                       _mm_or_si128(_mm_and_si128(clear, d), _mm_and_si128(solid, s)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), out);
+}
+#endif
+
+void blendRow(const uint8_t* src, uint8_t* dst, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(kAlphaMask));
+    for (; i + 4 <= n; i += 4) {
+        // Most of a sprite is clear or solid in groups of four: skipped or copied.
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
+        const __m128i alpha = _mm_and_si128(s, alphaBits);
+        const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128()));
+        if (clear == 0xFFFF) continue;
+        const int solid = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits));
+        if (solid == 0xFFFF)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), s);
+        else
+            blendFour(src + i * 4, dst + i * 4);
+    }
+#endif
+    for (; i < n; ++i) blendPixel(src + i * 4, dst + i * 4);
+}
+
+}  // namespace
+
+void blitBlend(const SDL_Surface* source, SDL_Rect from, SDL_Surface* target, SDL_Rect to) {
+    // Target = source + offset; the rows and columns that both surfaces, both rectangles and
+    // the clip rectangle hold.
+    const int ox = to.x - from.x, oy = to.y - from.y;
+    const SDL_Rect& clip = target->clip_rect;
+    const int x0 = std::max({to.x, ox, clip.x, 0}), y0 = std::max({to.y, oy, clip.y, 0});
+    const int x1 =
+        std::min({to.x + std::min(to.w, from.w), ox + source->w, clip.x + clip.w, target->w});
+    const int y1 =
+        std::min({to.y + std::min(to.h, from.h), oy + source->h, clip.y + clip.h, target->h});
+    if (x1 <= x0 || y1 <= y0) return;
+    for (int y = y0; y < y1; ++y)
+        blendRow(static_cast<const uint8_t*>(source->pixels) +
+                     static_cast<ptrdiff_t>(y - oy) * source->pitch + (x0 - ox) * 4,
+                 static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * target->pitch +
+                     x0 * 4,
+                 x1 - x0);
+}
+
+void setFourAtOnce(bool on) {
+    fourAtOnceOn = on;
 }
 
 SDL_Surface* makePaddedSurface(int width, int height) {

@@ -32,6 +32,19 @@ void blitTiled(SDL_Surface* target, const SDL_Surface* tile, Rect area, Vec2 ori
 /// instructions a pixel; this one weighs two pixels at once.
 void fillBlend(SDL_Surface* target, SDL_Rect r, SDL_Color c);
 
+/// Draws the pixels `from` of `source` one to one at `to.x`, `to.y` of `target` (both
+/// RGBA32, `to` no bigger than `from`), blended by the source's alpha as SDL's surface blitter
+/// blends these formats: a pixel of alpha 0 leaves the target as it is, one of 255 replaces
+/// it, others give (s a >> 8) + (d (255 - a) >> 8) per channel, the alpha channel with s = 255.
+/// Clipped to both surfaces and the target's clip rectangle. SDL's own blitter takes about 40
+/// instructions a pixel for these formats; this one skips the clear pixels and copies the
+/// solid ones.
+void blitBlend(const SDL_Surface* source, SDL_Rect from, SDL_Surface* target, SDL_Rect to);
+
+/// Whether bilinear walks may weigh four pixels at once where the processor can (on by
+/// default); off, every pixel is weighed on its own. For tests that compare the two.
+void setFourAtOnce(bool on);
+
 /// A surface of `width` x `height` RGBA32 pixels whose buffer has one spare column and row
 /// beyond that size; null if it cannot be made.
 SDL_Surface* makePaddedSurface(int width, int height);

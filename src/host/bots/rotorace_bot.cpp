@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
@@ -192,9 +193,13 @@ void RotorAceBot::look(engine::Engine& engine) {
                 break;
             }
         }
-        if (kind == Kind::Boss && !seenBefore)
-            engine::log("RotorAce bot: game " + std::to_string(games_) + ", " + o.name() +
-                        " in view");
+        if (kind == Kind::Boss && !seenBefore) {
+            // Bosses come back into view all game long: the line is made without allocating.
+            char line[160];
+            std::snprintf(line, sizeof line, "RotorAce bot: game %d, %s in view", games_,
+                          o.name().c_str());
+            engine::log(line);
+        }
         things_.push_back(t);
     };
     // The scene's active objects in hierarchy order; an inactive child is passed over without

@@ -22,47 +22,11 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/view.h"
+#include "engine/render_fixture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "render_fixture.h"
-
-// GCC sees the replaced operator new's malloc and operator delete's free inlined side by side in
-// this file and takes them for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// Counts the allocations made while `counting` is on, through operator new (this test program's
-// own replacement, passing through to malloc) and through SDL's allocator (SDL and SDL_ttf).
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> counted{0};
-}  // namespace
-
-// Under AddressSanitizer the sanitizer owns operator new (and libraries loaded by the GPU driver
-// bind to its), so only SDL's allocations are counted there.
-#if !defined(__SANITIZE_ADDRESS__)
-void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) counted.fetch_add(1);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
-#endif
+#include "support/alloc_counter.h"
 
 namespace {
 
@@ -71,32 +35,42 @@ using render_test::QuietLog;
 using render_test::screenConfig;
 using render_test::TempAssetDir;
 
+// SDL's own allocations, counted where the process-wide counter cannot see them (under a
+// sanitizer, which owns malloc); SDL hands them on to the C library's allocator as it does itself.
+std::atomic<long> sdlAllocations{0};
 void* countedMalloc(size_t n) {
-    if (counting.load(std::memory_order_relaxed)) counted.fetch_add(1);
+    sdlAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(n);
 }
 void* countedCalloc(size_t n, size_t size) {
-    if (counting.load(std::memory_order_relaxed)) counted.fetch_add(1);
+    sdlAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::calloc(n, size);
 }
 void* countedRealloc(void* p, size_t n) {
-    if (counting.load(std::memory_order_relaxed)) counted.fetch_add(1);
+    sdlAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::realloc(p, n);
 }
 
-// SDL's allocator counted for the lifetime of the object; it hands everything to the C
-// library's, as SDL's own does, so memory taken before or after is freed alike.
-struct CountSdlAllocations {
+// Heap allocations made while `run` runs: operator new's and the malloc family's (SDL, SDL_ttf,
+// FreeType, SDL_image) in the normal build; operator new's and SDL's under a sanitizer.
+template <class F>
+long allocationsDuring(F&& run) {
     SDL_malloc_func m{};
     SDL_calloc_func c{};
     SDL_realloc_func r{};
     SDL_free_func f{};
-    CountSdlAllocations() {
+    const bool hookSdl = !bench::countsMalloc();
+    if (hookSdl) {
         SDL_GetMemoryFunctions(&m, &c, &r, &f);
         SDL_SetMemoryFunctions(countedMalloc, countedCalloc, countedRealloc, std::free);
     }
-    ~CountSdlAllocations() { SDL_SetMemoryFunctions(m, c, r, f); }
-};
+    sdlAllocations = 0;
+    const uint64_t before = bench::allocationCount();
+    run();
+    const auto made = static_cast<long>(bench::allocationCount() - before) + sdlAllocations.load();
+    if (hookSdl) SDL_SetMemoryFunctions(m, c, r, f);
+    return made;
+}
 
 // A scene with one canvas and three labels: a countdown, a Chinese line with a number, a
 // score; `set` gives them their texts for frame `i`.
@@ -158,18 +132,12 @@ TEST(TextChangeTest, ATextChangingEveryFrameAllocatesNothingOnceItsGlyphsAreSeen
             s.labels.set(i);
             s.engine.step(0.02);
         }
-        long allocations = 0;
-        {
-            CountSdlAllocations sdl;
-            counted = 0;
-            counting = true;
+        const long allocations = allocationsDuring([&] {
             for (int i = 120; i < 360; ++i) {
                 s.labels.set(i);
                 s.engine.step(0.02);
             }
-            counting = false;
-            allocations = counted;
-        }
+        });
         EXPECT_EQ(allocations, 0);
         EXPECT_EQ(s.engine.render().lastFrameStats().texts, 3);
         EXPECT_EQ(s.engine.render().lastFrameStats().textsRasterised, 3);
@@ -245,9 +213,10 @@ TEST(DrawnAllocationTest, ASmallPictureAlsoDrawnFromACopyKeepsItsPixelsForItsNex
         // 100 x 100 declared, decoded at 200 x 200: small enough to keep while undrawn.
         std::FILE* f = std::fopen((assets.dir / "dot.svg").string().c_str(), "w");
         ASSERT_NE(f, nullptr);
-        std::fputs("<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
-                   "<circle cx='50' cy='50' r='45' fill='#c03030'/></svg>",
-                   f);
+        std::fputs(
+            "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+            "<circle cx='50' cy='50' r='45' fill='#c03030'/></svg>",
+            f);
         std::fclose(f);
     }
     Engine engine{screenConfig(assets.dir, 320, 240)};
@@ -277,16 +246,10 @@ TEST(DrawnAllocationTest, ASmallPictureAlsoDrawnFromACopyKeepsItsPixelsForItsNex
     for (int i = 0; i < 90; ++i) engine.step(1.0 / 60);
     EXPECT_TRUE(sprite->texture->decoded());
 
-    long allocations = 0;
-    {
-        CountSdlAllocations sdl;
-        counted = 0;
-        counting = true;
+    const long allocations = allocationsDuring([&] {
         full->setActive(true);
         for (int i = 0; i < 5; ++i) engine.step(1.0 / 60);
-        counting = false;
-        allocations = counted;
-    }
+    });
     EXPECT_EQ(allocations, 0);
     ASSERT_TRUE(view.readPixels(after));
     EXPECT_TRUE(before == after);
