@@ -715,7 +715,8 @@ TEST(ButtonTest, HitTestFollowsTheScreenAndTheRectangleChangingBetweenPresses) {
     Ui ui(1024, 768);
     ScriptedInput script;
     const Vec2 oldCorner{1000, 740}, newCorner{2000, 1500}, moved{1550, 1500};
-    script.tapAt(3, oldCorner).tapAt(6, oldCorner).tapAt(9, newCorner).tapAt(12, newCorner).tapAt(15, moved);
+    script.tapAt(3, oldCorner).tapAt(6, oldCorner).tapAt(9, newCorner);
+    script.tapAt(12, newCorner).tapAt(15, moved);
     ui.engine.input().setSource(&script);
     ui.load([](GameObject& canvas) {
         GameObject& o = canvas.createChild("Button");

@@ -26,7 +26,9 @@ constexpr bool kRecycle = false;
 constexpr bool kRecycle = true;
 #endif
 
-std::size_t sizeClass(std::size_t bytes) { return (bytes + kClassBytes - 1) / kClassBytes; }
+std::size_t sizeClass(std::size_t bytes) {
+    return (bytes + kClassBytes - 1) / kClassBytes;
+}
 
 }  // namespace
 
