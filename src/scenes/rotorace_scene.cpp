@@ -48,6 +48,7 @@
 #include "scenes/rotorace_notice.h"
 #include "scenes/rotorace_rearm.h"
 #include "scenes/rotorace_scroll.h"
+#include "scenes/rotorace_view_fit.h"
 #include "scenes/ui_builder.h"
 
 namespace scenes {
@@ -170,41 +171,56 @@ engine::GameObject& buildRocket(engine::Scene& scene, const Art& art) {
     return t;
 }
 
-void buildBackdrop(engine::Scene& scene, const Art& art, float viewWidth, float viewBottom) {
+struct Backdrop {
+    std::vector<RotorAceStrip> strips;
+    engine::GameObject* ground = nullptr;
+};
+
+// The clouds hang from the view's top edge; the hills and the ground stand on its bottom edge.
+Backdrop buildBackdrop(engine::Scene& scene, const Art& art, const View& view) {
     struct Strip {
         const char* name;
         const engine::SpritePtr* sprite;
-        float y;
+        float offset;  // above the bottom edge, or below the top edge
+        bool fromTop;
         float speed;
         int order;
     };
-    const float groundTop = viewBottom + kGroundHeight;
-    const float groundY = viewBottom + kGroundHeight * 0.5f;
     const std::array<Strip, 3> strips = {{
-        {"Clouds", &art.clouds, -viewBottom - 2.2f, 0.5f, 0},
-        {"Hills", &art.hills, groundTop + 0.9f, 1.2f, 1},
-        {"Ground", &art.ground, groundY, 3.f, 2},
+        {"Clouds", &art.clouds, 2.2f, true, 0.5f, 0},
+        {"Hills", &art.hills, kGroundHeight + 0.9f, false, 1.2f, 1},
+        {"Ground", &art.ground, kGroundHeight * 0.5f, false, 3.f, 2},
     }};
+    Backdrop backdrop;
     engine::GameObject& root = scene.createObject("Backdrop");
     for (const Strip& s : strips) {
-        const float tile = *s.sprite ? (*s.sprite)->worldSize().x : viewWidth;
+        const float tile = *s.sprite ? (*s.sprite)->worldSize().x : view.width;
+        const float y = s.fromTop ? -view.bottom - s.offset : view.bottom + s.offset;
+        RotorAceStrip& fitted = backdrop.strips.emplace_back();
+        fitted.tile = tile;
+        fitted.offset = s.offset;
+        fitted.fromTop = s.fromTop;
         // Enough tiles to cover the view and one more that waits off screen on the right.
-        const int count = static_cast<int>(viewWidth / std::max(tile, 0.01f)) + 2;
+        const int count = static_cast<int>(view.width / std::max(tile, 0.01f)) + 2;
         for (int i = 0; i < count; ++i) {
             engine::GameObject& o = root.createChild(std::string(s.name) + "_" + std::to_string(i));
-            o.transform().setLocalPosition({tile * (static_cast<float>(i) + 0.5f), s.y, 0.f});
+            o.transform().setLocalPosition({tile * (static_cast<float>(i) + 0.5f), y, 0.f});
             addRenderer(o, *s.sprite, "Background", s.order);
             auto& scroll = o.addComponent<RotorAceScroll>();
             scroll.speed = s.speed;
             scroll.span = tile * static_cast<float>(count);
             scroll.wrapAt = -tile * 0.5f;
+            fitted.tiles.emplace_back(&o);
         }
     }
-    // The ground the helicopter's skid stands on: as wide as the view, never moving.
+    // The ground the helicopter's skid stands on: wider than the view, moving only when the
+    // view changes shape.
     engine::GameObject& ground = scene.createObject("GroundBody");
     ground.setLayer(kGroundLayer);
-    ground.transform().setPosition({viewWidth * 0.5f, groundY, 0.f});
-    ground.addComponent<engine::BoxCollider2D>(Vec2{viewWidth * 3.f, kGroundHeight});
+    ground.transform().setPosition({view.width * 0.5f, view.bottom + kGroundHeight * 0.5f, 0.f});
+    ground.addComponent<engine::BoxCollider2D>(Vec2{view.width * 3.f, kGroundHeight});
+    backdrop.ground = &ground;
+    return backdrop;
 }
 
 Helicopter_SoundManager& buildSounds(engine::Scene& scene, const Art& art) {
@@ -345,29 +361,42 @@ float rotorace::orthographicSizeFor(int width, int height) {
     return std::max(kOrthographicSize, kMinViewWidth / (2.f * aspect));
 }
 
+rotorace::View rotorace::viewFor(int width, int height) {
+    View v;
+    v.size = orthographicSizeFor(width, height);
+    v.width = 2.f * v.size * static_cast<float>(std::max(width, 1)) /
+              static_cast<float>(std::max(height, 1));
+    v.bottom = -v.size;
+    return v;
+}
+
 void buildRotorAceScene(engine::Scene& scene) {
     engine::Engine& engine = scene.engine();
     const Art art = loadArt();
-    const float size = orthographicSizeFor(engine.screenWidth(), engine.screenHeight());
+    const View view = viewFor(engine.screenWidth(), engine.screenHeight());
 
     GameFrameOptions options;
     options.title = "旋翼王牌";
     options.rowTitles = {"时间", "生命", "关卡", "过关分"};
-    options.hudLane = helicopterLane(art, engine.physics().gravity().y, -size);
+    options.hudLane = helicopterLane(art, engine.physics().gravity().y, view.bottom);
     GameFrame frame = buildGameFrame(scene, options);
 
     setLayerCollisions(engine.physics());
-    const float viewWidth = 2.f * size * static_cast<float>(std::max(engine.screenWidth(), 1)) /
-                            static_cast<float>(std::max(engine.screenHeight(), 1));
     engine::GameObject& cameraObject = scene.createObject("Main Camera");
     cameraObject.setTag("MainCamera");
-    cameraObject.transform().setPosition({viewWidth * 0.5f, 0.f, kCameraZ});
+    cameraObject.transform().setPosition({view.width * 0.5f, 0.f, kCameraZ});
     auto& camera = cameraObject.addComponent<engine::Camera>();
-    camera.orthographicSize = size;
+    camera.orthographicSize = view.size;
     // See-through, so that the raster behind the world shows between the sprites.
     camera.backgroundColor = engine::Color::clear();
+    // The screen may change shape during a game: the view and what stands on its edges follow.
+    auto& fit = cameraObject.addComponent<RotorAceViewFit>();
+    fit.builtFor(engine.screenWidth(), engine.screenHeight());
+    fit.rows = frame.rowLayout;
 
-    buildBackdrop(scene, art, viewWidth, -size);
+    Backdrop backdrop = buildBackdrop(scene, art, view);
+    fit.strips = std::move(backdrop.strips);
+    fit.ground = &backdrop.ground->transform();
     buildSounds(scene, art);
 
     engine::GameObject& controllerObject = scene.createObject("GameController");
@@ -384,6 +413,9 @@ void buildRotorAceScene(engine::Scene& scene) {
     setPoolStock(controller);
 
     Helicopter helicopter = buildHelicopter(scene, art);
+    fit.helicopter = helicopter.controller->rigid2D.get();
+    fit.standHeight = kSkidBox.y * 0.5f - kSkidY;
+    fit.controller = &controller;
 
     engine::GameObject& uiObject = scene.createObject("UIManager");
     auto& ui = uiObject.addComponent<Helicopter_UIManager>();
@@ -412,10 +444,13 @@ void buildRotorAceScene(engine::Scene& scene) {
     controller.enemyBulletTemplate = parts.enemyBulletTemplate;
     controller.rocketTemplate = parts.rocketTemplate;
     parts.viewLeft = 0.f;
-    parts.viewBottom = -size;
-    parts.viewWidth = viewWidth;
+    parts.viewBottom = view.bottom;
+    parts.viewWidth = view.width;
     // The enemies, pickups and road objects of the levels join the scene here.
     rotorace::buildRotorAceActors(parts);
+    fit.carTemplate = controller.enemyTemplateT3;
+    if (engine::GameObject* rig = controller.normalBoss.get())
+        if (engine::GameObject* bosses = rig->parent()) fit.bosses = &bosses->transform();
 }
 
 void resetRotorAceSingletons() {

@@ -64,6 +64,16 @@ inline constexpr int kDroneTableEntries = 9;
 /// Half the view height for a screen of `width` x `height` pixels.
 float orthographicSizeFor(int width, int height);
 
+/// The view for a screen: the camera's orthographic size, and the view's width and bottom edge
+/// in world units (its left edge is x = 0, its middle y = 0).
+struct View {
+    float size = kOrthographicSize;
+    float width = 0.f;
+    float bottom = -kOrthographicSize;
+    bool operator==(const View&) const = default;
+};
+View viewFor(int width, int height);
+
 /// Adds a renderer of `sprite` on the sorting layer `layer` at `order` to `o`.
 engine::SpriteRenderer& addRenderer(engine::GameObject& o, engine::SpritePtr sprite,
                                     const char* layer, int order = 0);

@@ -48,6 +48,12 @@ public:
     void onEnable() override;
     /// Motion, then the end line.
     void update() override;
+    /// The view's right edge moved by `dx` (the screen changed shape): the end line of a bullet
+    /// of the player's side, just beyond that edge, follows; an enemy projectile's, beyond the
+    /// left edge, stays.
+    void FollowRightEdge(float dx) {
+        if (!isEnemyProjectile()) endPos += dx;
+    }
 
 private:
     void SetEndPosition();

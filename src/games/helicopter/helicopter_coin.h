@@ -34,6 +34,8 @@ public:
     void update() override;
     /// Back to the world origin.
     void onDisable() override;
+    /// The view's bottom edge moved by `dy` (the screen changed shape): the bottom line follows.
+    void FollowBottomEdge(float dy) { endPos += dy; }
 
 private:
     engine::Ref<engine::Rigidbody2D> rigid2D;

@@ -46,6 +46,10 @@ void Helicopter_Enemy::onEnable() {
     restoreHP();
 }
 
+void Helicopter_Enemy::FollowRightEdge(float dx) {
+    firstTargetPos.x += dx;
+}
+
 void Helicopter_Enemy::update() {
     approach();
 }

@@ -70,6 +70,11 @@ public:
     /// Hits by "PBullet" and "Mini PBullet".
     void onTriggerEnter(engine::Collider2D& other) override;
 
+    /// The view's right edge moved by `dx` (the screen changed shape): the lines measured from
+    /// it move along. Here the approach target (the big boss's stop, just inside the edge);
+    /// where the object stands is the scene's to move.
+    virtual void FollowRightEdge(float dx);
+
 protected:
     /// The approach: smoothing toward firstTargetPos; on arrival, clears firstStage and starts
     /// firing (three fire points for a boss, else the kind's own "Shoot").

@@ -103,6 +103,10 @@ void Helicopter_EnemySoldier::onDisable() {
     activeSecondStage = false;
 }
 
+void Helicopter_EnemySoldier::FollowRightEdge(float dx) {
+    startPos += dx;
+}
+
 engine::Routine Helicopter_EnemySoldier::StartSecondStage() {
     co_await engine::waitSeconds(waitTimeBeforeMove);
     secondStage = true;

@@ -64,6 +64,9 @@ public:
     void update() override;
     /// Reset for reuse.
     void onDisable() override;
+    /// The entry line moves with the right edge (a tower's with the stand the scene gives it);
+    /// a soldier's hover point and every end line stay.
+    void FollowRightEdge(float dx) override;
 
 private:
     /// Waits waitTimeBeforeMove, then lets the soldier dash.

@@ -67,6 +67,12 @@ void Helicopter_NormalBoss::onDisable() {
     activeSecondStage = false;
 }
 
+void Helicopter_NormalBoss::FollowRightEdge(float dx) {
+    Helicopter_Enemy::FollowRightEdge(dx);
+    startPos += dx;
+    endPos += dx;
+}
+
 engine::Routine Helicopter_NormalBoss::ShootRocket() {
     int rockets = 0;
     rocketList.adopt(rocketsHolder.get());

@@ -53,6 +53,8 @@ public:
     void update() override;
     /// Back to the entry point for the next time.
     void onDisable() override;
+    /// The entry and stop lines and the approach target move with the right edge.
+    void FollowRightEdge(float dx) override;
 
 private:
     /// The entry and stop lines from the view.

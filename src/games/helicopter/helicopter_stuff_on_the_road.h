@@ -43,6 +43,9 @@ public:
     void update() override;
     /// Back to the start x at a new height.
     void onDisable() override;
+    /// The view's right edge moved by `dx` (the screen changed shape) and the scene moved the
+    /// object's stand with it: the start x follows. The end line, from the left edge, stays.
+    void FollowRightEdge(float dx) { startPos += dx; }
     /// Makes room for the list of the object's `pictures` that its first frame fills (the scene
     /// knows how many it has), so that coming out for the first time in play allocates nothing.
     void reservePictures(size_t pictures) { childsList.reserve(pictures); }
