@@ -22,10 +22,25 @@ void ViewFit::update() {
 }
 
 void ViewFit::fit() {
-    auto* camera = getComponent<engine::Camera>();
-    if (!camera) return;
+    engine::Camera* camera = camera_.get();
+    if (!camera) {
+        camera = getComponent<engine::Camera>();
+        if (!camera) return;
+        camera_ = camera;
+    }
     const engine::Engine& e = engine::Engine::current();
-    camera->orthographicSize = sizeFor(e.screenWidth(), e.screenHeight());
+    const int w = e.screenWidth(), h = e.screenHeight();
+    if (w == fittedWidth_ && h == fittedHeight_ && camera->orthographicSize == fittedSize_ &&
+        fittedBounds_[0] == minHalfHeight && fittedBounds_[1] == minHalfWidth &&
+        fittedBounds_[2] == maxHalfHeight)
+        return;
+    camera->orthographicSize = sizeFor(w, h);
+    fittedWidth_ = w;
+    fittedHeight_ = h;
+    fittedSize_ = camera->orthographicSize;
+    fittedBounds_[0] = minHalfHeight;
+    fittedBounds_[1] = minHalfWidth;
+    fittedBounds_[2] = maxHalfHeight;
 }
 
 }  // namespace scenes

@@ -5,12 +5,18 @@
 // that it is at least so high and at least so wide, whatever the aspect ratio.
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class Camera;
+}  // namespace engine
 
 namespace scenes {
 
 /// On the camera object, beside its Camera: sets the camera's orthographic size to
 /// max(minHalfHeight, minHalfWidth x screen height / screen width), at most maxHalfHeight, on
-/// creation and every frame (the screen may turn).
+/// creation and in every frame in which the screen, the bounds or the camera's size changed
+/// (the screen may turn).
 class ViewFit : public engine::Component {
 public:
     /// Half the view height on wide screens, world units.
@@ -29,6 +35,14 @@ public:
 
 private:
     void fit();
+
+    // What the last fit worked from and set: a frame with the same screen, the same bounds and
+    // the camera still at that size has nothing to do.
+    engine::Ref<engine::Camera> camera_;
+    int fittedWidth_ = 0;
+    int fittedHeight_ = 0;
+    float fittedSize_ = 0.f;
+    float fittedBounds_[3] = {};
 };
 
 }  // namespace scenes

@@ -179,6 +179,31 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
     EXPECT_THROW((void)handle->name(), MissingReference);
 }
 
+TEST_F(LifecycleTest, HandlesToADestroyedObjectStayNoneWhenItsStorageServesNewObjects) {
+    // Destroyed objects and components give their storage back for the next ones of their
+    // size, so a new object may sit exactly where a destroyed one sat: handles must still tell
+    // them apart.
+    engine.sceneRegistry().add("S", [](Scene& s) { s.createObject("A").addComponent<Probe>("a"); });
+    engine.loadSceneAsync("S", false);
+    engine.step(0.1);
+    GameObject* a = engine.findByName("A");
+    Ref<GameObject> oldObject(a);
+    Ref<Probe> oldProbe(a->getComponent<Probe>());
+    engine.destroy(*a);
+    engine.step(0.1);
+    std::vector<Ref<Probe>> fresh;
+    for (int i = 0; i < 8; ++i) {
+        GameObject& o = engine.activeScene()->createObject("A");
+        fresh.emplace_back(o.addComponent<Probe>("n"));
+    }
+    EXPECT_EQ(oldObject.get(), nullptr);
+    EXPECT_EQ(oldProbe.get(), nullptr);
+    EXPECT_TRUE(oldProbe.destroyed());
+    for (const auto& r : fresh) EXPECT_TRUE(r.alive());
+    // Lookups see only the new objects.
+    EXPECT_EQ(engine.findByName("A"), &fresh.front()->gameObject());
+}
+
 TEST_F(LifecycleTest, CopyRemapsHandlesInsideTheTreeAndKeepsOutsideOnes) {
     GameObject* outside = nullptr;
     Ref<GameObject> prefabRef;

@@ -708,6 +708,45 @@ TEST(ButtonTest, HitTestFollowsATurnedButton) {
     EXPECT_FALSE(rt->containsScreenPoint({512, 384}));
 }
 
+TEST(ButtonTest, HitTestFollowsTheScreenAndTheRectangleChangingBetweenPresses) {
+    // 100 x 50 canvas units at the canvas's upper-right corner. At 1024 x 768 (scale 1) it
+    // covers (924..1024, 718..768) on screen; at 2048 x 1536 (scale 2) (1848..2048, 1436..1536);
+    // moved 200 units left, (1448..1648, 1436..1536).
+    Ui ui(1024, 768);
+    ScriptedInput script;
+    const Vec2 oldCorner{1000, 740}, newCorner{2000, 1500}, moved{1550, 1500};
+    script.tapAt(3, oldCorner).tapAt(6, oldCorner).tapAt(9, newCorner);
+    script.tapAt(12, newCorner).tapAt(15, moved);
+    ui.engine.input().setSource(&script);
+    ui.load([](GameObject& canvas) {
+        GameObject& o = canvas.createChild("Button");
+        auto& rt = o.addComponent<RectTransform>();
+        rt.setAnchors({1, 1}, {1, 1});
+        rt.pivot = {1, 1};
+        rt.setSizeAndPosition({100, 50}, {0, 0});
+        o.addComponent<Button>();
+        o.addComponent<ClickCounter>();
+    });
+    ui.engine.setRenderingEnabled(false);
+    GameObject* o = ui.canvas->findChild("Button");
+    auto* counter = o->getComponent<ClickCounter>();
+    o->getComponent<Button>()->addListener(counter, &ClickCounter::onClick);
+    auto clicksAfter = [&](uint64_t frame) {
+        while (ui.engine.frameCount() < frame) ui.engine.step(0.02);
+        return counter->clicks;
+    };
+    EXPECT_EQ(clicksAfter(4), 1) << "at the corner of the first screen";
+    ui.engine.setScreen(2048, 1536, false);
+    EXPECT_EQ(clicksAfter(7), 1) << "where the corner was";
+    EXPECT_EQ(clicksAfter(10), 2) << "at the corner of the larger screen";
+    auto* rt = o->getComponent<RectTransform>();
+    rt->offsetMin.x -= 200;
+    rt->offsetMax.x -= 200;
+    EXPECT_EQ(clicksAfter(13), 2) << "where the moved button was";
+    EXPECT_EQ(clicksAfter(16), 3) << "where it is now";
+    ui.engine.input().setSource(nullptr);
+}
+
 TEST(ButtonTest, ListenersRunInOrderAndCanBeRemovedEvenWhileClicking) {
     Ui ui(64, 64);
     ui.load([](GameObject& canvas) {

@@ -2,10 +2,12 @@
 // Base class of everything attached to a GameObject. The engine calls the virtual hooks at the
 // moments of the frame loop (see engine.h for the order).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "engine/core/object_storage.h"
 #include "engine/core/ref.h"
 #include "engine/time/routine.h"
 
@@ -25,6 +27,12 @@ public:
     Component(const Component& o) : enabled_(o.enabled_) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
+
+    /// Components live in storage that the engine keeps for reuse (see object_storage.h).
+    static void* operator new(std::size_t bytes) { return detail::takeObjectBlock(bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept {
+        detail::giveObjectBlock(block, bytes);
+    }
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;

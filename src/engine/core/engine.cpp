@@ -321,13 +321,19 @@ bool Engine::isPersistent(const GameObject& object) const { return object.scene_
 // --- objects ----------------------------------------------------------------------------------
 
 GameObject* Engine::cloneTree(const GameObject& source, Scene* scene, GameObject* parent) {
-    detail::CloneFixups fixups;
+    // The scratch lists are the engine's and keep their room, so a pool filling its stock with
+    // dozens of copies on a scene's first frame allocates none for them. A copy made while
+    // another is being made (from a copy constructor) takes lists of its own.
+    detail::CloneFixups localFixups;
+    CloneMap localMap;
+    const bool nested = cloning_;
+    detail::CloneFixups& fixups = nested ? localFixups : cloneFixups_;
+    CloneMap& map = nested ? localMap : cloneMap_;
+    fixups.refs.clear();
+    map.clear();
+    cloning_ = true;
     detail::CloneFixups* outer = detail::CloneFixups::active;
     detail::CloneFixups::active = &fixups;
-    std::vector<std::pair<const GameObject*, GameObject*>> map;
-    // Room up front: a pool fills its stock with dozens of copies on a scene's first frame.
-    fixups.refs.reserve(16);
-    map.reserve(8);
     bool asTemplate = parent && parent->isTemplate_;
 
     auto copy = [&](auto&& self, const GameObject& src, GameObject* newParent) -> GameObject* {
@@ -356,6 +362,7 @@ GameObject* Engine::cloneTree(const GameObject& source, Scene* scene, GameObject
         root = copy(copy, source, parent);
     } catch (...) {
         detail::CloneFixups::active = outer;
+        cloning_ = nested;
         throw;
     }
     detail::CloneFixups::active = outer;
@@ -367,6 +374,7 @@ GameObject* Engine::cloneTree(const GameObject& source, Scene* scene, GameObject
         auto it = std::lower_bound(map.begin(), map.end(), std::pair<const GameObject*, GameObject*>(target, nullptr));
         if (it != map.end() && it->first == target) r->retarget(target, it->second);
     }
+    cloning_ = nested;
 
     if (parent) parent->children_.emplace_back(root);
     else scene->roots_.emplace_back(root);

@@ -187,6 +187,11 @@ private:
     std::vector<Component*> startBatch_;  // swapped with the above; both keep their room
     std::vector<Component*> live_;       // components with an update(), in scene order
     std::vector<Component*> fixedLive_;  // components with a fixedUpdate()
+    // cloneTree's scratch: the handles copied with a tree, and source objects to their copies.
+    using CloneMap = std::vector<std::pair<const GameObject*, GameObject*>>;
+    detail::CloneFixups cloneFixups_;
+    CloneMap cloneMap_;
+    bool cloning_ = false;
     // Grows with every build of the two lists. A component deactivated or disabled stays in
     // them (the loops skip what is not runnable) until the next build, so only enabling one the
     // last build did not take in, or a change of the tree, calls for a new build.

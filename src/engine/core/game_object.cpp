@@ -45,6 +45,7 @@ GameObject& GameObject::createChild(std::string name) {
     auto* c = new GameObject(std::move(name), scene_, isTemplate_);
     c->parent_ = this;
     c->live_ = live_;
+    if (children_.empty()) children_.reserve(4);
     children_.emplace_back(c);
     c->refreshActive(false);
     if (live_ && scene_) scene_->engine().markHierarchyDirty();
@@ -111,6 +112,8 @@ void GameObject::refreshActive(bool notify) {
 
 void GameObject::addComponentImpl(Component* c) {
     c->owner_ = this;
+    // Most objects carry a few components: room for four at once, not growth by doubling.
+    if (components_.empty()) components_.reserve(4);
     components_.emplace_back(c);
     if (!live_ || !activeInHierarchy_) return;
     Engine& e = scene_->engine();

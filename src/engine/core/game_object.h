@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects: a name, a tag, a layer, an active flag, a transform, children and components.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,6 +28,12 @@ public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
+
+    /// Objects live in storage that the engine keeps for reuse (see object_storage.h).
+    static void* operator new(std::size_t bytes) { return detail::takeObjectBlock(bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept {
+        detail::giveObjectBlock(block, bytes);
+    }
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }

@@ -10,12 +10,23 @@ namespace engine {
 
 float CanvasScaler::scaleFactor() const {
     const Engine& e = Engine::current();
+    if (cachedFactor_ > 0.f && cachedWidth_ == e.screenWidth() &&
+        cachedHeight_ == e.screenHeight() && cachedReference_.x == referenceResolution.x &&
+        cachedReference_.y == referenceResolution.y && cachedMatch_ == matchWidthOrHeight)
+        return cachedFactor_;
     float rw = referenceResolution.x > 0.f ? referenceResolution.x : 1.f;
     float rh = referenceResolution.y > 0.f ? referenceResolution.y : 1.f;
     float lw = std::log(static_cast<float>(e.screenWidth()) / rw);
     float lh = std::log(static_cast<float>(e.screenHeight()) / rh);
     float m = clampf(matchWidthOrHeight, 0.f, 1.f);
-    return std::exp(lw + (lh - lw) * m);
+    const float factor = std::exp(lw + (lh - lw) * m);
+    cachedWidth_ = e.screenWidth();
+    cachedHeight_ = e.screenHeight();
+    cachedReference_ = referenceResolution;
+    cachedMatch_ = matchWidthOrHeight;
+    // A NaN factor (a NaN setting) is never reused, so it is worked out again each time.
+    cachedFactor_ = factor;
+    return factor;
 }
 
 float Canvas::scaleFactor() const {

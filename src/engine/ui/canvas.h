@@ -34,7 +34,7 @@ private:
 };
 
 /// Scales a canvas with the screen size, on the canvas's object.
-class CanvasScaler : public Component {
+class CanvasScaler final : public Component {
 public:
     /// The screen size the layout was made for, in pixels.
     Vec2 referenceResolution{1024, 768};
@@ -46,6 +46,15 @@ public:
 
     /// Screen pixels per canvas unit: exp(lerp(log(w / refW), log(h / refH), match)).
     float scaleFactor() const;
+
+private:
+    // The last factor and what it was worked out from: every hit test and layout of the canvas
+    // asks for it, and it changes only with the screen or these settings.
+    mutable float cachedFactor_ = 0.f;
+    mutable int cachedWidth_ = 0;
+    mutable int cachedHeight_ = 0;
+    mutable Vec2 cachedReference_;
+    mutable float cachedMatch_ = 0.f;
 };
 
 }  // namespace engine

@@ -51,6 +51,18 @@ UiFrame frameOf(const RectTransform& rt) {
     return childFrame(containerFrame(rt.gameObject()), rt);
 }
 
+Vec2 containerSize(const GameObject& object) {
+    for (const GameObject* p = object.parent(); p; p = p->parent()) {
+        if (const Canvas* c = p->getComponent<Canvas>()) return c->size();
+        if (const RectTransform* rt = p->getComponent<RectTransform>()) {
+            const Rect r = layoutRect(*rt, containerSize(*p));
+            return {r.w, r.h};
+        }
+    }
+    const Engine& e = Engine::current();
+    return {static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight())};
+}
+
 float screenScale(const GameObject& object) {
     const Canvas* c = object.getComponentInParent<Canvas>();
     return c ? c->scaleFactor() : 1.f;
@@ -64,7 +76,7 @@ void RectTransform::setAnchors(Vec2 min, Vec2 max) {
 }
 
 void RectTransform::setSizeAndPosition(Vec2 size, Vec2 position) {
-    Vec2 parent = detail::containerFrame(gameObject()).size;
+    Vec2 parent = detail::containerSize(gameObject());
     Vec2 delta{size.x - parent.x * (anchorMax.x - anchorMin.x),
                size.y - parent.y * (anchorMax.y - anchorMin.y)};
     offsetMin = {position.x - delta.x * pivot.x, position.y - delta.y * pivot.y};
@@ -92,7 +104,7 @@ Rect RectTransform::rect() const {
         Vec2 s = c->size();
         return {0.f, 0.f, s.x, s.y};
     }
-    return detail::layoutRect(*this, detail::containerFrame(gameObject()).size);
+    return detail::layoutRect(*this, detail::containerSize(gameObject()));
 }
 
 Rect RectTransform::localRect() const {

@@ -31,6 +31,8 @@ Rect layoutRect(const RectTransform& rt, Vec2 parentSize);
 UiFrame childFrame(const UiFrame& parent, const RectTransform& rt);
 /// The frame `object`'s rectangle is laid out in (its canvas, or nearest ancestor rectangle).
 UiFrame containerFrame(const GameObject& object);
+/// The size of that frame alone (no placement), cheaper where only the size matters.
+Vec2 containerSize(const GameObject& object);
 /// The frame of `rt`, found through its ancestors.
 UiFrame frameOf(const RectTransform& rt);
 /// Screen pixels per canvas unit for `object` (its canvas's scale factor, 1 outside a canvas).

@@ -30,6 +30,14 @@ void Skyhop_ObjectPool::Init() {
     if (!vars || InitSpawnCount <= 0) return;
     const int n = InitSpawnCount;
     const int normal = std::max(n, static_cast<int>(NormalSpawnCount));
+    // Each list takes its whole stock in one allocation instead of growing through it.
+    const auto stock = static_cast<size_t>(n);
+    normalPlatformList.reserve(normalPlatformList.size() + static_cast<size_t>(normal));
+    commonPlatformList.reserve(commonPlatformList.size() + stock * vars->commonPlatformGrop.size());
+    grassPlatformList.reserve(grassPlatformList.size() + stock * vars->grassPlatformGrop.size());
+    winterPlatformList.reserve(winterPlatformList.size() + stock * vars->winterPlatformGrop.size());
+    for (List* list : {&spikePlatformLeft, &spikePlatformRight, &deathEffectList, &diamontList})
+        list->reserve(list->size() + stock);
     for (int i = 0; i < normal; ++i) InstantiateObj(vars->normalPlatformPre, normalPlatformList);
     for (int i = 0; i < n; ++i)
         for (const auto& pre : vars->commonPlatformGrop) InstantiateObj(pre, commonPlatformList);

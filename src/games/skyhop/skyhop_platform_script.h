@@ -18,7 +18,7 @@ struct Sprite;
 }  // namespace engine
 
 /// A platform. Its root carries this component and a Rigidbody2D.
-class Skyhop_PlatFormScript : public engine::Component {
+class Skyhop_PlatFormScript final : public engine::Component {
 public:
     /// Seconds a platform falls (or lies below the view) before it is hidden.
     static constexpr float kHideDelay = 1.f;

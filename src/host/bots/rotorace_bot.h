@@ -15,6 +15,7 @@
 #include "host/bots/start_panel_watch.h"
 
 namespace engine {
+class Camera;
 class GameObject;
 class RectTransform;
 class Text;
@@ -95,8 +96,8 @@ private:
     float heliVy_ = 0.f;
     double lastLook_ = -1.0;
     float targetY_ = 0.f;
-    // The heights the bot may aim for, from the view.
-    bool viewKnown_ = false;
+    // The heights the bot may aim for, from the view of the game's camera.
+    engine::Ref<engine::Camera> camera_;
     float low_ = -3.f, high_ = 4.6f;
 
     // What the bot saw at its last two looks (reused, so that a look allocates nothing once they

@@ -81,5 +81,24 @@ TEST_F(SkyhopCameraTest, AClimbingPlayerIsFollowedWithinAFewPhysicsSteps) {
     EXPECT_NEAR(camera().y, 4.f, 1e-3f);
 }
 
+// The view fits the screen's shape: taller on a narrow screen, back when it turns again, and
+// brought back when something else sized the camera.
+TEST_F(SkyhopTest, ViewFitsTheScreenWhenItTurnsAndWhenTheCameraWasResized) {
+    using scenes::skyhop::kMinHalfWidth;
+    using scenes::skyhop::kOrthographicSize;
+    load();
+    auto size = [&] { return engine::Camera::main()->orthographicSize; };
+    EXPECT_FLOAT_EQ(size(), kOrthographicSize);
+    engine().setScreen(720, 1520, false);
+    step();
+    EXPECT_FLOAT_EQ(size(), kMinHalfWidth * 1520.f / 720.f);
+    engine::Camera::main()->orthographicSize = 1.f;
+    step();
+    EXPECT_FLOAT_EQ(size(), kMinHalfWidth * 1520.f / 720.f);
+    engine().setScreen(1280, 720, false);
+    step();
+    EXPECT_FLOAT_EQ(size(), kOrthographicSize);
+}
+
 }  // namespace
 }  // namespace skyhop_test
