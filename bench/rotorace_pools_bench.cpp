@@ -28,6 +28,7 @@
 #include "host/module.h"
 #include "scenes/rotorace_scene.h"
 #include "support/alloc_counter.h"
+#include "support/rotorace_bench.h"
 #include "support/training_run.h"
 
 namespace {
@@ -35,11 +36,6 @@ namespace {
 using bench::cpuSeconds;
 using bench::kStep;
 using Ctl = Helicopter_HGameController;
-
-void resetState() {
-    peepster::resetProcessState();
-    scenes::resetRotorAceSingletons();
-}
 
 Ctl* controller() {
     return Ctl::Instance().get();
@@ -53,7 +49,7 @@ constexpr Upgrades kTop{"top upgrades", 5, 5, 10};
 constexpr Upgrades kStarting{"starting upgrades", 1, 1, 1};
 
 std::unique_ptr<engine::Engine> makeEngine(uint64_t seed, const Upgrades& u) {
-    resetState();
+    bench::resetRotorAceState();
     auto e = bench::makeBenchEngine();
     engine::random().seed(seed);
     engine::SettingsStore& s = e->settings();
@@ -67,7 +63,7 @@ std::unique_ptr<engine::Engine> makeEngine(uint64_t seed, const Upgrades& u) {
 void endEngine(std::unique_ptr<engine::Engine>& e) {
     e->input().setSource(nullptr);
     e.reset();
-    resetState();
+    bench::resetRotorAceState();
 }
 
 // Copies in each pool, in the order of the stock table's fields.
@@ -90,15 +86,6 @@ Pools poolsNow() {
                c->explosionList.size(),      c->coinList.size(),          c->effectCoinList.size(),
                childrenOf(c->bulletsHolder), childrenOf(c->rocketsHolder)};
     return p;
-}
-
-size_t gunBullets() {
-    const Helicopter_PlayerController* p = Helicopter_PlayerController::Instance();
-    if (!p) return 0;
-    size_t n = p->bullets().size();
-    for (const auto* d : {&p->drones1, &p->drones2})
-        if (const Helicopter_Drones* drone = d->get()) n += drone->bullets().size();
-    return n;
 }
 
 void printPools(const char* what, const Pools& p, const char* tail) {
@@ -207,7 +194,7 @@ void steady() {
         const double loadMs = (cpuSeconds() - loadT0) * 1e3;
         const uint64_t loadAllocations = bench::allocationCount() - load0;
         const Pools stocked = poolsNow();
-        const size_t gun = gunBullets();
+        const size_t gun = bench::rotoraceGunBullets();
 
         Ctl* c = controller();
         int frames = 0, framesWithAny = 0;
@@ -228,7 +215,7 @@ void steady() {
         const Pools after = poolsNow();
         bool grew = false;
         for (size_t i = 0; i < after.n.size(); ++i) grew = grew || after.n[i] != stocked.n[i];
-        grew = grew || gunBullets() != gun;
+        grew = grew || bench::rotoraceGunBullets() != gun;
         std::printf(
             "level %d (seed %3llu) %5d frames %s  %7.3f allocations/frame (%llu, %d frames "
             "with any)  %.2f us/frame%s\n",
@@ -246,7 +233,8 @@ void steady() {
         std::snprintf(what, sizeof what, "  stocked (gun and drones %zu)", gun);
         printPools(what, stocked, "");
         if (grew) {
-            std::snprintf(what, sizeof what, "  at the end (gun and drones %zu)", gunBullets());
+            std::snprintf(what, sizeof what, "  at the end (gun and drones %zu)",
+                          bench::rotoraceGunBullets());
             printPools(what, after, "");
         }
         endEngine(e);

@@ -31,6 +31,7 @@
 #include "scenes/rotorace_scene.h"
 #include "scenes/scene_catalog.h"
 #include "support/alloc_counter.h"
+#include "support/rotorace_bench.h"
 #include "support/training_run.h"
 
 namespace {
@@ -38,13 +39,8 @@ namespace {
 using bench::cpuSeconds;
 using bench::kStep;
 
-void resetState() {
-    peepster::resetProcessState();
-    scenes::resetRotorAceSingletons();
-}
-
 std::unique_ptr<engine::Engine> makeEngine(int width = 1280, int height = 720) {
-    resetState();
+    bench::resetRotorAceState();
     engine::EngineConfig config;
     config.screenWidth = width;
     config.screenHeight = height;
@@ -74,7 +70,7 @@ RunFigures trainingRun() {
     if (auto* bot = dynamic_cast<peepster::RotorAceBot*>(peepster::botForScene("RotorAce")))
         f.games = bot->games();
     e.reset();
-    resetState();
+    bench::resetRotorAceState();
     return f;
 }
 
@@ -151,7 +147,7 @@ void heaviestFrame() {
     e->input().setSource(nullptr);
     e->render().attachTarget(nullptr);
     e.reset();
-    resetState();
+    bench::resetRotorAceState();
 }
 
 // Keeps the big boss up once it has come, so that a level-6 game goes on for as long as it is
@@ -247,7 +243,7 @@ void steadyPlay(bool rendered) {
     e->input().setSource(nullptr);
     e->render().attachTarget(nullptr);
     e.reset();
-    resetState();
+    bench::resetRotorAceState();
 }
 
 }  // namespace

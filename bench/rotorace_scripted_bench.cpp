@@ -22,17 +22,13 @@
 #include "scenes/rotorace_scene.h"
 #include "scenes/scene_catalog.h"
 #include "support/alloc_counter.h"
+#include "support/rotorace_bench.h"
 #include "support/training_run.h"
 
 namespace {
 
 using bench::cpuSeconds;
 using bench::kStep;
-
-void resetState() {
-    peepster::resetProcessState();
-    scenes::resetRotorAceSingletons();
-}
 
 /// The start button once per scene load, then the pointer held for 36 frames and let go for 42,
 /// low on the right half of the screen: the helicopter climbs and sinks across the view.
@@ -49,21 +45,12 @@ public:
 };
 
 std::unique_ptr<engine::Engine> makeEngine() {
-    resetState();
+    bench::resetRotorAceState();
     auto e = bench::makeBenchEngine();
     // Both drones fly and every gun is at its top.
     e->settings().setInt(Helicopter_Const::DRONES_LEVEL, 10);
     e->settings().setInt(Helicopter_Const::PLAYER_GUN_LEVEL, 5);
     return e;
-}
-
-size_t bulletsMade() {
-    const Helicopter_PlayerController* p = Helicopter_PlayerController::Instance();
-    if (!p) return 0;
-    size_t n = p->bullets().size();
-    for (const auto* d : {&p->drones1, &p->drones2})
-        if (const Helicopter_Drones* drone = d->get()) n += drone->bullets().size();
-    return n;
 }
 
 void trainingRuns(int repeats) {
@@ -84,7 +71,7 @@ void trainingRuns(int repeats) {
                 }
             });
         e.reset();
-        resetState();
+        bench::resetRotorAceState();
         runs.push_back(f);
     }
     bench::printRuns("110 s training run, scripted touches", runs.data(), repeats, "");
@@ -99,17 +86,18 @@ void warmFlight() {
     e->input().setSource(&touches);
     e->loadSceneAsync("RotorAce", false);
     for (int i = 0; i < 60 * 7; ++i) e->step(kStep);
-    const size_t warm = bulletsMade();
+    const size_t warm = bench::rotoraceGunBullets();
 
     const bench::SteadyFigures f = bench::measureSteadyPlay(*e, 60 * 10);
     const Helicopter_HGameController* c = Helicopter_HGameController::Instance().get();
     bench::printSteadyAllocations("flight with warm bullet pools, 10 s", f);
     std::printf("%-44s %9.2f us/frame  (%zu bullets made after 7 s, %zu after 17 s, %s)\n",
-                "flight with warm bullet pools, 10 s", f.cpuMs * 1e3 / f.frames, warm, bulletsMade(),
+                "flight with warm bullet pools, 10 s", f.cpuMs * 1e3 / f.frames, warm,
+                bench::rotoraceGunBullets(),
                 c && c->StartFire && !c->GameOver ? "flying" : "not flying");
     e->input().setSource(nullptr);
     e.reset();
-    resetState();
+    bench::resetRotorAceState();
 }
 
 }  // namespace

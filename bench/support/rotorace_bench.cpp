@@ -1,0 +1,24 @@
+#include "support/rotorace_bench.h"
+
+#include "games/helicopter/helicopter_drones.h"
+#include "games/helicopter/helicopter_player_controller.h"
+#include "host/module.h"
+#include "scenes/rotorace_scene.h"
+
+namespace bench {
+
+void resetRotorAceState() {
+    peepster::resetProcessState();
+    scenes::resetRotorAceSingletons();
+}
+
+std::size_t rotoraceGunBullets() {
+    const Helicopter_PlayerController* p = Helicopter_PlayerController::Instance();
+    if (!p) return 0;
+    std::size_t n = p->bullets().size();
+    for (const auto* d : {&p->drones1, &p->drones2})
+        if (const Helicopter_Drones* drone = d->get()) n += drone->bullets().size();
+    return n;
+}
+
+}  // namespace bench
