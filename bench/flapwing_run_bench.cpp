@@ -179,8 +179,8 @@ int main(int argc, char** argv) {
         measureRuns("110 s training run, bot, rendering off", nullptr, 7, "  goal < 11 ms");
         // Times swing with the neighbours on a shared host; the instruction count does not.
         std::printf(
-            "%-44s goal <= 10,000 instructions per frame (valgrind --tool=callgrind "
-            "--toggle-collect='engine::Engine::step(double)' over the runs above)\n",
+            "%-44s instructions per frame, which stay put on a busy host: valgrind --tool=callgrind "
+            "--toggle-collect='engine::Engine::step(double)' over the runs above\n",
             "");
     }
     if (wanted("software")) {

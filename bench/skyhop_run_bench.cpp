@@ -69,8 +69,8 @@ void measureRuns(int repeats) {
                      "  goal < 11 ms");
     // Times swing with the neighbours on a shared host; the instruction count does not.
     std::printf(
-        "%-44s goal <= 12,000 instructions per frame (valgrind --tool=callgrind "
-        "--toggle-collect='engine::Engine::step(double)' over the runs above)\n",
+        "%-44s instructions per frame, which stay put on a busy host: valgrind --tool=callgrind "
+        "--toggle-collect='engine::Engine::step(double)' over the runs above\n",
         "");
 }
 
