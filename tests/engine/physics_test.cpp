@@ -531,6 +531,57 @@ TEST_F(PhysicsTest, RaycastSeesCodeMovesAtOnceAndSkipsInactiveObjects) {
     EXPECT_EQ(right->collider->gameObject().name(), "Wall");
 }
 
+// After a step the ray tests the bounds that step took; whatever changed since must count.
+struct RayScene {
+    GameObject& holder;
+    GameObject& target;  // a child of the holder, below the ray
+    GameObject& post;    // on the ray, behind where the target would meet it
+    GameObject& beside;  // level with the ray, outside its box
+};
+
+struct RayAfterStepCase {
+    const char* name;
+    void (*change)(RayScene& s);
+    const char* hit;  // null: no hit
+};
+
+TEST_F(PhysicsTest, RaycastAfterAStepSeesEveryChangeSinceAndNothingOutsideItsBox) {
+    // clang-format off
+    const RayAfterStepCase cases[] = {
+        {"nothing changed", [](RayScene&) {}, "Post"},
+        {"another object moved", [](RayScene& s) { moveBy(s.beside, {0.f, -1.f}); }, "Post"},
+        {"the target moved onto the ray", [](RayScene& s) { moveBy(s.target, {0.f, 3.f}); }, "Target"},
+        {"its parent moved it onto the ray", [](RayScene& s) { moveBy(s.holder, {0.f, 3.f}); }, "Target"},
+        {"it grew onto the ray",
+         [](RayScene& s) { s.target.getComponent<BoxCollider2D>()->setSize({1.f, 7.f}); }, "Target"},
+        {"a collider added on the ray",
+         [](RayScene& s) { s.holder.createChild("New").addComponent<BoxCollider2D>(Vec2{1.f, 7.f}); },
+         "New"},
+        {"the post moved off the ray", [](RayScene& s) { moveBy(s.post, {0.f, 5.f}); }, nullptr},
+    };
+    // clang-format on
+    for (const RayAfterStepCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& holder = engine.activeScene()->createObject("Holder");
+        GameObject& target = holder.createChild("Target");
+        target.transform().setLocalPosition({5.f, -1.f, 0.f});
+        target.addComponent<BoxCollider2D>(Vec2{1.f, 1.f});
+        RayScene scene{holder, target, make({"Post", std::nullopt, false, {8.f, 2.f}, {1.f, 1.f}}),
+                       make({"Beside", std::nullopt, false, {-3.f, 2.f}, {1.f, 1.f}})};
+        run(1);
+        c.change(scene);
+        auto hit = physics().raycast({0.f, 2.f}, {1.f, 0.f}, 10.f);
+        if (c.hit) {
+            ASSERT_TRUE(hit);
+            EXPECT_EQ(hit->collider->gameObject().name(), c.hit);
+        } else {
+            EXPECT_FALSE(hit) << hit->collider->gameObject().name();
+        }
+        for (GameObject* o : {&scene.holder, &scene.post, &scene.beside}) engine.destroy(*o);
+        run(1);
+    }
+}
+
 // --- moving bodies ---------------------------------------------------------------------------
 
 struct GravityCase {
