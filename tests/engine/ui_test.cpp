@@ -747,6 +747,74 @@ TEST(ButtonTest, HitTestFollowsTheScreenAndTheRectangleChangingBetweenPresses) {
     ui.engine.input().setSource(nullptr);
 }
 
+TEST(ButtonTest, ANestedButtonFollowsItsPanelChangedByCodeOrByItsFields) {
+    // A 400 x 200 panel centred on the canvas, under an object without a rectangle; the 100 x 50
+    // button sits 10 units in from the panel's lower-left corner: canvas (322..422, 294..344).
+    struct Case {
+        const char* name;
+        void (*change)(RectTransform& panel);
+        Rect canvasRect;  // where the button is then, canvas units
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"as built", [](RectTransform&) {}, {322, 294, 100, 50}},
+        {"panel moved by its fields", [](RectTransform& p) {
+             p.offsetMin.x += 100;
+             p.offsetMax.x += 100; }, {422, 294, 100, 50}},
+        {"panel stretched over the canvas by its fields", [](RectTransform& p) {
+             p.anchorMin = {0, 0};
+             p.anchorMax = {1, 1};
+             p.offsetMin = p.offsetMax = {0, 0}; }, {10, 10, 100, 50}},
+        {"panel half turned", [](RectTransform& p) {
+             p.transform().setLocalEulerAngles({0, 0, 180}); }, {602, 424, 100, 50}},
+        {"panel mirrored", [](RectTransform& p) {
+             p.transform().setLocalEulerAngles({0, 180, 0}); }, {602, 294, 100, 50}},
+        {"panel scaled", [](RectTransform& p) {
+             p.transform().setLocalScale({2, 2, 1}); }, {132, 204, 200, 100}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        for (float scale : {1.f, 2.f}) {  // canvas units to pixels
+            SCOPED_TRACE(std::string(c.name) + (scale == 1.f ? ", scale 1" : ", scale 2"));
+            Ui ui(static_cast<int>(1024 * scale), static_cast<int>(768 * scale));
+            ui.load([](GameObject& canvas) {
+                GameObject& holder = canvas.createChild("Holder");
+                RectTransform& panel = placed(holder, "Panel", {400, 200});
+                auto& button =
+                    panel.gameObject().createChild("Button").addComponent<RectTransform>();
+                button.setAnchors({0, 0}, {0, 0});
+                button.pivot = {0, 0};
+                button.setSizeAndPosition({100, 50}, {10, 10});
+                button.gameObject().addComponent<Button>();
+                button.gameObject().addComponent<ClickCounter>();
+            });
+            ui.engine.setRenderingEnabled(false);
+            GameObject* o = ui.canvas->find("Holder/Panel/Button");
+            auto* counter = o->getComponent<ClickCounter>();
+            o->getComponent<Button>()->addListener(counter, &ClickCounter::onClick);
+            c.change(*ui.canvas->find("Holder/Panel")->getComponent<RectTransform>());
+
+            const Rect r = o->getComponent<RectTransform>()->screenRect();
+            EXPECT_NEAR(r.x, c.canvasRect.x * scale, 1e-3);
+            EXPECT_NEAR(r.y, c.canvasRect.y * scale, 1e-3);
+            EXPECT_NEAR(r.w, c.canvasRect.w * scale, 1e-3);
+            EXPECT_NEAR(r.h, c.canvasRect.h * scale, 1e-3);
+            // A tap inside clicks; taps just beside it, or where it was built, do not.
+            const Vec2 centre = c.canvasRect.center() * scale;
+            const Vec2 beside{(c.canvasRect.xMax() + 5) * scale, centre.y};
+            ScriptedInput script;
+            script.tapAt(ui.engine.frameCount() + 1, beside)
+                .tapAt(ui.engine.frameCount() + 4, Vec2{372, 319} * scale)
+                .tapAt(ui.engine.frameCount() + 7, centre);
+            ui.engine.input().setSource(&script);
+            for (int i = 0; i < 9; ++i) ui.engine.step(0.02);
+            const bool builtThere = c.canvasRect.contains({372, 319});
+            EXPECT_EQ(counter->clicks, builtThere ? 2 : 1);
+            ui.engine.input().setSource(nullptr);
+        }
+    }
+}
+
 TEST(ButtonTest, ListenersRunInOrderAndCanBeRemovedEvenWhileClicking) {
     Ui ui(64, 64);
     ui.load([](GameObject& canvas) {

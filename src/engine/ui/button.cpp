@@ -82,7 +82,12 @@ void Button::update() {
         return;
     }
     const Input& in = Engine::current().input();
-    if (!in.pointerDown() && !in.pointerUp()) return;
+    // Most frames have neither a press nor a release: every button leaves at once, without
+    // the frame of a call.
+    if (in.pointerDown() || in.pointerUp()) track(in);
+}
+
+void Button::track(const Input& in) {
     // A release matters only to a button the press went down on, so the rectangle (a walk up
     // the layout) is measured only for a press or for that release.
     if (!in.pointerDown() && !pressed_) return;

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class Input;
+
 /// Names one listener added with a function, for removing it.
 using ListenerId = uint64_t;
 
@@ -68,6 +70,8 @@ private:
         Thunk thunk = nullptr;
         bool setUp = false;  // added while the object was being set up: copied with it
     };
+    // A frame with a press or a release: follows it and clicks.
+    [[gnu::noinline]] void track(const Input& in);
     void addEntry(Listener l);
     void removeMethod(const void* object, const Component* component, const std::type_info& type,
                       const unsigned char* method);

@@ -34,21 +34,47 @@ UiFrame childFrame(const UiFrame& parent, const RectTransform& rt) {
     Vec2 pivotAt{r.x + rt.pivot.x * r.w - parent.pivot.x * parent.size.x,
                  r.y + rt.pivot.y * r.h - parent.pivot.y * parent.size.y};
     const Transform& t = rt.transform();
+    if (t.localEulerAngles() == Vec3{} && t.localScale() == Vec3{1.f, 1.f, 1.f}) {
+        // Only shifted in its container (most widgets): the container's matrix, moved, as the
+        // product with an unturned, unscaled placement gives it.
+        UiFrame f{parent.matrix, {r.w, r.h}, rt.pivot};
+        f.matrix.t = parent.matrix.apply({pivotAt.x, pivotAt.y, 0.f});
+        return f;
+    }
     Affine local = Affine::trs({pivotAt.x, pivotAt.y, 0.f}, t.localEulerAngles(), t.localScale());
     return {parent.matrix * local, {r.w, r.h}, rt.pivot};
 }
 
-UiFrame containerFrame(const GameObject& object) {
-    for (const GameObject* p = object.parent(); p; p = p->parent()) {
-        if (const Canvas* c = p->getComponent<Canvas>()) return canvasFrame(*c);
-        if (const RectTransform* rt = p->getComponent<RectTransform>()) return frameOf(*rt);
-    }
-    return screenFrame();
+UiFrame frameOf(const RectTransform& rt) {
+    const Canvas* canvas;
+    return frameOf(rt, canvas);
 }
 
-UiFrame frameOf(const RectTransform& rt) {
-    if (const Canvas* c = rt.getComponent<Canvas>()) return canvasFrame(*c);
-    return childFrame(containerFrame(rt.gameObject()), rt);
+UiFrame frameOf(const RectTransform& rt, const Canvas*& canvas) {
+    canvas = rt.getComponent<Canvas>();
+    if (canvas) return canvasFrame(*canvas);
+    // One walk up to the canvas (or the root), noting the rectangles on the way, then the
+    // frames down from there: each rectangle is laid out in the nearest one above it.
+    constexpr int kMaxDepth = 32;
+    const RectTransform* chain[kMaxDepth];
+    int depth = 0;
+    chain[depth++] = &rt;
+    for (const GameObject* p = rt.gameObject().parent(); p; p = p->parent()) {
+        if ((canvas = p->getComponent<Canvas>())) break;
+        if (const RectTransform* above = p->getComponent<RectTransform>()) {
+            if (depth == kMaxDepth) {
+                // Deeper than any layout here: the rest of the way one level at a time.
+                canvas = p->getComponentInParent<Canvas>();
+                UiFrame f = frameOf(*above);
+                while (depth > 0) f = childFrame(f, *chain[--depth]);
+                return f;
+            }
+            chain[depth++] = above;
+        }
+    }
+    UiFrame f = canvas ? canvasFrame(*canvas) : screenFrame();
+    while (depth > 0) f = childFrame(f, *chain[--depth]);
+    return f;
 }
 
 Vec2 containerSize(const GameObject& object) {
@@ -61,11 +87,6 @@ Vec2 containerSize(const GameObject& object) {
     }
     const Engine& e = Engine::current();
     return {static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight())};
-}
-
-float screenScale(const GameObject& object) {
-    const Canvas* c = object.getComponentInParent<Canvas>();
-    return c ? c->scaleFactor() : 1.f;
 }
 
 }  // namespace detail
@@ -116,8 +137,9 @@ Affine RectTransform::canvasMatrix() const {
 }
 
 Rect RectTransform::screenRect() const {
-    detail::UiFrame f = detail::frameOf(*this);
-    float s = detail::screenScale(gameObject());
+    const Canvas* canvas;
+    detail::UiFrame f = detail::frameOf(*this, canvas);
+    float s = canvas ? canvas->scaleFactor() : 1.f;
     Rect r = f.localRect();
     float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (Vec2 c :
@@ -132,8 +154,9 @@ Rect RectTransform::screenRect() const {
 }
 
 bool RectTransform::containsScreenPoint(Vec2 screen) const {
-    detail::UiFrame f = detail::frameOf(*this);
-    float s = detail::screenScale(gameObject());
+    const Canvas* canvas;
+    detail::UiFrame f = detail::frameOf(*this, canvas);
+    float s = canvas ? canvas->scaleFactor() : 1.f;
     // Only the x-y part: a point on screen is a line along z, which meets the plane of the
     // rectangle where its x-y map says.
     const auto& m = f.matrix.m;

@@ -29,13 +29,13 @@ UiFrame screenFrame();
 Rect layoutRect(const RectTransform& rt, Vec2 parentSize);
 /// The frame of `rt` inside the container frame `parent`.
 UiFrame childFrame(const UiFrame& parent, const RectTransform& rt);
-/// The frame `object`'s rectangle is laid out in (its canvas, or nearest ancestor rectangle).
-UiFrame containerFrame(const GameObject& object);
-/// The size of that frame alone (no placement), cheaper where only the size matters.
+/// The size of the frame `object`'s rectangle is laid out in (its canvas, or the nearest
+/// ancestor rectangle), without its placement: cheaper where only the size matters.
 Vec2 containerSize(const GameObject& object);
 /// The frame of `rt`, found through its ancestors.
 UiFrame frameOf(const RectTransform& rt);
-/// Screen pixels per canvas unit for `object` (its canvas's scale factor, 1 outside a canvas).
-float screenScale(const GameObject& object);
+/// The same, with the canvas it lies in (on its object or the nearest ancestor; null outside
+/// any canvas), found on the same walk.
+UiFrame frameOf(const RectTransform& rt, const Canvas*& canvas);
 
 }  // namespace engine::detail

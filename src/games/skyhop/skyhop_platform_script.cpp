@@ -12,10 +12,17 @@ namespace {
 // The main camera, looked up once for every platform of the scene: the lookup walks the scene
 // whenever objects were activated since the last one, and a game activates platforms at every
 // hop. The handle reads none once the scene is gone, and the next scene's camera is looked up.
+// At namespace scope, so that a read costs no check of a local static's guard.
+engine::Ref<engine::Camera> cachedCamera;
+
+[[gnu::noinline]] const engine::Camera* lookUpCamera() {
+    cachedCamera = engine::Camera::main();
+    return cachedCamera.get();
+}
+
 const engine::Camera* sceneCamera() {
-    static engine::Ref<engine::Camera> cached;
-    if (!cached) cached = engine::Camera::main();
-    return cached.get();
+    if (const engine::Camera* camera = cachedCamera.get()) return camera;
+    return lookUpCamera();
 }
 
 }  // namespace
@@ -53,27 +60,33 @@ engine::Routine Skyhop_PlatFormScript::DealyHide() {
     gameObject().setActive(false);
 }
 
+// Every platform runs this every frame, so the frame's usual path (counting down, still in
+// view) stays free of calls; the rare turns are out of line.
 void Skyhop_PlatFormScript::update() {
     const Skyhop_GameManager* gm = Skyhop_GameManager::Instance().get();
     if (!gm || !gm->IsGameStarted || !gm->IsPlayMove || gm->IsPause) return;
 
     if (startTime) {
         fallTime -= engine::Engine::current().deltaTime();
-        if (fallTime < 0.f) {
-            startTime = false;
-            engine::Rigidbody2D* body = rigidbody2.get();
-            if (body && body->bodyType() != engine::BodyType::Dynamic) {
-                body->setBodyType(engine::BodyType::Dynamic);
-                startRoutine(DealyHide());
-            }
-        }
+        if (fallTime < 0.f) fall();
     }
 
     if (hidePendingBelowView_) return;
     const engine::Camera* camera = sceneCamera();
-    if (!camera) return;
-    if (transform().position().y - camera->transform().position().y < kBelowView) {
-        hidePendingBelowView_ = true;
+    if (camera && transform().position().y - camera->transform().position().y < kBelowView)
+        hideBelowView();
+}
+
+void Skyhop_PlatFormScript::fall() {
+    startTime = false;
+    engine::Rigidbody2D* body = rigidbody2.get();
+    if (body && body->bodyType() != engine::BodyType::Dynamic) {
+        body->setBodyType(engine::BodyType::Dynamic);
         startRoutine(DealyHide());
     }
+}
+
+void Skyhop_PlatFormScript::hideBelowView() {
+    hidePendingBelowView_ = true;
+    startRoutine(DealyHide());
 }

@@ -54,6 +54,11 @@ public:
     void update() override;
 
 private:
+    // The countdown ran out: the platform drops and hides a second later.
+    [[gnu::noinline]] void fall();
+    // It is below the view: it hides a second later.
+    [[gnu::noinline]] void hideBelowView();
+
     engine::Ref<engine::Rigidbody2D> rigidbody2;
     float fallTime = 0.f;
     bool startTime = false;
