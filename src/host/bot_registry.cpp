@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/engine.h"
+#include "engine/core/scene.h"
 
 namespace peepster {
 namespace {
@@ -52,10 +53,12 @@ void resetBots() {
 }
 
 void BotSwitch::feed(engine::Engine& engine, engine::Input& input) {
-    std::string active = engine.activeSceneName();
+    // Compared where the scene keeps its name: a copy per frame would cost more than the rest.
+    const engine::Scene* active = engine.activeScene();
+    const std::string_view name = active ? std::string_view(active->name()) : std::string_view();
     // A bot dropped by the registry is gone even when the scene's name stays the same.
-    if (active != scene_ || generation_ != botGeneration()) {
-        scene_ = std::move(active);
+    if (name != scene_ || generation_ != botGeneration()) {
+        scene_.assign(name);
         bot_ = botForScene(scene_);
         generation_ = botGeneration();
     }

@@ -38,6 +38,9 @@ public:
     /// Sets the text (copied into the Text's own buffer, which only grows). An equal text
     /// changes nothing.
     void setText(std::string_view text);
+    /// Grows with every change of the text, so that a reader can tell a change without
+    /// comparing texts.
+    uint32_t version() const { return textVersion_; }
 
     /// Font size in canvas units (scaled to pixels by the canvas scaler).
     int fontSize = 32;

@@ -61,11 +61,11 @@ bool FlapwingBot::nextGapCentre(const engine::Engine& engine, float x, float& ce
         Bird_Pipe* pipe = ref.get();
         engine::Transform* up = pipe ? pipe->pipe_up.get() : nullptr;
         engine::Transform* down = pipe ? pipe->pipe_down.get() : nullptr;
-        engine::Transform* segment = pipe ? pipe->transform().parent() : nullptr;
+        const engine::GameObject* segment = pipe ? pipe->gameObject().parent() : nullptr;
         if (!up || !down || !segment) continue;
         engine::Vec3 local = pipe->transform().localPosition();
         local.y += (up->localPosition().y + down->localPosition().y) * 0.5f;
-        const engine::Vec3 gap = segment->worldMatrix().apply(local);
+        const engine::Vec3 gap = segment->transform().worldMatrix().apply(local);
         if (gap.x + kClearance < x || gap.x >= bestX) continue;
         bestX = gap.x;
         centre = gap.y;

@@ -43,9 +43,18 @@ bool hasHazard(const engine::GameObject& platform) {
     return false;
 }
 
-// Every active platform of the loaded scenes; a walk of the tree, which allocates nothing.
+// Every active platform, in scene order.
 template <class F>
-void forEachPlatform(const engine::Engine& engine, F&& fn) {
+void forEachPlatform(const engine::Engine& engine, const engine::GameObject* pool, F&& fn) {
+    // Every platform is a child of the pool: walking those alone spares the rest of the scene
+    // (the HUD, the hazards and pictures on the platforms) at each look.
+    if (pool) {
+        for (size_t i = 0; i < pool->childCount(); ++i) {
+            const engine::GameObject* c = pool->child(i);
+            if (c && c->activeInHierarchy() && c->compareTag("PlatForm")) fn(*c);
+        }
+        return;
+    }
     const engine::Scene* scene = engine.activeScene();
     if (!scene) return;
     for (const auto& root : scene->roots())
@@ -62,15 +71,32 @@ T* componentOf(const engine::Engine& engine, const char* name) {
     return o ? o->getComponent<T>() : nullptr;
 }
 
-/// True when the text changed since it was copied last.
-bool copyIfChanged(const engine::Ref<engine::Text>& from, std::string& to) {
-    const engine::Text* t = from.get();
-    if (!t || t->text() == to) return false;
-    to = t->text();
-    return true;
+template <class T>
+T* componentOf(engine::GameObject* o) {
+    return o ? o->getComponent<T>() : nullptr;
 }
 
 }  // namespace
+
+void SkyhopBot::HudText::follow(engine::Text* t) {
+    text = t;
+    read = false;
+}
+
+// Every frame, so kept small enough to inline; the texts themselves are compared in reread().
+inline bool SkyhopBot::HudText::changed() {
+    const engine::Text* t = text.get();
+    if (!t || (read && t->version() == version)) return false;
+    return reread(*t);
+}
+
+bool SkyhopBot::HudText::reread(const engine::Text& t) {
+    read = true;
+    version = t.version();
+    if (t.text() == shown) return false;
+    shown = t.text();
+    return true;
+}
 
 void SkyhopBot::press(engine::Input& input, engine::Vec2 at) {
     input.queuePointerDown(at);
@@ -80,7 +106,7 @@ void SkyhopBot::press(engine::Input& input, engine::Vec2 at) {
 
 int SkyhopBot::nextHop(const engine::Engine& engine, engine::Vec3 player) {
     seen_.clear();
-    forEachPlatform(engine, [&](const engine::GameObject& p) {
+    forEachPlatform(engine, pool_.get(), [&](const engine::GameObject& p) {
         seen_.push_back({p.transform().position(), hasHazard(p)});
     });
     const Seen* standing = nullptr;
@@ -110,19 +136,44 @@ int SkyhopBot::nextHop(const engine::Engine& engine, engine::Vec3 player) {
     return side;
 }
 
-bool SkyhopBot::findScene(engine::Engine& engine) {
-    if (player_.get()) return true;
-    engine::GameObject* player = engine.findWithTag("Player");
+// Every frame: the player's handle alone tells that the scene's handles are still good.
+inline bool SkyhopBot::findScene(engine::Engine& engine) {
+    return player_.get() || takeScene(engine);
+}
+
+bool SkyhopBot::takeScene(engine::Engine& engine) {
+    // One walk of the loaded scenes finds all the bot follows, the first active object of each
+    // name as the engine's finds would (a find per name would walk them once each).
+    engine::GameObject *player = nullptr, *button = nullptr, *score = nullptr, *diamonds = nullptr,
+                       *time = nullptr, *pool = nullptr;
+    const engine::Scene* active = engine.activeScene();
+    // The list of scenes is kept for the thread's later bots: a scene load then costs none.
+    thread_local std::vector<engine::Scene*> scenes;
+    engine.loadedScenes(scenes);
+    for (engine::Scene* scene : scenes)
+        for (const auto& root : scene->roots())
+            root->forEachInSubtree(
+                [&](engine::GameObject& o) {
+                    const std::string& name = o.name();
+                    if (!player && o.compareTag("Player")) player = &o;
+                    if (!button && name == "Button_StartGame") button = &o;
+                    if (!score && name == "Text_Score") score = &o;
+                    if (!diamonds && name == "Text_Level") diamonds = &o;
+                    if (!time && name == "Text_Time") time = &o;
+                    if (!pool && name == "ObjectPool" && o.scene() == active) pool = &o;
+                },
+                false);
     if (!player) return false;
     if (games_ > 0)
-        engine::log("Skyhop bot: game " + std::to_string(games_) + " over, score " + score_ +
-                    ", diamonds " + diamonds_);
+        engine::log("Skyhop bot: game " + std::to_string(games_) + " over, score " + score_.shown +
+                    ", diamonds " + diamonds_.shown);
     ++games_;
     player_ = player;
-    startButton_ = componentOf<engine::RectTransform>(engine, "Button_StartGame");
-    scoreText_ = componentOf<engine::Text>(engine, "Text_Score");
-    diamondText_ = componentOf<engine::Text>(engine, "Text_Level");
-    timeText_ = componentOf<engine::Text>(engine, "Text_Time");
+    startButton_ = componentOf<engine::RectTransform>(button);
+    score_.follow(componentOf<engine::Text>(score));
+    diamonds_.follow(componentOf<engine::Text>(diamonds));
+    time_.follow(componentOf<engine::Text>(time));
+    pool_ = pool;
     startPanel_.reset();
     stillFrames_ = 0;
     missed_ = false;
@@ -155,9 +206,9 @@ void SkyhopBot::feed(engine::Engine& engine, engine::Input& input) {
         return;
     }
     if (!isActiveScene(engine, "Skyhop") || !findScene(engine)) return;
-    copyIfChanged(scoreText_, score_);
-    copyIfChanged(diamondText_, diamonds_);
-    ticked_ = copyIfChanged(timeText_, time_);
+    score_.changed();
+    diamonds_.changed();
+    ticked_ = time_.changed();
 
     if (refreshWanted_) {
         if (auto* refresh = componentOf<engine::RectTransform>(engine, "Button_Refresh")) {
@@ -180,7 +231,7 @@ void SkyhopBot::feed(engine::Engine& engine, engine::Input& input) {
         plannedSide_ = nextHop(engine, p);
     int side = plannedSide_;
     if (side == 0 || missed_) return;
-    if (pointsPerGame_ > 0 && std::atoi(score_.c_str()) >= pointsPerGame_) {
+    if (pointsPerGame_ > 0 && std::atoi(score_.shown.c_str()) >= pointsPerGame_) {
         if (!ticked_) return;
         side = -side;
         missed_ = true;

@@ -55,7 +55,7 @@ public:
     /// Games seen so far (a new player object is a new game).
     int games() const { return games_; }
     /// The score the HUD showed last.
-    const std::string& scoreShown() const { return score_; }
+    const std::string& scoreShown() const { return score_.shown; }
 
 private:
     void press(engine::Input& input, engine::Vec2 at);
@@ -63,6 +63,8 @@ private:
     bool handleStartPanel(engine::Engine& engine, engine::Input& input);
     /// Takes the handles of a freshly loaded scene; false while it has no player yet.
     bool findScene(engine::Engine& engine);
+    /// findScene() for a scene whose player the bot has not taken yet.
+    bool takeScene(engine::Engine& engine);
     /// The side of the next hop from where the player stands: -1 left, 1 right, 0 none seen.
     int nextHop(const engine::Engine& engine, engine::Vec3 player);
 
@@ -71,11 +73,25 @@ private:
     engine::Vec2 heldAt_;
     bool refreshWanted_ = false;
 
+    /// A HUD text and what it showed when last read. The text is read again only when its
+    /// version moved, so that an unchanged HUD costs a number compare per frame.
+    struct HudText {
+        engine::Ref<engine::Text> text;
+        uint32_t version = 0;
+        bool read = false;  // false until read from `text` (a new scene's text is read afresh)
+        std::string shown;  // kept past the text's scene, for the line of the game that ended
+        /// Points at the text of a new scene.
+        void follow(engine::Text* t);
+        /// True when the text shows something else than it did at the last call.
+        bool changed();
+        /// changed() once the text's version moved: reads the text itself.
+        bool reread(const engine::Text& t);
+    };
+
     engine::Ref<engine::GameObject> player_;
     engine::Ref<engine::RectTransform> startButton_;
-    engine::Ref<engine::Text> scoreText_;
-    engine::Ref<engine::Text> diamondText_;
-    engine::Ref<engine::Text> timeText_;
+    // The object the platforms are kept under (null: they are looked for in the whole scene).
+    engine::Ref<engine::GameObject> pool_;
 
     // The start button as last seen, and since when it has looked like that; once it has shrunk
     // away it stays away until the scene is loaded again.
@@ -91,7 +107,7 @@ private:
     };
     std::vector<Seen> seen_;
     bool missed_ = false;
-    std::string score_, diamonds_, time_;
+    HudText score_, diamonds_, time_;
     bool ticked_ = false;
 
     int hops_ = 0;
