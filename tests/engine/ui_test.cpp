@@ -203,6 +203,32 @@ TEST(RectTransformTest, NestedRectanglesLayOutInTheirParentAndReportTheirPlaceme
     EXPECT_FLOAT_EQ(inner->screenRect().x, 352);
 }
 
+TEST(RectTransformTest, DeeplyNestedRectanglesEachLayOutInTheOneAbove) {
+    // 40 stretched rectangles, each 1 unit in from the one above it on every side.
+    Ui ui(2048, 1536);  // 2 pixels a canvas unit
+    constexpr int kDepth = 40;
+    ui.load([](GameObject& canvas) {
+        GameObject* parent = &canvas;
+        for (int i = 0; i < kDepth; ++i) {
+            parent = &parent->createChild("R");
+            auto& rt = parent->addComponent<RectTransform>();
+            rt.setAnchors({0, 0}, {1, 1});
+            rt.offsetMin = {1, 1};
+            rt.offsetMax = {-1, -1};
+        }
+    });
+    const GameObject* o = ui.canvas;
+    while (o->childCount() > 0) o = o->child(0);
+    const RectTransform* inner = o->getComponent<RectTransform>();
+    const Rect r = inner->screenRect();
+    EXPECT_FLOAT_EQ(r.x, 2 * kDepth);
+    EXPECT_FLOAT_EQ(r.y, 2 * kDepth);
+    EXPECT_FLOAT_EQ(r.w, 2048 - 4 * kDepth);
+    EXPECT_FLOAT_EQ(r.h, 1536 - 4 * kDepth);
+    EXPECT_TRUE(inner->containsScreenPoint({2 * kDepth + 1, 2 * kDepth + 1}));
+    EXPECT_FALSE(inner->containsScreenPoint({2 * kDepth - 1, 700}));
+}
+
 TEST(RectTransformTest, TurnsAndScalesAboutThePivotAndMirrorsWhenTurnedAboutY) {
     // A 100 x 50 rectangle centred on the canvas centre (512, 384), its lower-left corner at
     // (462, 359); where does one of its own points end up?
