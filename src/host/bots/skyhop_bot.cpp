@@ -147,10 +147,8 @@ bool SkyhopBot::takeScene(engine::Engine& engine) {
     engine::GameObject *player = nullptr, *button = nullptr, *score = nullptr, *diamonds = nullptr,
                        *time = nullptr, *pool = nullptr;
     const engine::Scene* active = engine.activeScene();
-    // The list of scenes is kept for the thread's later bots: a scene load then costs none.
-    thread_local std::vector<engine::Scene*> scenes;
-    engine.loadedScenes(scenes);
-    for (engine::Scene* scene : scenes)
+    engine.loadedScenes(scenes_);
+    for (engine::Scene* scene : scenes_)
         for (const auto& root : scene->roots())
             root->forEachInSubtree(
                 [&](engine::GameObject& o) {

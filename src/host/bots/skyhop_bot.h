@@ -15,6 +15,7 @@
 namespace engine {
 class GameObject;
 class RectTransform;
+class Scene;
 class Text;
 }  // namespace engine
 
@@ -106,6 +107,7 @@ private:
         bool hazard;
     };
     std::vector<Seen> seen_;
+    std::vector<engine::Scene*> scenes_;  // the loaded scenes, listed again at each new game
     bool missed_ = false;
     HudText score_, diamonds_, time_;
     bool ticked_ = false;
