@@ -19,8 +19,8 @@
 #include "engine/render/sprite.h"
 #include "engine/render/view.h"
 #include "engine/ui/image.h"
-#include "framework/background_running.h"
-#include "framework/pano_main_base.h"
+#include "frame/background_running.h"
+#include "frame/pano_main_base.h"
 #include "host/module.h"
 #include "support/alloc_counter.h"
 

@@ -1,9 +1,9 @@
 #include "support/rotorace_bench.h"
 
-#include "games/helicopter/helicopter_drones.h"
-#include "games/helicopter/helicopter_player_controller.h"
+#include "games/rotorace/rotorace_drones.h"
+#include "games/rotorace/rotorace_player_controller.h"
+#include "games/rotorace/scene/rotorace_scene.h"
 #include "host/module.h"
-#include "scenes/rotorace_scene.h"
 
 namespace bench {
 

@@ -8,10 +8,10 @@
 #include "engine/platform/random.h"
 #include "engine/render/render_system.h"
 #include "engine/render/view.h"
-#include "framework/receive_local_data.h"
+#include "frame/receive_local_data.h"
 #include "host/bot_registry.h"
 #include "host/module.h"
-#include "scenes/scene_catalog.h"
+#include "host/scene_catalog.h"
 #include "support/alloc_counter.h"
 
 namespace bench {

@@ -1,13 +1,13 @@
-// Every bot of the build. A bot's file under src/host/bots/ defines a registration function that
+// Every bot of the build. A bot's file under src/games/<game>/bot/ defines a registration function that
 // calls registerBot(scene, factory); include its header and call it here. (Registration is
 // explicit because a static registrar in a static library is dropped by the linker when nothing
 // refers to its object file.)
 
+#include "frame/bot/start_button_bot.h"
+#include "games/flapwing/bot/flapwing_bot.h"
+#include "games/rotorace/bot/rotorace_bot.h"
+#include "games/skyhop/bot/skyhop_bot.h"
 #include "host/bot_registry.h"
-#include "host/bots/flapwing_bot.h"
-#include "host/bots/rotorace_bot.h"
-#include "host/bots/skyhop_bot.h"
-#include "host/start_button_bot.h"
 
 namespace peepster {
 

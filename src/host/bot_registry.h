@@ -1,6 +1,6 @@
 #pragma once
 // Autopilots for the games, by scene name. A bot is an engine::InputSource that plays its game
-// through the input layer, as a player would. Bot authors write one under src/host/bots/ and
+// through the input layer, as a player would. Bot authors write one in their game's wing (src/games/<game>/bot/) and
 // register it from registerAllBots() (bot_catalog.cpp); the `peepster run --bot` host installs a
 // BotSwitch, which always feeds the bot of the scene that is active.
 

@@ -12,15 +12,15 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "framework/background_running.h"
-#include "framework/log_line.h"
-#include "framework/receive_local_data.h"
-#include "framework/static_date.h"
-#include "framework/stimulus_figures.h"
+#include "frame/background_running.h"
+#include "frame/log_line.h"
+#include "frame/receive_local_data.h"
+#include "frame/scenes/game_frame.h"
+#include "frame/static_date.h"
+#include "frame/stimulus_figures.h"
 #include "host/cli_common.h"
 #include "host/module.h"
-#include "scenes/game_frame.h"
-#include "scenes/scene_catalog.h"
+#include "host/scene_catalog.h"
 
 namespace peepster {
 namespace {

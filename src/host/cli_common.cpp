@@ -7,7 +7,7 @@
 
 #include "engine/platform/log.h"
 #include "engine/render/view.h"
-#include "framework/static_date.h"
+#include "frame/static_date.h"
 #include "host/module.h"
 
 namespace peepster {

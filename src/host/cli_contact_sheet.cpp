@@ -14,10 +14,10 @@
 #include "engine/render/view.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "framework/background_running.h"
+#include "frame/background_running.h"
+#include "frame/scenes/ui_builder.h"
 #include "host/cli_common.h"
 #include "host/module.h"
-#include "scenes/ui_builder.h"
 
 namespace peepster {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "engine/platform/log.h"
 #include "engine/render/view.h"
-#include "framework/receive_local_data.h"
-#include "framework/vanta_or_move.h"
+#include "frame/receive_local_data.h"
+#include "frame/vanta_or_move.h"
 #include "host/bot_registry.h"
 #include "host/cli_common.h"
 #include "host/module.h"

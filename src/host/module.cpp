@@ -5,20 +5,20 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/core/singleton.h"
 #include "engine/platform/log.h"
 #include "engine/render/render_system.h"
 #include "engine/render/view.h"
-#include "framework/event_center.h"
-#include "framework/pano_game_base.h"
-#include "framework/singleton.h"
-#include "framework/static_date.h"
-#include "framework/tip_perfab_manager.h"
-#include "framework/training_report.h"
-#include "framework/vanta_or_move.h"
+#include "frame/event_center.h"
+#include "frame/pano_game_base.h"
+#include "frame/static_date.h"
+#include "frame/tip_perfab_manager.h"
+#include "frame/training_report.h"
+#include "frame/vanta_or_move.h"
 #include "host/bot_registry.h"
+#include "host/scene_catalog.h"
 #include "resources/resource_manager.h"
 #include "resources/template_library.h"
-#include "scenes/scene_catalog.h"
 
 namespace peepster {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/singleton.h"
 #include "engine/time/routine.h"
-#include "framework/singleton.h"
 #include "resources/asset_types.h"
 #include "resources/resource_loader.h"
 

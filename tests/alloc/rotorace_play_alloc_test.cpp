@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <string>
 
-#include "../games/helicopter/rotorace_fixture.h"
 #include "engine/input/input.h"
+#include "games/rotorace/rotorace_fixture.h"
 #include "support/alloc_counter.h"
 
 namespace rotorace_test {

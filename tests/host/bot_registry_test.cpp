@@ -8,8 +8,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "framework/pano_game_base.h"
-#include "framework/pano_main_base.h"
+#include "frame/pano_game_base.h"
+#include "frame/pano_main_base.h"
 #include "host/module.h"
 
 namespace {

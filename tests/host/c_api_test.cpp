@@ -16,8 +16,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/ref.h"
-#include "framework/pano_game_base.h"
-#include "framework/static_date.h"
+#include "frame/pano_game_base.h"
+#include "frame/static_date.h"
 #include "host/module.h"
 #include "peepster/peepster.h"
 

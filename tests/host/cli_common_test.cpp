@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "framework/static_date.h"
+#include "frame/static_date.h"
 
 namespace {
 

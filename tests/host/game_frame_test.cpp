@@ -11,9 +11,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "framework/pano_game_base.h"
-#include "framework/pano_main_base.h"
-#include "framework/tip_perfab_manager.h"
+#include "frame/pano_game_base.h"
+#include "frame/pano_main_base.h"
+#include "frame/tip_perfab_manager.h"
 #include "host/scene_fixture.h"
 
 namespace {

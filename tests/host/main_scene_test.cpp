@@ -4,7 +4,7 @@
 
 #include "engine/render/loop_animation.h"
 #include "engine/ui/text.h"
-#include "framework/vanta_or_move.h"
+#include "frame/vanta_or_move.h"
 #include "host/scene_fixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "engine/render/view.h"
 #include "engine/ui/canvas.h"
-#include "framework/background_running.h"
+#include "frame/background_running.h"
 #include "host/scene_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // motion per frame and a spiral's arms are measured from the pixels of the drawn frames, with
 // none of the picture's sizes or the canvas's scale.
 
-#include "framework/stimulus_figures.h"
+#include "frame/stimulus_figures.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,10 @@
 #include "engine/platform/log.h"
 #include "engine/render/render_system.h"
 #include "engine/render/view.h"
-#include "framework/receive_local_data.h"
-#include "framework/static_date.h"
+#include "frame/receive_local_data.h"
+#include "frame/scenes/game_frame.h"
+#include "frame/static_date.h"
 #include "host/module.h"
-#include "scenes/game_frame.h"
 
 namespace {
 

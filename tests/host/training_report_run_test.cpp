@@ -10,7 +10,7 @@
 #include <regex>
 #include <sstream>
 
-#include "framework/training_report.h"
+#include "frame/training_report.h"
 #include "host/bot_registry.h"
 #include "host/scene_fixture.h"
 #include "support/child_process.h"

@@ -15,8 +15,8 @@
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/ui/rect_transform.h"
-#include "framework/static_date.h"
-#include "scenes/scene_catalog.h"
+#include "frame/static_date.h"
+#include "host/scene_catalog.h"
 
 namespace test_support {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/ref.h"
-#include "framework/singleton.h"
+#include "engine/core/singleton.h"
 
 class Pano_GameBase;
 class Pano_MainBase;

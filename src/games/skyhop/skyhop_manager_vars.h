@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
-#include "framework/singleton.h"
+#include "engine/core/singleton.h"
 
 namespace engine {
 class GameObject;

@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/random.h"
-#include "framework/event_center.h"
+#include "frame/event_center.h"
 #include "games/skyhop/skyhop_game_manager.h"
 #include "games/skyhop/skyhop_manager_vars.h"
 #include "games/skyhop/skyhop_object_pool.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/ref.h"
-#include "framework/singleton.h"
+#include "engine/core/singleton.h"
 
 namespace engine {
 class AudioClip;

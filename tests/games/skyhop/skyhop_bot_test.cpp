@@ -1,7 +1,7 @@
 // The bot: plays through the input layer, presses start whenever the start panel waits, and
 // leaves the panel alone when the game restarts by itself.
 
-#include "host/bots/skyhop_bot.h"
+#include "games/skyhop/bot/skyhop_bot.h"
 
 #include <gtest/gtest.h>
 

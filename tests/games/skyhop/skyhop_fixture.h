@@ -17,8 +17,9 @@
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/ui/rect_transform.h"
-#include "framework/pano_game_base.h"
-#include "framework/static_date.h"
+#include "frame/pano_game_base.h"
+#include "frame/static_date.h"
+#include "games/skyhop/scene/skyhop_scene.h"
 #include "games/skyhop/skyhop_game_manager.h"
 #include "games/skyhop/skyhop_manager_vars.h"
 #include "games/skyhop/skyhop_object_pool.h"
@@ -26,8 +27,7 @@
 #include "games/skyhop/skyhop_player_controller.h"
 #include "games/skyhop/skyhop_sound_manager.h"
 #include "host/module.h"
-#include "scenes/scene_catalog.h"
-#include "scenes/skyhop_scene.h"
+#include "host/scene_catalog.h"
 #include "support/game_fixture.h"
 
 namespace skyhop_test {

@@ -9,8 +9,8 @@
 
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/text.h"
-#include "framework/event_center.h"
-#include "framework/pano_game_base.h"
+#include "frame/event_center.h"
+#include "frame/pano_game_base.h"
 #include "games/skyhop/skyhop_platform_spawner.h"
 #include "skyhop_fixture.h"
 

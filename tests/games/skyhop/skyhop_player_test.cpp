@@ -11,7 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/sprite_renderer.h"
-#include "framework/event_center.h"
+#include "frame/event_center.h"
 #include "skyhop_fixture.h"
 
 namespace skyhop_test {

@@ -7,7 +7,7 @@
 
 #include "engine/physics/box_collider2d.h"
 #include "engine/render/sprite_renderer.h"
-#include "framework/event_center.h"
+#include "frame/event_center.h"
 #include "skyhop_fixture.h"
 
 namespace skyhop_test {

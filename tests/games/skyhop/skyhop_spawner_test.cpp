@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/event_center.h"
+#include "frame/event_center.h"
 #include "skyhop_fixture.h"
 
 namespace skyhop_test {

@@ -6,8 +6,8 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "games/skyhop/bot/skyhop_bot.h"
 #include "games/skyhop/skyhop_platform_script.h"
-#include "host/bots/skyhop_bot.h"
 #include "skyhop_fixture.h"
 
 namespace skyhop_test {
