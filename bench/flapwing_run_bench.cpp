@@ -17,11 +17,12 @@
 #include "engine/render/view.h"
 #include "frame/static_date.h"
 #include "games/flapwing/bot/flapwing_bot.h"
+#include "games/flapwing/flapwing_game.h"
 #include "games/flapwing/flapwing_game_manager.h"
 #include "games/flapwing/scene/flapwing_scene.h"
 #include "host/bot_registry.h"
+#include "host/game_catalog.h"
 #include "host/module.h"
-#include "host/scene_catalog.h"
 #include "support/alloc_counter.h"
 #include "support/training_run.h"
 
@@ -38,9 +39,8 @@ std::unique_ptr<engine::Engine> makeEngine() {
     config.seed = 1;
     auto e = std::make_unique<engine::Engine>(config);
     engine::random().seed(1);
-    scenes::registerAllScenes(e->sceneRegistry());
-    scenes::registerFlapwingScene(e->sceneRegistry());
-    peepster::registerFlapwingBot();
+    peepster::registerAllScenes(e->sceneRegistry());
+    peepster::registerBotOf(peepster::kFlapwingGame);
     return e;
 }
 

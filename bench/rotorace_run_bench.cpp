@@ -22,14 +22,15 @@
 #include "games/rotorace/rotorace_const.h"
 #include "games/rotorace/rotorace_drones.h"
 #include "games/rotorace/rotorace_enemy.h"
+#include "games/rotorace/rotorace_game.h"
 #include "games/rotorace/rotorace_h_game_controller.h"
 #include "games/rotorace/rotorace_player_controller.h"
 #include "games/rotorace/rotorace_sound_manager.h"
 #include "games/rotorace/rotorace_ui_manager.h"
 #include "games/rotorace/scene/rotorace_scene.h"
 #include "host/bot_registry.h"
+#include "host/game_catalog.h"
 #include "host/module.h"
-#include "host/scene_catalog.h"
 #include "support/alloc_counter.h"
 #include "support/rotorace_bench.h"
 #include "support/training_run.h"
@@ -45,7 +46,7 @@ std::unique_ptr<engine::Engine> makeEngine(int width = 1280, int height = 720) {
     config.screenWidth = width;
     config.screenHeight = height;
     auto e = bench::makeBenchEngine(config);
-    peepster::registerRotorAceBot();
+    peepster::registerBotOf(peepster::kRotorAceGame);
     return e;
 }
 

@@ -14,13 +14,14 @@
 #include "engine/platform/random.h"
 #include "frame/static_date.h"
 #include "games/skyhop/bot/skyhop_bot.h"
+#include "games/skyhop/skyhop_game.h"
 #include "games/skyhop/skyhop_game_manager.h"
 #include "games/skyhop/skyhop_manager_vars.h"
 #include "games/skyhop/skyhop_object_pool.h"
 #include "games/skyhop/skyhop_sound_manager.h"
 #include "host/bot_registry.h"
+#include "host/game_catalog.h"
 #include "host/module.h"
-#include "host/scene_catalog.h"
 #include "support/alloc_counter.h"
 #include "support/training_run.h"
 
@@ -40,7 +41,7 @@ void resetState() {
 std::unique_ptr<engine::Engine> makeEngine() {
     resetState();
     auto e = bench::makeBenchEngine();
-    peepster::registerSkyhopBot();
+    peepster::registerBotOf(peepster::kSkyhopGame);
     return e;
 }
 

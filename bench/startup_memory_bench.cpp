@@ -29,6 +29,7 @@
 #include "engine/render/view.h"
 #include "engine/ui/rect_transform.h"
 #include "host/bot_registry.h"
+#include "host/game_catalog.h"
 #include "host/module.h"
 
 namespace {

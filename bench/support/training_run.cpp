@@ -10,8 +10,8 @@
 #include "engine/render/view.h"
 #include "frame/receive_local_data.h"
 #include "host/bot_registry.h"
+#include "host/game_catalog.h"
 #include "host/module.h"
-#include "host/scene_catalog.h"
 #include "support/alloc_counter.h"
 
 namespace bench {
@@ -22,7 +22,7 @@ std::unique_ptr<engine::Engine> makeBenchEngine(engine::EngineConfig config) {
     auto e = std::make_unique<engine::Engine>(config);
     e->setRenderingEnabled(false);
     engine::random().seed(1);
-    scenes::registerAllScenes(e->sceneRegistry());
+    peepster::registerAllScenes(e->sceneRegistry());
     return e;
 }
 

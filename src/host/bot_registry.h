@@ -1,8 +1,9 @@
 #pragma once
 // Autopilots for the games, by scene name. A bot is an engine::InputSource that plays its game
-// through the input layer, as a player would. Bot authors write one in their game's wing (src/games/<game>/bot/) and
-// register it from registerAllBots() (bot_catalog.cpp); the `peepster run --bot` host installs a
-// BotSwitch, which always feeds the bot of the scene that is active.
+// through the input layer, as a player would. A bot lives in its game's wing
+// (src/games/<game>/bot/) and the wing's entry names it; registerAllBots() (game_catalog.h)
+// registers them all. The `peepster run --bot` host installs a BotSwitch, which always feeds the
+// bot of the scene that is active.
 
 #include <cstdint>
 #include <functional>
@@ -30,10 +31,6 @@ void resetBots();
 /// Grows whenever bots made so far are dropped (resetBots, or a registration replaced), so that
 /// a holder of a bot can tell that it has gone.
 uint64_t botGeneration();
-
-/// Registers every bot of the build (bot_catalog.cpp), replacing what was registered under
-/// those scenes (and the bots made from it). Safe to call more than once.
-void registerAllBots();
 
 /// The input source `run --bot` installs: each frame it feeds the bot of the active scene. When
 /// the active scene changes it switches bots; a scene without a bot gets no input. It may outlive

@@ -37,6 +37,7 @@
 
 #include "engine/render/view.h"
 #include "host/bot_registry.h"
+#include "host/game_catalog.h"
 #include "host/cli_common.h"
 #include "host/line_reader.h"
 #include "host/module.h"

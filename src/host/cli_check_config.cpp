@@ -20,7 +20,7 @@
 #include "frame/stimulus_figures.h"
 #include "host/cli_common.h"
 #include "host/module.h"
-#include "host/scene_catalog.h"
+#include "host/game_catalog.h"
 
 namespace peepster {
 namespace {
@@ -146,7 +146,7 @@ int checkConfigCommand(std::string_view fileOrJson, const CheckConfigScreen& scr
 
     const ReceiveLocalData& r = *record;
     engine::SceneRegistry catalog;
-    scenes::registerAllScenes(catalog);
+    peepster::registerAllScenes(catalog);
     std::printf("record\n");
     row("SceneTime", std::to_string(r.SceneTime));
     row("SceneName", quoted(r.SceneName));

@@ -13,6 +13,7 @@
 #include "frame/receive_local_data.h"
 #include "frame/vanta_or_move.h"
 #include "host/bot_registry.h"
+#include "host/game_catalog.h"
 #include "host/cli_common.h"
 #include "host/module.h"
 

@@ -16,7 +16,7 @@
 #include "frame/training_report.h"
 #include "frame/vanta_or_move.h"
 #include "host/bot_registry.h"
-#include "host/scene_catalog.h"
+#include "host/game_catalog.h"
 #include "resources/resource_manager.h"
 #include "resources/template_library.h"
 
@@ -119,7 +119,7 @@ Module::Module(ModuleConfig config) : config_(std::move(config)) {
     // Drawing happens only into a view: the attached one each frame, or on request.
     engine_->setRenderingEnabled(false);
     if (config_.onMessage) engine_->host().setMessageSink(config_.onMessage);
-    scenes::registerAllScenes(engine_->sceneRegistry());
+    peepster::registerAllScenes(engine_->sceneRegistry());
     engine_->loadSceneAsync(VantaOrMove::kMainScene, false);
 }
 

@@ -40,6 +40,7 @@
 #include "games/skyhop/skyhop_manager_vars.h"
 #include "games/skyhop/skyhop_sound_manager.h"
 #include "host/bot_registry.h"
+#include "host/game_catalog.h"
 #include "host/scene_fixture.h"
 #include "resources/resource_manager.h"
 

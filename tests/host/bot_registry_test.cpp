@@ -1,6 +1,7 @@
 // The bots' registry, the switch that `run --bot` installs, and the start-button bot.
 
 #include "host/bot_registry.h"
+#include "host/game_catalog.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "engine/platform/random.h"
 #include "engine/ui/rect_transform.h"
 #include "frame/static_date.h"
-#include "host/scene_catalog.h"
+#include "host/game_catalog.h"
 
 namespace test_support {
 
@@ -36,10 +36,9 @@ protected:
     }
 
     /// A fresh engine (seed 7, rendering off, log off stderr) with a screen of `width` x
-    /// `height` pixels, every scene of the catalog and the game's own scene (`registerGame`);
-    /// its settings in `settingsPath`, or in memory.
-    void makeGameEngine(const std::function<void(engine::SceneRegistry&)>& registerGame,
-                        int width = 1280, int height = 720,
+    /// `height` pixels and every scene of the catalog; its settings in `settingsPath`, or in
+    /// memory.
+    void makeGameEngine(int width = 1280, int height = 720,
                         const std::filesystem::path& settingsPath = {}) {
         engine_.reset();
         resetState();
@@ -53,8 +52,7 @@ protected:
         engine_ = std::make_unique<engine::Engine>(config);
         engine_->setRenderingEnabled(false);
         engine::random().seed(7);
-        scenes::registerAllScenes(engine_->sceneRegistry());
-        registerGame(engine_->sceneRegistry());
+        peepster::registerAllScenes(engine_->sceneRegistry());
         // Long enough that the training countdown never ends a test's run.
         StaticDate::time = 100000;
     }

@@ -6,10 +6,10 @@
 #include "engine/render/loop_animation.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "frame/scenes/frame_scenes.h"
 #include "frame/scenes/game_frame.h"
 #include "frame/scenes/ui_builder.h"
 #include "frame/vanta_or_move.h"
-#include "host/scene_catalog.h"
 
 namespace scenes {
 namespace {
@@ -50,9 +50,6 @@ void buildMain(engine::Scene& scene) {
 }
 
 }  // namespace
-
-void registerMainScene(engine::SceneRegistry& registry) {
-    registry.add("Main", buildMain);
-}
-
 }  // namespace scenes
+
+const peepster::GameEntry peepster::kMainScene{"Main", scenes::buildMain, nullptr};

@@ -2,18 +2,27 @@
 // button only shrinks the panel; the countdown and the end of the run work as in any game.
 
 #include "engine/core/scene.h"
+#include "frame/bot/start_button_bot.h"
+#include "frame/scenes/frame_scenes.h"
 #include "frame/scenes/game_frame.h"
-#include "host/scene_catalog.h"
 
 namespace scenes {
+namespace {
 
-void registerRasterPreviewScene(engine::SceneRegistry& registry) {
-    registry.add("RasterPreview", [](engine::Scene& scene) {
-        GameFrameOptions options;
-        options.title = "光栅预览";
-        options.rowTitles = {"时间"};
-        buildGameFrame(scene, options);
-    });
+void buildRasterPreview(engine::Scene& scene) {
+    GameFrameOptions options;
+    options.title = "光栅预览";
+    options.rowTitles = {"时间"};
+    buildGameFrame(scene, options);
 }
 
+// No game to play: only the start button to press.
+std::unique_ptr<engine::InputSource> makeRasterPreviewBot() {
+    return std::make_unique<peepster::StartButtonBot>();
+}
+
+}  // namespace
 }  // namespace scenes
+
+const peepster::GameEntry peepster::kRasterPreviewScene{"RasterPreview", scenes::buildRasterPreview,
+                                                        scenes::makeRasterPreviewBot};

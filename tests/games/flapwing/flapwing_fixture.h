@@ -23,7 +23,7 @@
 #include "games/flapwing/flapwing_pipe.h"
 #include "games/flapwing/scene/flapwing_scene.h"
 #include "host/module.h"
-#include "host/scene_catalog.h"
+#include "host/game_catalog.h"
 #include "support/game_fixture.h"
 
 namespace bird_test {
@@ -32,7 +32,7 @@ using test_support::kStep;
 
 class FlapwingTest : public test_support::GameTest {
 protected:
-    void SetUp() override { makeGameEngine(scenes::registerFlapwingScene); }
+    void SetUp() override { makeGameEngine(); }
     void resetState() override {
         peepster::resetProcessState();
         SceneSingleton<Bird_GameManager>::ResetForTests();

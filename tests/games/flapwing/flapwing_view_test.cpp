@@ -75,7 +75,7 @@ protected:
 TEST_F(FlapwingViewTest, BirdCourseAndGroundStayInViewOnEveryScreen) {
     for (const Screen s : kScreens) {
         SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
-        makeGameEngine(scenes::registerFlapwingScene, s.w, s.h);
+        makeGameEngine(s.w, s.h);
         peepster::FlapwingBot bot;
         engine().input().setSource(&bot);
         load();
@@ -103,7 +103,7 @@ TEST_F(FlapwingViewTest, TheGroundDrawnBelowTheRoadIsTheRoadsOwnColourAcrossTheS
     // whichever background the game chose.
     constexpr int w = 540, h = 1260;
     for (uint64_t seed : {1u, 2u, 3u, 4u}) {
-        makeGameEngine(scenes::registerFlapwingScene, w, h);
+        makeGameEngine(w, h);
         engine::random().seed(seed);
         engine::BufferView target(w, h);
         engine().render().attachTarget(&target);

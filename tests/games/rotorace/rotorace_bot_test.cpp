@@ -3,6 +3,8 @@
 // levels in some of its games; with the upgrades a new player starts with, it wins the first two
 // levels in some of its games (the game is fair to a beginner).
 
+#include "games/rotorace/rotorace_game.h"
+#include "host/game_catalog.h"
 #include "games/rotorace/bot/rotorace_bot.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +59,7 @@ protected:
     /// and the game is played to its end (or for 240 s).
     Outcome playLevel(int level, uint64_t seed, peepster::RotorAceBot& bot,
                       Upgrades upgrades = kTop) {
-        makeGameEngine(scenes::registerRotorAceScene);
+        makeGameEngine();
         engine::random().seed(seed);
         engine::SettingsStore& s = engine().settings();
         s.setInt(Helicopter_Const::ARMOR_LEVEL, upgrades.armor);
@@ -101,8 +103,8 @@ TEST_F(RotorAceBotTest, WinsEveryLevelWithTopUpgradesAndTheFirstTwoWithStartingO
 }
 
 TEST_F(RotorAceBotTest, IsTheRegisteredBotOfTheScene) {
-    makeGameEngine(scenes::registerRotorAceScene);
-    peepster::registerRotorAceBot();
+    makeGameEngine();
+    peepster::registerBotOf(peepster::kRotorAceGame);
     EXPECT_NE(dynamic_cast<peepster::RotorAceBot*>(peepster::botForScene("RotorAce")), nullptr);
 }
 

@@ -41,7 +41,7 @@ protected:
     void resetState() override { rotorace_test::resetState(); }
 
     void makeEngine(int width, int height, const std::filesystem::path& settingsPath = {}) {
-        makeGameEngine(scenes::registerRotorAceScene, width, height, settingsPath);
+        makeGameEngine(width, height, settingsPath);
     }
     void stepSeconds(double seconds) { step(static_cast<int>(seconds / kStep + 0.5)); }
 

@@ -1,6 +1,8 @@
 // The bot: plays through the input layer, presses start whenever the start panel waits, and
 // leaves the panel alone when the game restarts by itself.
 
+#include "games/skyhop/skyhop_game.h"
+#include "host/game_catalog.h"
 #include "games/skyhop/bot/skyhop_bot.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +77,7 @@ TEST_F(SkyhopBotTest, EveryGameEndsInAReloadThatTheBotOrThePanelStarts) {
 }
 
 TEST_F(SkyhopBotTest, IsTheRegisteredBotOfTheScene) {
-    peepster::registerSkyhopBot();
+    peepster::registerBotOf(peepster::kSkyhopGame);
     EXPECT_NE(dynamic_cast<peepster::SkyhopBot*>(peepster::botForScene("Skyhop")), nullptr);
 }
 

@@ -27,7 +27,7 @@
 #include "games/skyhop/skyhop_player_controller.h"
 #include "games/skyhop/skyhop_sound_manager.h"
 #include "host/module.h"
-#include "host/scene_catalog.h"
+#include "host/game_catalog.h"
 #include "support/game_fixture.h"
 
 namespace skyhop_test {
@@ -50,7 +50,7 @@ protected:
 
     /// A fresh engine with a screen of `width` x `height` pixels.
     void makeEngine(int width, int height) {
-        makeGameEngine(scenes::registerSkyhopScene, width, height);
+        makeGameEngine(width, height);
     }
 
     void stepSeconds(double seconds) { step(static_cast<int>(seconds / kStep + 0.5)); }

@@ -13,7 +13,6 @@
 #include "frame/pano_game_base.h"
 #include "games/flapwing/flapwing_game_manager.h"
 #include "games/flapwing/flapwing_pipe.h"
-#include "host/bot_registry.h"
 
 namespace peepster {
 namespace {
@@ -157,10 +156,5 @@ void FlapwingBot::feed(engine::Engine& engine, engine::Input& input) {
     }
 }
 
-void registerFlapwingBot() {
-    registerBot("Flapwing", [] {
-        return std::make_unique<FlapwingBot>(std::vector<int>{8, 25, 12});
-    });
-}
 
 }  // namespace peepster

@@ -65,9 +65,5 @@ private:
     int games_ = 0;
 };
 
-/// Registers the bot of "Flapwing": a FlapwingBot that gives up after 8, 25 and 12 points in
-/// turn, so that runs show restarts (a restart drops the HUD's part-second, so few of them keep
-/// a run's end close to its configured time).
-void registerFlapwingBot();
 
 }  // namespace peepster

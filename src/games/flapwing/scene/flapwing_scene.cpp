@@ -237,6 +237,8 @@ engine::GameObject& buildBird(engine::Scene& scene, const Art& art,
     return bird;
 }
 
+}  // namespace
+
 void buildFlapwing(engine::Scene& scene) {
     GameFrameOptions options;
     options.title = "飞翔小鸟";
@@ -308,12 +310,6 @@ void buildFlapwing(engine::Scene& scene) {
     for (size_t i = 0; i < art.backgrounds.size(); ++i)
         if (art.backgrounds[i])
             ground.looks.push_back({art.backgrounds[i]->texture, colourOf(kGroundColours[i])});
-}
-
-}  // namespace
-
-void registerFlapwingScene(engine::SceneRegistry& registry) {
-    registry.add("Flapwing", buildFlapwing);
 }
 
 }  // namespace scenes

@@ -3,13 +3,13 @@
 // game manager.
 
 namespace engine {
-class SceneRegistry;
+class Scene;
 }
 
 namespace scenes {
 
-/// Registers the scene "Flapwing".
-void registerFlapwingScene(engine::SceneRegistry& registry);
+/// The builder of "Flapwing": builds the scene into `scene` (which is being built).
+void buildFlapwing(engine::Scene& scene);
 
 /// The course as laid out (world units), for the bot, tests and benchmarks.
 namespace flapwing {

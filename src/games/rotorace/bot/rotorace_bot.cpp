@@ -15,7 +15,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "games/rotorace/rotorace_h_game_controller.h"
-#include "host/bot_registry.h"
 
 namespace peepster {
 namespace {
@@ -374,8 +373,5 @@ void RotorAceBot::feed(engine::Engine& engine, engine::Input& input) {
     setHold(input, p.y + carry < targetY_, at);
 }
 
-void registerRotorAceBot() {
-    registerBot("RotorAce", [] { return std::make_unique<RotorAceBot>(); });
-}
 
 }  // namespace peepster

@@ -122,7 +122,5 @@ private:
     int lost_ = 0;
 };
 
-/// Registers RotorAceBot as the bot of "RotorAce".
-void registerRotorAceBot();
 
 }  // namespace peepster

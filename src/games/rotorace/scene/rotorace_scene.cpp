@@ -460,8 +460,5 @@ void resetRotorAceSingletons() {
     Helicopter_PlayerController::ResetForTests();
 }
 
-void registerRotorAceScene(engine::SceneRegistry& registry) {
-    registry.add("RotorAce", buildRotorAceScene);
-}
 
 }  // namespace scenes

@@ -10,7 +10,6 @@
 namespace engine {
 class GameObject;
 class Scene;
-class SceneRegistry;
 class Transform;
 class SpriteRenderer;
 struct Sprite;
@@ -23,9 +22,7 @@ class Helicopter_PlayerController;
 
 namespace scenes {
 
-/// Registers the scene "RotorAce".
-void registerRotorAceScene(engine::SceneRegistry& registry);
-/// The builder registered under "RotorAce": builds the scene into `scene` (which is being built).
+/// The builder of "RotorAce": builds the scene into `scene` (which is being built).
 /// Tests and benchmarks build variants on it.
 void buildRotorAceScene(engine::Scene& scene);
 /// Empties the helicopter game's process-wide singleton slots (controller, UI and sound managers,

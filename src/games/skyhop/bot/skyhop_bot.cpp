@@ -11,7 +11,6 @@
 #include "engine/platform/log.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "host/bot_registry.h"
 
 namespace peepster {
 namespace {
@@ -241,8 +240,5 @@ void SkyhopBot::feed(engine::Engine& engine, engine::Input& input) {
     ++hops_;
 }
 
-void registerSkyhopBot() {
-    registerBot("Skyhop", [] { return std::make_unique<SkyhopBot>(); });
-}
 
 }  // namespace peepster

@@ -116,7 +116,5 @@ private:
     int games_ = 0;
 };
 
-/// Registers SkyhopBot as the bot of "Skyhop".
-void registerSkyhopBot();
 
 }  // namespace peepster

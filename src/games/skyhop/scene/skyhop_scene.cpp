@@ -335,8 +335,5 @@ void buildSkyhopScene(engine::Scene& scene) {
     cameraObject.addComponent<Skyhop_CameraFollow>();
 }
 
-void registerSkyhopScene(engine::SceneRegistry& registry) {
-    registry.add("Skyhop", buildSkyhopScene);
-}
 
 }  // namespace scenes

@@ -6,14 +6,11 @@
 
 namespace engine {
 class Scene;
-class SceneRegistry;
 }  // namespace engine
 
 namespace scenes {
 
-/// Registers the scene "Skyhop".
-void registerSkyhopScene(engine::SceneRegistry& registry);
-/// The builder registered under "Skyhop": builds the scene into `scene` (which is being built).
+/// The builder of "Skyhop": builds the scene into `scene` (which is being built).
 /// Tests and benchmarks build variants on it.
 void buildSkyhopScene(engine::Scene& scene);
 

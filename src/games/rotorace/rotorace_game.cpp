@@ -1,0 +1,17 @@
+#include "games/rotorace/rotorace_game.h"
+
+#include "games/rotorace/bot/rotorace_bot.h"
+#include "games/rotorace/scene/rotorace_scene.h"
+
+namespace peepster {
+namespace {
+
+std::unique_ptr<engine::InputSource> makeBot() {
+    return std::make_unique<RotorAceBot>();
+}
+
+}  // namespace
+
+const GameEntry kRotorAceGame{"RotorAce", scenes::buildRotorAceScene, makeBot};
+
+}  // namespace peepster

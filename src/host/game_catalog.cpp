@@ -1,0 +1,42 @@
+#include "host/game_catalog.h"
+
+#include <array>
+
+#include "engine/core/scene.h"
+#include "engine/render/sorting_layers.h"
+#include "frame/scenes/frame_scenes.h"
+#include "games/flapwing/flapwing_game.h"
+#include "games/rotorace/rotorace_game.h"
+#include "games/skyhop/skyhop_game.h"
+#include "host/bot_registry.h"
+
+namespace peepster {
+namespace {
+
+// Pointers, not copies: the entries are constants of their wings, initialised before main.
+const std::array<const GameEntry*, 5> kCatalog{
+    &kMainScene, &kRasterPreviewScene, &kFlapwingGame, &kSkyhopGame, &kRotorAceGame,
+};
+
+}  // namespace
+
+std::span<const GameEntry* const> gameCatalog() {
+    return kCatalog;
+}
+
+void registerAllScenes(engine::SceneRegistry& registry) {
+    // Back to front; world sprites pick theirs by name.
+    engine::SortingLayers::define(
+        {"Default", "Background", "Platform", "PickUp", "Player", "Effects", "Foreground"});
+    for (const GameEntry* entry : kCatalog) registry.add(std::string(entry->scene), entry->build);
+}
+
+void registerBotOf(const GameEntry& entry) {
+    if (entry.makeBot) registerBot(std::string(entry.scene), entry.makeBot);
+}
+
+void registerAllBots() {
+    for (const GameEntry* entry : kCatalog) registerBotOf(*entry);
+}
+
+}  // namespace peepster

@@ -1,0 +1,29 @@
+#pragma once
+// Every scene of the build, one entry a wing: the scenes the module can load by name and the
+// bots that play them.
+
+#include <span>
+
+#include "frame/game_entry.h"
+
+namespace engine {
+class SceneRegistry;
+}
+
+namespace peepster {
+
+/// The frame's scenes and every game, in the order they were added.
+std::span<const GameEntry* const> gameCatalog();
+
+/// Defines the module's sorting layers and registers every scene of the catalog. Call once per
+/// engine, before the first scene load.
+void registerAllScenes(engine::SceneRegistry& registry);
+
+/// Registers the bot of every entry that has one (bot_registry.h), replacing what was registered
+/// under those scenes (and the bots made from it). Safe to call more than once.
+void registerAllBots();
+
+/// Registers `entry`'s bot alone (tests and benchmarks that play one game).
+void registerBotOf(const GameEntry& entry);
+
+}  // namespace peepster
