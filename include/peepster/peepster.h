@@ -82,7 +82,10 @@ void peepster_destroy(peepster_module* module);
 /// "GameRoot", which receives "ReceiveGameConfigMessage" with the JSON training configuration).
 /// Safe from any thread; the call is queued and delivered at the next frame, in arrival order.
 /// Calls made before the first scene is up are kept and delivered once it is. `arg` NULL is "".
-/// Returns 0, or -1 for a NULL module or method.
+/// Returns 0, or -1 for a NULL module or method, a call longer than 1 MiB (1,048,576 bytes:
+/// object, method and arg together) or when the calls queued since the last frame already hold
+/// 64 MiB (each refusal is logged). A configuration nested deeper than 64 arrays or objects is
+/// refused when it is delivered, with a log line, as any text that does not parse.
 int peepster_host_call(peepster_module* module, const char* object, const char* method,
                        const char* arg);
 

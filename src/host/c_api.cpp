@@ -107,8 +107,8 @@ int peepster_host_call(peepster_module* module, const char* object, const char* 
     return guarded(
         "host call",
         [&] {
-            module->module->hostCall(object ? object : "", method, arg ? arg : "");
-            return 0;
+            return module->module->hostCall(object ? object : "", method, arg ? arg : "") ? 0
+                                                                                          : -1;
         },
         -1);
 }

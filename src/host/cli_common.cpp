@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/json_limits.h"
 #include "engine/platform/log.h"
 #include "engine/render/view.h"
 #include "frame/static_date.h"
@@ -20,9 +21,17 @@ std::optional<std::string> readConfigArgument(std::string_view fileOrJson, std::
         if (error) *error = "cannot read configuration file '" + std::string(fileOrJson) + "'";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    // Read no further than the limit: a configuration is a few hundred bytes.
+    std::string text(engine::kMaxJsonMessage + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > engine::kMaxJsonMessage) {
+        if (error)
+            *error = "configuration file '" + std::string(fileOrJson) + "' is longer than " +
+                     std::to_string(engine::kMaxJsonMessage) + " bytes";
+        return std::nullopt;
+    }
+    return text;
 }
 
 std::string escapeLine(std::string_view message) {

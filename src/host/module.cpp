@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/singleton.h"
+#include "engine/platform/json_limits.h"
 #include "engine/platform/log.h"
 #include "engine/render/render_system.h"
 #include "engine/render/view.h"
@@ -136,9 +137,20 @@ Module::~Module() {
     moduleAlive = false;
 }
 
-void Module::hostCall(std::string_view object, std::string_view method, std::string_view arg) {
-    engine_->host().post({std::string(object.empty() ? kHostObject : object), std::string(method),
-                          std::string(arg)});
+bool Module::hostCall(std::string_view object, std::string_view method, std::string_view arg) {
+    const size_t bytes = object.size() + method.size() + arg.size();
+    if (bytes > engine::kMaxJsonMessage) {
+        engine::log("peepster: host call refused: " + std::to_string(bytes) +
+                    " bytes, longer than " + std::to_string(engine::kMaxJsonMessage));
+        return false;
+    }
+    if (!engine_->host().post({std::string(object.empty() ? kHostObject : object),
+                               std::string(method), std::string(arg)})) {
+        engine::log("peepster: host call refused: the calls queued since the last frame hold " +
+                    std::to_string(engine::HostBridge::kMaxQueuedBytes) + " bytes");
+        return false;
+    }
+    return true;
 }
 
 void Module::step(double seconds) {

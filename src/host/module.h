@@ -62,7 +62,9 @@ public:
     engine::Engine& engine() { return *engine_; }
 
     /// Queues a host call for the next frame (any thread). An empty object means "GameRoot".
-    void hostCall(std::string_view object, std::string_view method, std::string_view arg);
+    /// False, with a log line, for a call over engine::kMaxJsonMessage bytes (object, method and
+    /// argument together) or when the calls queued since the last frame fill the bridge.
+    bool hostCall(std::string_view object, std::string_view method, std::string_view arg);
     /// Queues the training configuration: "GameRoot"."ReceiveGameConfigMessage"(json).
     void sendConfig(std::string_view json) { hostCall(kHostObject, kConfigMethod, json); }
 
