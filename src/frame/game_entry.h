@@ -10,6 +10,7 @@
 namespace engine {
 class InputSource;
 class Scene;
+class SettingsStore;
 }  // namespace engine
 
 namespace peepster {
@@ -22,6 +23,10 @@ struct GameEntry {
     /// Makes a fresh autopilot that plays the scene through the input layer; null when the
     /// scene has no bot.
     std::unique_ptr<engine::InputSource> (*makeBot)() = nullptr;
+    /// Tells the settings store how to merge the game's persistent keys when another process
+    /// saved the same file meanwhile (engine::MergeRule); null when the game keeps none that
+    /// need more than "last writer wins".
+    void (*settingsRules)(engine::SettingsStore& settings) = nullptr;
 };
 
 }  // namespace peepster

@@ -31,6 +31,11 @@ void registerAllScenes(engine::SceneRegistry& registry) {
     for (const GameEntry* entry : kCatalog) registry.add(std::string(entry->scene), entry->build);
 }
 
+void registerAllSettingsRules(engine::SettingsStore& settings) {
+    for (const GameEntry* entry : kCatalog)
+        if (entry->settingsRules) entry->settingsRules(settings);
+}
+
 void registerBotOf(const GameEntry& entry) {
     if (entry.makeBot) registerBot(std::string(entry.scene), entry.makeBot);
 }

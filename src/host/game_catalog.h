@@ -8,6 +8,7 @@
 
 namespace engine {
 class SceneRegistry;
+class SettingsStore;
 }
 
 namespace peepster {
@@ -18,6 +19,9 @@ std::span<const GameEntry* const> gameCatalog();
 /// Defines the module's sorting layers and registers every scene of the catalog. Call once per
 /// engine, before the first scene load.
 void registerAllScenes(engine::SceneRegistry& registry);
+
+/// Gives `settings` every entry's merge rules (GameEntry::settingsRules). Once per engine.
+void registerAllSettingsRules(engine::SettingsStore& settings);
 
 /// Registers the bot of every entry that has one (bot_registry.h), replacing what was registered
 /// under those scenes (and the bots made from it). Safe to call more than once.

@@ -121,6 +121,7 @@ Module::Module(ModuleConfig config) : config_(std::move(config)) {
     engine_->setRenderingEnabled(false);
     if (config_.onMessage) engine_->host().setMessageSink(config_.onMessage);
     peepster::registerAllScenes(engine_->sceneRegistry());
+    peepster::registerAllSettingsRules(engine_->settings());
     engine_->loadSceneAsync(VantaOrMove::kMainScene, false);
 }
 

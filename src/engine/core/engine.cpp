@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/audio/audio_system.h"
@@ -54,6 +55,7 @@ void Engine::setScreen(int width, int height, bool fullScreen) {
 
 void Engine::step(double elapsedSeconds) {
     ++frameCount_;
+    if (elapsedSeconds > 0.0 && std::isfinite(elapsedSeconds)) realTime_ += elapsedSeconds;
     double scaled = std::max(0.0, elapsedSeconds) * timeScale_;
     deltaTime_ = static_cast<float>(std::min(scaled, static_cast<double>(kMaxFrameTime)));
     time_ += deltaTime_;
@@ -101,7 +103,8 @@ void Engine::step(double elapsedSeconds) {
             activate(load);
         }
     }
-    if (!config_.settingsPath.empty() && settings_->dirty()) settings_->flush();
+    // A save that fails waits before it is tried again (the store's back-off, in real time).
+    if (!config_.settingsPath.empty() && settings_->dirty()) settings_->flushWhenDue(realTime_);
 }
 
 void Engine::rebuildLiveList() {
