@@ -105,12 +105,15 @@ void peepster_key_down(peepster_module* module, int digit);
 int peepster_step(peepster_module* module, double seconds);
 
 /// Draws the current frame into the host's buffer: `height` rows of `pitch` bytes (0 means
-/// width * 4), each pixel four bytes R, G, B, A. When the buffer's size differs from the view
-/// size, the view takes the buffer's size. Returns 0, or -1 for bad arguments: a NULL buffer,
-/// a size below 1, a pitch below width * 4, or a buffer of 2 GiB or more (pitch * height).
+/// width * 4; any pitch of at least width * 4 works, a multiple of 4 on a 4-byte aligned buffer
+/// saves a copy), each pixel four bytes R, G, B, A. When the buffer's size differs from the
+/// view size, the view takes the buffer's size. Returns 0, or -1 for bad arguments: a NULL
+/// buffer, a size below 1, a side over 8192, a pitch below width * 4, or a buffer of 2 GiB or
+/// more (pitch * height).
 int peepster_render(peepster_module* module, uint8_t* rgba, int width, int height, int pitch);
 
-/// The view changed size (pixels) or went in or out of full screen. Sizes below 1 become 1.
+/// The view changed size (pixels) or went in or out of full screen. Sizes below 1 become 1,
+/// sizes over 8192 (the largest view side) become 8192.
 void peepster_set_screen(peepster_module* module, int width, int height, int full_screen);
 
 /// Writes the name of the active scene ("" before the first one is up) into `buf` of `len`

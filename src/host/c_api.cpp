@@ -113,20 +113,32 @@ int peepster_host_call(peepster_module* module, const char* object, const char* 
         -1);
 }
 
+// Queuing input allocates: even that must not throw into the host.
 void peepster_pointer_down(peepster_module* module, float x, float y) {
-    if (module) module->module->engine().input().queuePointerDown(toEngine(module, x, y));
+    if (!module) return;
+    guarded(
+        "pointer", [&] { return module->module->engine().input().queuePointerDown(toEngine(module, x, y)), 0; },
+        0);
 }
 
 void peepster_pointer_up(peepster_module* module, float x, float y) {
-    if (module) module->module->engine().input().queuePointerUp(toEngine(module, x, y));
+    if (!module) return;
+    guarded(
+        "pointer", [&] { return module->module->engine().input().queuePointerUp(toEngine(module, x, y)), 0; },
+        0);
 }
 
 void peepster_pointer_move(peepster_module* module, float x, float y) {
-    if (module) module->module->engine().input().queuePointerMove(toEngine(module, x, y));
+    if (!module) return;
+    guarded(
+        "pointer", [&] { return module->module->engine().input().queuePointerMove(toEngine(module, x, y)), 0; },
+        0);
 }
 
 void peepster_key_down(peepster_module* module, int digit) {
-    if (module && digit >= 0 && digit <= 9) module->module->engine().input().queueKeyDown(digit);
+    if (!module || digit < 0 || digit > 9) return;
+    guarded(
+        "key", [&] { return module->module->engine().input().queueKeyDown(digit), 0; }, 0);
 }
 
 int peepster_step(peepster_module* module, double seconds) {
@@ -148,12 +160,16 @@ int peepster_render(peepster_module* module, uint8_t* rgba, int width, int heigh
 }
 
 void peepster_set_screen(peepster_module* module, int width, int height, int full_screen) {
-    if (module) module->module->setScreen(width, height, full_screen != 0);
+    if (!module) return;
+    guarded(
+        "set screen", [&] { return module->module->setScreen(width, height, full_screen != 0), 0; },
+        0);
 }
 
 int peepster_active_scene(peepster_module* module, char* buf, size_t len) {
     if (!module) return -1;
-    return copyOut(module->module->activeScene(), buf, len);
+    return guarded(
+        "active scene", [&] { return copyOut(module->module->activeScene(), buf, len); }, -1);
 }
 
 int peepster_report(peepster_module* module, char* buf, size_t len) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/json_limits.h"
 #include "engine/platform/log.h"
 #include "engine/render/view.h"
@@ -62,19 +63,10 @@ std::string statusLine(double simulatedSeconds, std::string_view scene) {
 }
 
 bool writeReportFile(const std::filesystem::path& file, const std::string& json) {
-    std::filesystem::path temporary = file;
-    temporary += ".partial";
-    bool ok = false;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        ok =
-            out && out.write(json.data(), static_cast<std::streamsize>(json.size())) && out.flush();
-    }
-    std::error_code ec;
-    if (ok) std::filesystem::rename(temporary, file, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(temporary, ec);
-        std::fprintf(stderr, "peepster: cannot write the report '%s'\n", file.string().c_str());
+    std::string why;
+    if (!engine::writeFileAtomically(file, json, {}, &why)) {
+        std::fprintf(stderr, "peepster: cannot write the report '%s': %s\n", file.string().c_str(),
+                     why.c_str());
         return false;
     }
     return true;

@@ -1,7 +1,9 @@
 #include "host/module.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 
@@ -103,8 +105,8 @@ Module::Module(ModuleConfig config) : config_(std::move(config)) {
     engine::EngineConfig ec;
     if (!config_.assetRoot.empty()) ec.assetRoot = config_.assetRoot;
     ec.settingsPath = config_.settingsPath;
-    ec.screenWidth = config_.width;
-    ec.screenHeight = config_.height;
+    ec.screenWidth = std::clamp(config_.width, 1, kMaxScreenSide);
+    ec.screenHeight = std::clamp(config_.height, 1, kMaxScreenSide);
     ec.fullScreen = config_.fullScreen;
     ec.seed = config_.seed;
     ec.silentAudio = !config_.audio;
@@ -161,7 +163,9 @@ void Module::step(double seconds) {
 }
 
 void Module::setScreen(int width, int height, bool fullScreen) {
-    engine_->setScreen(width, height, fullScreen);
+    // Every scene lays itself out for the screen; a bounded side bounds that work.
+    engine_->setScreen(std::clamp(width, 1, kMaxScreenSide), std::clamp(height, 1, kMaxScreenSide),
+                       fullScreen);
     viewHeight_ = engine_->screenHeight();
 }
 
@@ -190,14 +194,32 @@ bool Module::renderInto(uint8_t* rgba, int width, int height, int pitch) {
     if (pitch == 0) pitch = static_cast<int>(rowBytes);
     if (pitch < rowBytes) return false;
     if (int64_t{pitch} * height > INT_MAX) return false;
-    if (!hostBuffer_ || hostPixels_ != rgba || hostPitch_ != pitch ||
+    if (width > kMaxScreenSide || height > kMaxScreenSide) {
+        engine::log("peepster: render refused: " + std::to_string(width) + "x" +
+                    std::to_string(height) + " is beyond the largest view side, " +
+                    std::to_string(kMaxScreenSide));
+        return false;
+    }
+    // The renderer draws whole aligned pixels: a buffer whose rows it cannot address that way
+    // (an odd pitch, an unaligned start) gets a copy of a frame drawn into one of its own.
+    const bool direct = pitch % 4 == 0 && reinterpret_cast<uintptr_t>(rgba) % 4 == 0;
+    uint8_t* into = direct ? rgba : nullptr;
+    const int intoPitch = direct ? pitch : static_cast<int>(rowBytes);
+    if (!hostBuffer_ || hostPixels_ != into || hostPitch_ != intoPitch ||
         hostBuffer_->width() != width || hostBuffer_->height() != height) {
         hostBuffer_.reset();
-        hostBuffer_ = std::make_unique<engine::BufferView>(width, height, rgba, pitch);
-        hostPixels_ = rgba;
-        hostPitch_ = pitch;
+        hostBuffer_ = std::make_unique<engine::BufferView>(width, height, into, intoPitch);
+        hostPixels_ = into;
+        hostPitch_ = intoPitch;
     }
     renderTo(*hostBuffer_);
+    if (!direct) {
+        const uint8_t* from = hostBuffer_->pixels();
+        for (int y = 0; y < height; ++y)
+            std::memcpy(rgba + static_cast<size_t>(y) * static_cast<size_t>(pitch),
+                        from + static_cast<size_t>(y) * static_cast<size_t>(hostBuffer_->pitch()),
+                        static_cast<size_t>(rowBytes));
+    }
     return true;
 }
 

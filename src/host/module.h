@@ -40,6 +40,11 @@ struct ModuleConfig {
     std::function<void(std::string_view line)> onLog;
 };
 
+/// The longest side of the view, in pixels: a larger screen size is taken as this much, and a
+/// host buffer with a longer side is refused. It bounds the layout work of every scene (a
+/// scene's backdrop and stands grow with the view's width over its height).
+inline constexpr int kMaxScreenSide = 8192;
+
 /// The scene object that receives the host's calls unless a call names another.
 inline constexpr std::string_view kHostObject = "GameRoot";
 /// The host's entry for a training configuration.
@@ -75,8 +80,9 @@ public:
     /// Draws the current frame into `target` now (its size becomes the screen size if it
     /// differs), leaving the attached view as it was.
     void renderTo(engine::RenderTarget& target);
-    /// Draws into a host RGBA buffer (`pitch` 0: width * 4). False for bad arguments, a row
-    /// shorter than width * 4 bytes, or a buffer of 2 GiB or more (pitch * height).
+    /// Draws into a host RGBA buffer (`pitch` 0: width * 4; any pitch of at least that works).
+    /// False for bad arguments, a row shorter than width * 4 bytes, a side over kMaxScreenSide,
+    /// or a buffer of 2 GiB or more (pitch * height).
     bool renderInto(uint8_t* rgba, int width, int height, int pitch);
 
     /// The training report of the current (or last) run as JSON (see TrainingReport).
