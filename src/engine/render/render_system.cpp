@@ -54,14 +54,31 @@ const SpritePtr& RenderSystem::defaultParticleSprite() {
 // --- registration -----------------------------------------------------------------------------
 
 void RenderSystem::add(std::vector<Entry>& list, Component& c) {
+    slots_[&c] = list.size();
     list.push_back({&c, nextOrder_++});
     orderDirty_ = true;
 }
 
 void RenderSystem::remove(std::vector<Entry>& list, Component& c) {
-    auto it =
-        std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.component == &c; });
-    if (it != list.end()) list.erase(it);
+    auto slot = slots_.find(&c);
+    if (slot == slots_.end() || slot->second >= list.size() || list[slot->second].component != &c)
+        return;
+    const size_t at = slot->second;
+    slots_.erase(slot);
+    if (&list == &cameras_) {
+        // The cameras stay in scene order (the main camera is the first tagged one): the few
+        // behind it move up.
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+        for (size_t i = at; i < list.size(); ++i) slots_[list[i].component] = i;
+        return;
+    }
+    // Drawables are sorted when drawn, so the last one takes the gap: a scene of many sprites
+    // unloads in time linear in them.
+    if (at + 1 != list.size()) {
+        list[at] = list.back();
+        slots_[list[at].component] = at;
+    }
+    list.pop_back();
 }
 
 void RenderSystem::addSpriteRenderer(SpriteRenderer& r) {
@@ -123,6 +140,7 @@ void RenderSystem::refreshSceneOrder() {
     nextOrder_ = counter + 1;
     std::sort(cameras_.begin(), cameras_.end(),
               [](const Entry& a, const Entry& b) { return a.sceneOrder < b.sceneOrder; });
+    for (size_t i = 0; i < cameras_.size(); ++i) slots_[cameras_[i].component] = i;
 }
 
 Camera* RenderSystem::mainCamera() {

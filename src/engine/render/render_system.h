@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/native_runtime.h"
@@ -112,6 +113,8 @@ private:
     std::vector<Entry> particles_;
     std::vector<Entry> cameras_;
     std::vector<Entry> canvases_;
+    // Where each registered component stands in its list, so that removing one is cheap.
+    std::unordered_map<const Component*, size_t> slots_;
     uint64_t frames_ = 0;
     std::vector<Scene*> lastScenes_;     // the scenes loaded when the order was last worked out
     std::vector<Scene*> scenesScratch_;  // the scenes loaded now (storage kept between frames)
