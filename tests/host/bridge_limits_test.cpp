@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,9 +105,29 @@ TEST(BridgeLimits, AHeldClockStopsReadingAhead) {
 TEST(BridgeLimits, AClosedStdoutEndsTheRunWithTheReportWritten) {
     const std::string report = ::testing::TempDir() + "peepster_closed_stdout_" +
                                std::to_string(::getpid()) + ".json";
-    const auto child =
-        test_support::startPeepster({"bridge", "--headless", "--seconds", "0", "--report", report});
-    ASSERT_TRUE(child);
+    // Started here rather than by startPeepster: the child must meet SIGPIPE with its default
+    // action, as it would under a host, not ignored as the test process has it.
+    int pin[2], perr[2], pout[2];
+    ASSERT_EQ(pipe(pin) | pipe(perr) | pipe(pout), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(SIGPIPE, SIG_DFL);
+        dup2(pin[0], 0);
+        dup2(pout[1], 1);
+        dup2(perr[1], 2);
+        for (int fd : {pin[0], pin[1], pout[0], pout[1], perr[0], perr[1]}) close(fd);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        execl(test_support::peepsterPath(), "peepster", "bridge", "--headless", "--seconds", "0",
+              "--settings", "", "--report", report.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pin[0]);
+    close(pout[1]);
+    close(perr[1]);
+    const test_support::Child c{pid, pin[1], pout[0], perr[0]};
+    const auto* child = &c;
     close(child->out);
     const std::string input = configCall() + R"({"advance":1})" "\n" R"({"advance":5})" "\n";
     ASSERT_EQ(write(child->in, input.data(), input.size()), static_cast<ssize_t>(input.size()));
