@@ -96,7 +96,14 @@ std::unique_ptr<Module> Module::create(ModuleConfig config) {
     }
 }
 
-Module::Module(ModuleConfig config) : config_(std::move(config)) {
+namespace {
+constexpr size_t kTeardownReserve = size_t{4} << 20;
+}  // namespace
+
+Module::Module(ModuleConfig config)
+    : config_(std::move(config)), teardownReserve_(new char[kTeardownReserve]) {
+    // Touched, so that the pages are really there to give back.
+    std::memset(teardownReserve_.get(), 0, kTeardownReserve);
     resetProcessState();
     engine::Log::setStderr(config_.logToStderr);
     engine::Log::setHostSink(config_.onLog ? engine::Log::Sink(config_.onLog)
@@ -128,6 +135,7 @@ Module::Module(ModuleConfig config) : config_(std::move(config)) {
 }
 
 Module::~Module() {
+    teardownReserve_.reset();
     engine_->input().setSource(nullptr);
     engine_->render().attachTarget(nullptr);
     // The caches hold pictures and clips of this engine: let them go while it still runs.

@@ -99,6 +99,10 @@ private:
     explicit Module(ModuleConfig config);
 
     ModuleConfig config_;
+    // Memory put by at creation and given back first thing at destruction: taking a scene
+    // apart allocates a little (handles, log lines), and a destructor cannot fail, so a module
+    // whose last step ran out of memory (the failure caught) must still find some.
+    std::unique_ptr<char[]> teardownReserve_;
     std::unique_ptr<engine::Engine> engine_;
     engine::RenderTarget* view_ = nullptr;
     std::atomic<int> viewHeight_{0};
