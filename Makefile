@@ -19,11 +19,12 @@ build-asan: setup
 run: build
 	@./scripts/run.sh
 
-# Every test in the normal build, then the same under the sanitizers, then the fuzzer.
+# Every test in the normal build, then the same under the sanitizers, then the two fuzzers.
 test: build build-asan
 	@ctest --preset default -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
 	@./scripts/fuzz.sh 60
+	@./scripts/abi_fuzz.sh 60
 
 bench: build
 	@./scripts/bench.sh

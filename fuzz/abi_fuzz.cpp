@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -52,6 +53,11 @@ void onMessage(void* user, const char* message, size_t length) {
 void onLog(void* user, const char* line, size_t length) {
     if (std::strlen(line) != length) std::abort();
     ++static_cast<Counts*>(user)->logs;
+}
+
+int clampToInt(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
 }
 
 [[noreturn]] void broken(const char* what) {
@@ -335,10 +341,10 @@ private:
             case 0:
                 break;
             case 1:
-                pitch = w * 4 + below(13);  // odd pitches too
+                pitch = clampToInt(4LL * w + below(13));  // odd pitches too
                 break;
             case 2:
-                pitch = w * 4 - 1 - below(3);
+                pitch = clampToInt(4LL * w - 1 - below(3));
                 break;
             default:
                 pitch = below(5000);
