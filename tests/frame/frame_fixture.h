@@ -20,6 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "frame/background_running.h"
+#include "frame/game_entry.h"
 #include "frame/pano_game_base.h"
 #include "frame/static_date.h"
 #include "frame/tip_perfab_manager.h"
@@ -156,12 +157,13 @@ inline void buildMain(engine::Scene& scene) {
 }
 
 /// A game scene with the shared frame's raster background and HUD (rows "时间", "分数").
-inline void buildGame(engine::Scene& scene) {
+inline void buildGame(engine::Scene& scene, const SceneConfig& config) {
     engine::GameObject& back = makeCanvas(scene, "Background");
     engine::GameObject& ground = uiChild(back, "BackgroundRunning");
     ground.addComponent<engine::Image>().type = engine::Image::Type::Tiled;
     uiChild(ground, "Spiral").addComponent<engine::Image>();
-    ground.addComponent<BackgroundRunning>();
+    auto& raster = ground.addComponent<BackgroundRunning>();
+    if (config) raster.TakeConfig(*config);
     engine::GameObject& canvas = makeCanvas(scene);
     makeHud(canvas);
 }
@@ -169,8 +171,8 @@ inline void buildGame(engine::Scene& scene) {
 /// Registers "Main", "Flapwing" and "Skyhop" (both game scenes are the same fixture).
 inline void registerScenes(engine::Engine& e) {
     e.sceneRegistry().add("Main", buildMain);
-    e.sceneRegistry().add("Flapwing", buildGame);
-    e.sceneRegistry().add("Skyhop", buildGame);
+    e.sceneRegistry().add("Flapwing", peepster::builderWithRunConfig(buildGame));
+    e.sceneRegistry().add("Skyhop", peepster::builderWithRunConfig(buildGame));
 }
 
 /// A configuration text.

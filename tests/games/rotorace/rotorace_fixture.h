@@ -15,6 +15,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/ui/text.h"
 #include "frame/pano_game_base.h"
+#include "frame/static_date.h"
 #include "games/rotorace/rotorace_const.h"
 #include "games/rotorace/rotorace_drones.h"
 #include "games/rotorace/rotorace_h_game_controller.h"
@@ -62,7 +63,7 @@ protected:
     /// Registers a variant of the scene: the real one, then `tweak` on it while it is built.
     void registerVariant(const std::string& name, std::function<void(engine::Scene&)> tweak) {
         engine_->sceneRegistry().add(name, [tweak](engine::Scene& s) {
-            scenes::buildRotorAceScene(s);
+            scenes::buildRotorAceScene(s, StaticDate::receiveLocalData);
             tweak(s);
         });
     }

@@ -64,7 +64,7 @@ protected:
     /// Registers a variant of the scene: the real one, then `tweak` on it while it is built.
     void registerVariant(const std::string& name, std::function<void(engine::Scene&)> tweak) {
         engine_->sceneRegistry().add(name, [tweak](engine::Scene& s) {
-            scenes::buildSkyhopScene(s);
+            scenes::buildSkyhopScene(s, StaticDate::receiveLocalData);
             tweak(s);
         });
     }
