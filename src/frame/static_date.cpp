@@ -47,7 +47,7 @@ std::string StaticDate::TimeText(int32_t seconds) {
     return twoDigits(inHour / 60) + ":" + twoDigits(inHour % 60);
 }
 
-void StaticDate::ResetForTests() {
+void StaticDate::Reset() {
     DifficultyID = 0;
     SkinFilePath = 0;
     time = 60;

@@ -41,6 +41,7 @@ public:
     /// `seconds` written as GetSecondTrianTime writes `time`.
     static std::string TimeText(int32_t seconds);
 
-    /// Puts every field back to its initial value (the music list included). Tests only.
-    static void ResetForTests();
+    /// Puts every field back to its initial value (the music list included): a new module life
+    /// starts as a fresh process would.
+    static void Reset();
 };

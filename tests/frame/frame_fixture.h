@@ -28,18 +28,18 @@
 #include "frame/vanta_or_move.h"
 #include "resources/resource_manager.h"
 #include "resources/template_library.h"
+#include "support/scene_slots.h"
 
 namespace frame_test {
 
 /// Puts every process-wide slot of the frame back to its first state.
 inline void resetProcessState() {
-    StaticDate::ResetForTests();
-    TrainingReport::ResetForTests();
-    Pano_GameBase::ResetForTests();
-    SceneSingleton<VantaOrMove>::ResetForTests();
-    SceneSingleton<TipPerfabManager>::ResetForTests();
-    ResourceManager::ResetForTests();
-    TemplateLibrary::ResetForTests();
+    StaticDate::Reset();
+    TrainingReport::Clear();
+    Pano_GameBase::IsMain = true;
+    test_support::clearSceneSlots<VantaOrMove, TipPerfabManager>();
+    ResourceManager::Release();
+    TemplateLibrary::Clear();
 }
 
 /// A headless engine (no rendering, silent audio, fixed seed) around each test.

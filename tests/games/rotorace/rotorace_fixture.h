@@ -25,6 +25,7 @@
 #include "games/rotorace/scene/rotorace_scene.h"
 #include "host/module.h"
 #include "support/game_fixture.h"
+#include "support/rotorace_slots.h"
 
 namespace rotorace_test {
 
@@ -33,7 +34,7 @@ using test_support::kStep;
 /// Puts the process-wide state back, the helicopter game's singleton slots included.
 inline void resetState() {
     peepster::resetProcessState();
-    scenes::resetRotorAceSingletons();
+    test_support::clearRotorAceSlots();
 }
 
 class RotorAceTest : public test_support::GameTest {
@@ -56,7 +57,7 @@ protected:
         engine_->loadSceneAsync(name, false);
         step(2);
         ASSERT_EQ(engine_->activeSceneName(), name);
-        ASSERT_NE(Helicopter_HGameController::Instance().get(), nullptr);
+        ASSERT_NE(Helicopter_HGameController::Current(), nullptr);
         ASSERT_NE(Helicopter_PlayerController::Instance(), nullptr);
         if (!stockPools_) controller().poolStock = {};
     }
@@ -94,7 +95,7 @@ protected:
     }
 
     Helicopter_HGameController& controller() {
-        return *Helicopter_HGameController::Instance().get();
+        return *Helicopter_HGameController::Current();
     }
     Helicopter_UIManager& ui() { return *Helicopter_UIManager::Instance().get(); }
     Helicopter_PlayerController& player() { return *Helicopter_PlayerController::Instance(); }

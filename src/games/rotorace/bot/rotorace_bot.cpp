@@ -333,7 +333,7 @@ float RotorAceBot::chooseHeight(engine::Vec3 heli, float low, float high) const 
 void RotorAceBot::feed(engine::Engine& engine, engine::Input& input) {
     if (engine.activeSceneName() != "RotorAce" || !findScene(engine)) return;
     if (const engine::Text* t = hpText_.get()) hp_ = t->text();
-    if (const auto* c = Helicopter_HGameController::Instance().get()) {
+    if (const auto* c = Helicopter_HGameController::Current()) {
         if (level_ == 0 && c->mapLevel != 0) {
             level_ = c->mapLevel;
             engine::log("RotorAce bot: game " + std::to_string(games_) + " started, level " +

@@ -453,12 +453,4 @@ void buildRotorAceScene(engine::Scene& scene, const SceneConfig& config) {
         if (engine::GameObject* bosses = rig->parent()) fit.bosses = &bosses->transform();
 }
 
-void resetRotorAceSingletons() {
-    SceneSingleton<Helicopter_HGameController>::ResetForTests();
-    SceneSingleton<Helicopter_UIManager>::ResetForTests();
-    SceneSingleton<Helicopter_SoundManager>::ResetForTests();
-    Helicopter_PlayerController::ResetForTests();
-}
-
-
 }  // namespace scenes

@@ -27,9 +27,6 @@ namespace scenes {
 /// training run's configuration `config` (the raster takes its values from it).
 /// Tests and benchmarks build variants on it.
 void buildRotorAceScene(engine::Scene& scene, const SceneConfig& config);
-/// Empties the helicopter game's process-wide singleton slots (controller, UI and sound managers,
-/// the registered helicopter), for tests and benchmarks that make engine after engine.
-void resetRotorAceSingletons();
 
 /// The layout of the scene (world units and physics layers), for the actors, the bot, tests and
 /// benchmarks.
