@@ -1,5 +1,6 @@
 #pragma once
-// The training configuration that the host sends as one JSON object.
+// The training configuration that the host sends as one JSON object: how it parses, and how its
+// raster values are validated when a raster starts on them. Both rules live here.
 
 #include <cstdint>
 #include <optional>
@@ -11,9 +12,9 @@
 struct ReceiveLocalData {
     int32_t SceneTime = 0;     ///< training time in seconds; only a value above 0 starts a run
     std::string SceneName;     ///< game scene to load ("Flapwing", "RotorAce", "Skyhop")
-    int32_t RasterTypeID = 0;  ///< raster motion 0-5 (checked by the raster background)
+    int32_t RasterTypeID = 0;  ///< raster motion 0-5 (RasterInForce::Validated)
     std::string RasterName;    ///< raster picture under "BackgroundPicture/"
-    float RasterSpeed = 0.f;   ///< raster speed (checked by the raster background)
+    float RasterSpeed = 0.f;   ///< raster speed 0-400 (RasterInForce::Validated)
 
     /// The record as one JSON object with every field, in declaration order, e.g.
     /// {"SceneTime":110,"SceneName":"Flapwing","RasterTypeID":2,"RasterName":"x","RasterSpeed":180.0}.
