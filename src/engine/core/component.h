@@ -84,6 +84,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class RenderSystem;
     using CloneFn = Component* (*)(const Component&);
 
     GameObject* owner_ = nullptr;
@@ -95,6 +96,9 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // onEnable called without a matching onDisable
     bool startQueued_ = false;
+    // Where the render system keeps this drawable in its list (none: not registered), so that
+    // taking it out costs nothing whatever the list's length.
+    uint32_t renderSlot_ = UINT32_MAX;
     uint64_t liveStamp_ = 0;  // the frame lists' build that took it in (Engine::liveStamp_)
 };
 

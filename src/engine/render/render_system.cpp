@@ -54,31 +54,33 @@ const SpritePtr& RenderSystem::defaultParticleSprite() {
 
 // --- registration -----------------------------------------------------------------------------
 
+uint32_t& RenderSystem::slot(Component& c) {
+    return c.renderSlot_;
+}
+
 template <class T>
 void RenderSystem::add(std::vector<Entry<T>>& list, T& c) {
-    slots_[&c] = list.size();
+    slot(c) = static_cast<uint32_t>(list.size());
     list.push_back({&c, nextOrder_++});
     orderDirty_ = true;
 }
 
 template <class T>
 void RenderSystem::remove(std::vector<Entry<T>>& list, T& c) {
-    auto slot = slots_.find(&c);
-    if (slot == slots_.end() || slot->second >= list.size() || list[slot->second].component != &c)
-        return;
-    const size_t at = slot->second;
-    slots_.erase(slot);
+    const uint32_t at = slot(c);
+    if (at >= list.size() || list[at].component != &c) return;
+    slot(c) = UINT32_MAX;
     if constexpr (std::is_same_v<T, Camera>) {
         // The cameras stay in scene order (the main camera is the first tagged one): the few
         // behind it move up.
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
-        for (size_t i = at; i < list.size(); ++i) slots_[list[i].component] = i;
+        for (size_t i = at; i < list.size(); ++i) slot(*list[i].component) = static_cast<uint32_t>(i);
     } else {
         // Drawables are sorted when drawn, so the last one takes the gap: a scene of many
         // sprites unloads in time linear in them.
         if (at + 1 != list.size()) {
             list[at] = list.back();
-            slots_[list[at].component] = at;
+            slot(*list[at].component) = at;
         }
         list.pop_back();
     }
@@ -152,7 +154,7 @@ void RenderSystem::refreshSceneOrder() {
     std::sort(cameras_.begin(), cameras_.end(), [](const Entry<Camera>& a, const Entry<Camera>& b) {
         return a.sceneOrder < b.sceneOrder;
     });
-    for (size_t i = 0; i < cameras_.size(); ++i) slots_[cameras_[i].component] = i;
+    for (size_t i = 0; i < cameras_.size(); ++i) slot(*cameras_[i].component) = static_cast<uint32_t>(i);
 }
 
 Camera* RenderSystem::mainAmongCameras() {

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/render/native_runtime.h"
@@ -108,6 +107,7 @@ private:
     void add(std::vector<Entry<T>>& list, T& c);
     template <class T>
     void remove(std::vector<Entry<T>>& list, T& c);
+    static uint32_t& slot(Component& c);
     template <class T>
     void indexSceneOrder(std::vector<Entry<T>>& list);
     void refreshSceneOrder();
@@ -125,8 +125,6 @@ private:
     std::vector<Entry<ParticleBurst>> particles_;
     std::vector<Entry<Camera>> cameras_;
     std::vector<Entry<Canvas>> canvases_;
-    // Where each registered component stands in its list, so that removing one is cheap.
-    std::unordered_map<const void*, size_t> slots_;
     uint64_t frames_ = 0;
     std::vector<Scene*> lastScenes_;     // the scenes loaded when the order was last worked out
     std::vector<Scene*> scenesScratch_;  // the scenes loaded now (storage kept between frames)
