@@ -40,9 +40,14 @@ typedef void (*peepster_log_fn)(void* user_data, const char* line, size_t length
 /// Set-up of a module. Fill it with peepster_config_defaults first, then change what you need,
 /// so that fields added later keep sensible values.
 typedef struct peepster_config {
-    /// Folder of the assets (sprites, rasters, sounds); NULL or "" for the build's asset folder.
+    /// Folder of the assets (sprites, rasters, sounds); NULL or "" for the installed assets
+    /// (<prefix>/share/peepster/assets, found from the library's own place; a build tree's own
+    /// programs use the build's asset folder).
     const char* asset_root;
     /// File of the persistent settings (coins, upgrades, skins); NULL or "" keeps them in memory.
+    /// Saved through a fresh temporary file and a rename (its mode kept, a symbolic link
+    /// followed); processes that share it lock it and merge their saves, so none loses the
+    /// other's coins. A file over 1 MiB or nested over 64 levels is kept aside as a corrupt one.
     const char* settings_path;
     /// View size in pixels (the size of the buffers passed to peepster_render). Default 1280x720.
     int view_width;

@@ -187,4 +187,27 @@ TEST(BridgeLimits, ReportWithTheLongestNameIsWrittenAndPlantedLinksAreNotFollowe
     fs::remove_all(dir);
 }
 
+// A configuration file is read no further than 1 MiB, and one nested too deep is refused before
+// it is parsed (a 10 MiB file of '[' used to take 810 MB).
+TEST(ConfigLimits, LongAndDeepConfigurationFilesAreRefused) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / ("peepster_config_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path longFile = dir / "long.json", deepFile = dir / "deep.json";
+    std::ofstream(longFile) << std::string(10 << 20, '[');
+    std::ofstream(deepFile) << std::string(500000, '[');
+    const ChildResult tooLong = runPeepster({"check-config", longFile.string()}, {}, 60);
+    EXPECT_NE(tooLong.exitCode, 0);
+    EXPECT_NE((tooLong.out + tooLong.err).find("longer than 1048576 bytes"), std::string::npos)
+        << tooLong.out << tooLong.err;
+    const ChildResult run =
+        runPeepster({"run", "--headless", "--seconds", "1", "--config", longFile.string()}, {}, 60);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("longer than 1048576 bytes"), std::string::npos) << run.err;
+    const ChildResult deep = runPeepster({"check-config", deepFile.string()}, {}, 60);
+    EXPECT_NE((deep.out + deep.err).find("nested deeper than 64 levels"), std::string::npos)
+        << deep.out << deep.err;
+    fs::remove_all(dir);
+}
+
 }  // namespace
