@@ -7,6 +7,8 @@
 #include <memory>
 #include <string_view>
 
+#include "frame/bot/bot_skill.h"
+
 namespace engine {
 class InputSource;
 class Scene;
@@ -19,9 +21,9 @@ struct GameEntry {
     std::string_view scene;
     /// Builds the scene's objects into `scene`; called at every load of the scene.
     void (*build)(engine::Scene& scene) = nullptr;
-    /// Makes a fresh autopilot that plays the scene through the input layer; null when the
-    /// scene has no bot.
-    std::unique_ptr<engine::InputSource> (*makeBot)() = nullptr;
+    /// Makes a fresh autopilot that plays the scene through the input layer as a player of
+    /// `skill` would (its own play for the default skill); null when the scene has no bot.
+    std::unique_ptr<engine::InputSource> (*makeBot)(const BotSkill& skill) = nullptr;
 };
 
 }  // namespace peepster

@@ -85,8 +85,10 @@ constexpr std::array<float, kDroneTableEntries> kDroneIntervals = {
 constexpr float kDroneBulletSpeed = 10.f;
 constexpr Vec2 kBulletBox{0.3f, 0.12f};
 
-constexpr float kEnemyBulletSpeed = 5.f;
-constexpr float kRocketSpeed = 4.f;
+// Slow enough that a player who sees a shot only a third of a second after it was fired still
+// has time to climb or sink out of its way.
+constexpr float kEnemyBulletSpeed = 3.6f;
+constexpr float kRocketSpeed = 3.5f;
 constexpr Vec2 kEnemyBulletBox{0.16f, 0.16f};
 constexpr Vec2 kRocketBox{0.46f, 0.16f};
 
