@@ -5,6 +5,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/particle_burst.h"
+#include "frame/game_end_notice.h"
 #include "frame/training_report.h"
 #include "games/rotorace/rotorace_const.h"
 #include "games/rotorace/rotorace_enemy_soldier.h"
@@ -227,6 +228,7 @@ void Helicopter_HGameController::Victory() {
     Helicopter_SoundManager::play(&Helicopter_SoundManager::victory);
     Win = true;
     TrainingReport::GameEnded(GameOutcome::Won);
+    GameEndNotice::Show(true);
     stopAllRoutines();
     engine::SettingsStore& settings = engine::Engine::current().settings();
     if (parachutistAmount == 5) settings.setInt(RescueMedalKey(mapLevel), 1);

@@ -35,6 +35,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "frame/scenes/game_frame.h"
+#include "frame/scenes/notice_plate.h"
 #include "frame/scenes/ui_builder.h"
 #include "games/rotorace/rotorace_bullet_move.h"
 #include "games/rotorace/rotorace_const.h"
@@ -427,9 +428,10 @@ void buildRotorAceScene(engine::Scene& scene) {
     ui.Helicoptergirl = helicopter.girl;
     buildRotorAceHangar(scene, ui);
 
-    engine::GameObject& notice =
-        uiNode(*frame.uiCanvas, "Notice_Rescued", Anchor::top(), {360.f, 60.f}, {0.f, -120.f});
-    addText(notice, "成功营救!", 40, rgb(0xfff27a));
+    // On a plate of its own: yellow straight on the raster was lost on its white and yellow.
+    engine::GameObject& notice = buildNotice(*frame.uiCanvas, "Notice_Rescued", Anchor::top(),
+                                             {300.f, 64.f}, {0.f, -120.f}, "成功营救!", 40,
+                                             rgb(0xfff27a));
     notice.addComponent<RotorAceNotice>();
     notice.setActive(false);
     helicopter.controller->notifyRescued = &notice;
