@@ -177,10 +177,11 @@ void buildTips(engine::Scene& scene, GameFrame& frame) {
     frame.tips = &tips;
     frame.tipTemplate = &tip;
 
-    // Over everything, a little above the middle: the start panel comes back only after the
-    // scene has reloaded, the notice goes with the scene.
+    // Over everything, below the middle, where the tips (rising from just below it) never
+    // pass: the start panel comes back only after the scene has reloaded, and the notice goes
+    // with the scene.
     engine::GameObject& notice = buildNotice(canvas, "Notice_GameEnd", Anchor::center(),
-                                             kEndNoticeSize, {0.f, 70.f}, "", 56, rgb(0xffffff));
+                                             kEndNoticeSize, {0.f, -160.f}, "", 56, rgb(0xffffff));
     notice.setActive(false);
     auto& end = canvas.addComponent<GameEndNotice>();
     end.plate = &notice;

@@ -174,7 +174,7 @@ protected:
         int entered = 0;
         for (int i = 0; i < frames; ++i) {
             step();
-            if (lane) *lane = unite(*lane, helicopterPicture());
+            if (lane) *lane = unite(*lane, lanePicture());
             const float r = right();
             for (auto* s : soldiers()) {
                 const bool active = s->gameObject().activeSelf();
@@ -235,7 +235,7 @@ TEST_F(RotorAceViewFitTest, AViewThatChangesShapeDuringAGameIsLaidOutAsAFreshSce
         expectLaidOutAs(layout(), fresh.at(name(s)));
 
         // The helicopter comes down onto the ground and goes up to its ceiling, in view.
-        engine::Rect lane = helicopterPicture();
+        engine::Rect lane = lanePicture();
         release();
         entered += playWatchingEntries(150, &lane);
         const float groundTop = bottom() + scenes::rotorace::kGroundHeight;

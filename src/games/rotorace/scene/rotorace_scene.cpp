@@ -335,15 +335,18 @@ Helicopter buildHelicopter(engine::Scene& scene, const Art& art) {
 
 // Where the helicopter can be: from the view's left edge to its picture's right side, from the
 // ground up to where it coasts once the lift stops at the ceiling (one slow frame of lift past
-// it, then the rise that gravity takes away), picture included. The HUD rows keep out of it.
+// it, then the rise that gravity takes away), picture included, and its upper drone above it
+// (the drone follows its point without overshooting it). The HUD rows keep out of it.
 HudLane helicopterLane(const Art& art, float gravity, float viewBottom) {
     const Vec2 picture = art.boy ? art.boy->worldSize() : Vec2{1.6f, 0.8f};
+    const Vec2 drone = art.drone ? art.drone->worldSize() : Vec2{0.6f, 0.3f};
     const float lift = kFlyForce * 0.05f;
     const float coast = kFlyForce * kFlyForce / (2.f * std::max(-gravity * kGravityScale, 0.1f));
+    const float above = std::max(picture.y * 0.5f, kDroneTarget1.y + drone.y * 0.5f);
     HudLane lane;
-    lane.right = kExtraDistance + picture.x * 0.5f;
+    lane.right = kExtraDistance + std::max(picture.x * 0.5f, kDroneTarget1.x + drone.x * 0.5f);
     lane.bottom = viewBottom;
-    lane.top = Helicopter_PlayerController::kCeilingY + lift + coast + picture.y * 0.5f;
+    lane.top = Helicopter_PlayerController::kCeilingY + lift + coast + above;
     return lane;
 }
 
