@@ -168,6 +168,7 @@ void trainingRow(std::string_view skillName) {
                     R"("RasterName":"thebigsquare_blackandred","RasterSpeed":180})"});
     std::printf("| %s |", std::string(skillName).c_str());
     const engine::SettingsStore& s = e->settings();
+    for (int i = 0; i < 600 && e->activeSceneName() != "RotorAce"; ++i) e->step(kStep);
     const double t0 = e->time();
     for (const double minutes : {5.0, 15.0, 30.0}) {
         while (e->time() - t0 < minutes * 60.0 && e->activeSceneName() != "Main") e->step(kStep);
