@@ -31,8 +31,6 @@ struct BotSkill {
     /// The skill of that name ("child": about 0.35 s reaction, coarse aim, a missed hazard now
     /// and then; "adult"; "expert": quick and fine, rarely blind), or none for another name.
     static std::optional<BotSkill> byName(std::string_view name, uint64_t seed = 1);
-    /// The names byName knows, for help texts: "child|adult|expert".
-    static constexpr std::string_view kNames = "child|adult|expert";
 };
 
 /// The player's dice: a small generator of its own (splitmix64), so that the model's draws never
