@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/bridge_line.h"
 
 namespace {
 
@@ -34,15 +35,6 @@ constexpr int kTopArmor = 5, kTopGun = 5, kTopDrones = 10;
 // and 6 take a child longer).
 constexpr int kSeeds[] = {2, 3, 5, 7, 11, 12, 13, 15, 16};
 
-std::string configCall() {
-    std::string escaped;
-    for (const char* c = kConfig; *c; ++c) {
-        if (*c == '"' || *c == '\\') escaped += '\\';
-        escaped += *c;
-    }
-    return R"({"object":"GameRoot","method":"ReceiveGameConfigMessage","arg":")" + escaped +
-           "\"}\n";
-}
 
 struct Game {
     int number, level, coins;
@@ -81,7 +73,7 @@ public:
             {"bridge", "--headless", "--bot-skill", "child", "--log", "--seed", std::to_string(seed),
              "--settings",
              settings.string(), "--seconds", std::to_string(seconds)},
-            configCall(), 120);
+            test_support::configCallLine(kConfig), 120);
         BridgeRun r;
         r.exitCode = child.exitCode;
         r.out = child.outLines();
