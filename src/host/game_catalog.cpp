@@ -37,12 +37,13 @@ void registerAllSettingsRules(engine::SettingsStore& settings) {
         if (entry->settingsRules) entry->settingsRules(settings);
 }
 
-void registerBotOf(const GameEntry& entry) {
-    if (entry.makeBot) registerBot(std::string(entry.scene), entry.makeBot);
+void registerBotOf(const GameEntry& entry, const BotSkill& skill) {
+    if (entry.makeBot)
+        registerBot(std::string(entry.scene), [make = entry.makeBot, skill] { return make(skill); });
 }
 
-void registerAllBots() {
-    for (const GameEntry* entry : kCatalog) registerBotOf(*entry);
+void registerAllBots(const BotSkill& skill) {
+    for (const GameEntry* entry : kCatalog) registerBotOf(*entry, skill);
 }
 
 }  // namespace peepster
