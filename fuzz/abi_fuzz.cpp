@@ -56,8 +56,8 @@ void onLog(void* user, const char* line, size_t length) {
 }
 
 int clampToInt(long long v) {
-    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 [[noreturn]] void broken(const char* what) {
@@ -148,10 +148,13 @@ private:
     }
 
     std::string configuration() {
-        static const char* kScenes[] = {"RotorAce", "RotorAce", "RotorAce", "Flapwing",
-                                        "Skyhop",   "RasterPreview", "Main", "Nowhere"};
-        static const char* kRasters[] = {"thebigsquare_blackandred", "spiral_blue",
-                                         "blockette_stripes_blue", "checker_blue", "../etc",
+        static const char* kScenes[] = {"RotorAce", "RotorAce",      "RotorAce", "Flapwing",
+                                        "Skyhop",   "RasterPreview", "Main",     "Nowhere"};
+        static const char* kRasters[] = {"thebigsquare_blackandred",
+                                         "spiral_blue",
+                                         "blockette_stripes_blue",
+                                         "checker_blue",
+                                         "../etc",
                                          ""};
         switch (below(12)) {
             case 0:
@@ -178,12 +181,15 @@ private:
     // The settings file the module starts with: none, good, bad in one of many ways.
     void makeSettings() {
         settings_ = dir_ / "settings.json";
-        auto write = [&](const std::string& text) { std::ofstream(settings_, std::ios::binary) << text; };
+        auto write = [&](const std::string& text) {
+            std::ofstream(settings_, std::ios::binary) << text;
+        };
         switch (below(12)) {
             case 0:
                 break;  // none yet
             case 1:
-                write(R"({"int":{"armorLvl":3,"playerGunLvl":5,"dronesLvl":2},"float":{"coin":123456}})");
+                write(
+                    R"({"int":{"armorLvl":3,"playerGunLvl":5,"dronesLvl":2},"float":{"coin":123456}})");
                 break;
             case 2:
                 write(R"({"int":{"coin":50,"armorLvl":-7,"dronesLvl":2147483647},"float":{}})");
@@ -358,9 +364,10 @@ private:
         const size_t shift = chance(20) ? 1 : 0;
         std::vector<uint8_t> buffer(static_cast<size_t>(std::max(bytes, 1LL)) + shift);
         uint8_t* start = buffer.data() + shift;
-        say("render " + std::to_string(w) + "x" + std::to_string(h) + " pitch " + std::to_string(pitch));
-        const int rc = peepster_render(module_, sensible ? start : (chance(50) ? nullptr : start), w,
-                                       h, pitch);
+        say("render " + std::to_string(w) + "x" + std::to_string(h) + " pitch " +
+            std::to_string(pitch));
+        const int rc = peepster_render(module_, sensible ? start : (chance(50) ? nullptr : start),
+                                       w, h, pitch);
         if (module_ && sensible && start && rc != 0) broken("render refused a usable buffer");
         if (!sensible && rc == 0) broken("render took an unusable buffer");
     }
@@ -376,7 +383,8 @@ private:
             return;
         }
         if (n < 0) broken("active_scene failed");
-        if (len > 0 && std::memchr(buf, '\0', len) == nullptr) broken("active_scene not terminated");
+        if (len > 0 && std::memchr(buf, '\0', len) == nullptr)
+            broken("active_scene not terminated");
     }
 
     void report() {
@@ -446,7 +454,9 @@ int main(int argc, char** argv) {
     long done = 0;
     for (uint64_t seed = from;; ++seed) {
         if (sessions >= 0 && done >= sessions) break;
-        if (limit > 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= limit)
+        if (limit > 0 &&
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >=
+                limit)
             break;
         // The seed goes to stderr first, so a crash's report follows the seed that made it.
         std::fprintf(stderr, "abi_fuzz: session %llu\n", static_cast<unsigned long long>(seed));

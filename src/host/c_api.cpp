@@ -107,8 +107,7 @@ int peepster_host_call(peepster_module* module, const char* object, const char* 
     return guarded(
         "host call",
         [&] {
-            return module->module->hostCall(object ? object : "", method, arg ? arg : "") ? 0
-                                                                                          : -1;
+            return module->module->hostCall(object ? object : "", method, arg ? arg : "") ? 0 : -1;
         },
         -1);
 }
@@ -117,21 +116,28 @@ int peepster_host_call(peepster_module* module, const char* object, const char* 
 void peepster_pointer_down(peepster_module* module, float x, float y) {
     if (!module) return;
     guarded(
-        "pointer", [&] { return module->module->engine().input().queuePointerDown(toEngine(module, x, y)), 0; },
+        "pointer",
+        [&] {
+            return module->module->engine().input().queuePointerDown(toEngine(module, x, y)), 0;
+        },
         0);
 }
 
 void peepster_pointer_up(peepster_module* module, float x, float y) {
     if (!module) return;
     guarded(
-        "pointer", [&] { return module->module->engine().input().queuePointerUp(toEngine(module, x, y)), 0; },
+        "pointer",
+        [&] { return module->module->engine().input().queuePointerUp(toEngine(module, x, y)), 0; },
         0);
 }
 
 void peepster_pointer_move(peepster_module* module, float x, float y) {
     if (!module) return;
     guarded(
-        "pointer", [&] { return module->module->engine().input().queuePointerMove(toEngine(module, x, y)), 0; },
+        "pointer",
+        [&] {
+            return module->module->engine().input().queuePointerMove(toEngine(module, x, y)), 0;
+        },
         0);
 }
 

@@ -25,11 +25,11 @@
 // wall clock's pace and input is taken before each frame as it comes.
 
 #include <poll.h>
-#include <csignal>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cmath>
 #include <cstdio>

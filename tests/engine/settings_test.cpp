@@ -10,10 +10,9 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/platform/log.h"
 
@@ -331,15 +330,15 @@ TEST_P(SettingsKeptTest, IsLoggedAndWrittenBackAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SettingsKeptTest,
-    ::testing::Values(
-        KeptCase{"UnknownSection", R"({"int":{"coin":1},"bool":{"sound":true}})", "coin"},
-        KeptCase{"UnknownTopLevelValue", R"({"version":3,"float":{"v":0.5}})", "v"},
-        KeptCase{"IntAsText", R"({"int":{"coin":"3","armorLvl":2}})", "armorLvl"},
-        KeptCase{"FractionalInt", R"({"int":{"coin":1.5}})", ""},
-        KeptCase{"IntOutOfRange", R"({"int":{"coin":2147483648}})", ""},
-        KeptCase{"FloatOutOfRange", R"({"float":{"v":1e39}})", ""},
-        KeptCase{"FloatNull", R"({"float":{"v":null}})", ""},
-        KeptCase{"KeyOfBothTypes", R"({"int":{"k":1},"float":{"k":1.0}})", "k"}),
+    ::testing::Values(KeptCase{"UnknownSection", R"({"int":{"coin":1},"bool":{"sound":true}})",
+                               "coin"},
+                      KeptCase{"UnknownTopLevelValue", R"({"version":3,"float":{"v":0.5}})", "v"},
+                      KeptCase{"IntAsText", R"({"int":{"coin":"3","armorLvl":2}})", "armorLvl"},
+                      KeptCase{"FractionalInt", R"({"int":{"coin":1.5}})", ""},
+                      KeptCase{"IntOutOfRange", R"({"int":{"coin":2147483648}})", ""},
+                      KeptCase{"FloatOutOfRange", R"({"float":{"v":1e39}})", ""},
+                      KeptCase{"FloatNull", R"({"float":{"v":null}})", ""},
+                      KeptCase{"KeyOfBothTypes", R"({"int":{"k":1},"float":{"k":1.0}})", "k"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsTest, CoinsStoredAsAnIntegerAreReadAndSavedAsAFloat) {
@@ -355,7 +354,8 @@ TEST_F(SettingsTest, CoinsStoredAsAnIntegerAreReadAndSavedAsAFloat) {
     EXPECT_FALSE(saved["int"].contains("coin"));
 }
 
-// --- how the file is replaced ---------------------------------------------------------------------
+// --- how the file is replaced
+// ---------------------------------------------------------------------
 
 // Links planted at the names an older version used for its temporary file lead nowhere: the
 // temporary file is always a fresh one.

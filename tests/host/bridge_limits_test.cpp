@@ -59,7 +59,8 @@ TEST(BridgeLimits, DeepLinesAndHugeClockValuesAreRefused) {
     std::string input;
     for (const auto& c : cases) input += c.line + "\n";
     input += configCall();
-    input += R"({"advance":4})" "\n";
+    input += R"({"advance":4})"
+             "\n";
     const ChildResult r = runPeepster({"bridge", "--headless", "--seconds", "0"}, input, 60);
     ASSERT_EQ(r.exitCode, 0) << r.err.substr(0, 2000);
     const auto lines = errors(r);
@@ -77,7 +78,8 @@ TEST(BridgeLimits, AHeldClockStopsReadingAhead) {
     const auto child = test_support::startPeepster({"bridge", "--headless", "--realtime"});
     ASSERT_TRUE(child);
     fcntl(child->in, F_SETFL, O_NONBLOCK);
-    const std::string held = R"({"method":"Nothing","at":3600})" "\n";
+    const std::string held = R"({"method":"Nothing","at":3600})"
+                             "\n";
     ASSERT_EQ(write(child->in, held.data(), held.size()), static_cast<ssize_t>(held.size()));
     // Lines of 256 KiB: 40 of them are 10 MiB.
     std::string line = R"({"method":"Nothing","arg":")" + std::string(256 * 1024, 'x') + "\"}\n";
@@ -103,8 +105,8 @@ TEST(BridgeLimits, AHeldClockStopsReadingAhead) {
 // A host that closes its end of stdout ends the run; the report is still written and the
 // bridge exits by itself instead of dying of SIGPIPE.
 TEST(BridgeLimits, AClosedStdoutEndsTheRunWithTheReportWritten) {
-    const std::string report = ::testing::TempDir() + "peepster_closed_stdout_" +
-                               std::to_string(::getpid()) + ".json";
+    const std::string report =
+        ::testing::TempDir() + "peepster_closed_stdout_" + std::to_string(::getpid()) + ".json";
     // Started here rather than by startPeepster: the child must meet SIGPIPE with its default
     // action, as it would under a host, not ignored as the test process has it.
     int pin[2], perr[2], pout[2];
@@ -129,7 +131,10 @@ TEST(BridgeLimits, AClosedStdoutEndsTheRunWithTheReportWritten) {
     const test_support::Child c{pid, pin[1], pout[0], perr[0]};
     const auto* child = &c;
     close(child->out);
-    const std::string input = configCall() + R"({"advance":1})" "\n" R"({"advance":5})" "\n";
+    const std::string input = configCall() + R"({"advance":1})"
+                                             "\n"
+                                             R"({"advance":5})"
+                                             "\n";
     ASSERT_EQ(write(child->in, input.data(), input.size()), static_cast<ssize_t>(input.size()));
     close(child->in);
     std::string err;
@@ -163,7 +168,8 @@ TEST(BridgeLimits, AClosedStdoutEndsTheRunWithTheReportWritten) {
 // links planted at the names an older version used are left alone.
 TEST(BridgeLimits, ReportWithTheLongestNameIsWrittenAndPlantedLinksAreNotFollowed) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(::testing::TempDir()) / ("peepster_report_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("peepster_report_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path report = dir / std::string(255, 'r');
     const fs::path victim = dir / "victim";
@@ -173,7 +179,9 @@ TEST(BridgeLimits, ReportWithTheLongestNameIsWrittenAndPlantedLinksAreNotFollowe
         SCOPED_TRACE(name.filename().string().substr(0, 20));
         const ChildResult r =
             runPeepster({"bridge", "--headless", "--seconds", "0", "--report", name.string()},
-                        configCall() + R"({"advance":4})" "\n", 60);
+                        configCall() + R"({"advance":4})"
+                                       "\n",
+                        60);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         std::ifstream in(name);
         std::stringstream text;
@@ -191,7 +199,8 @@ TEST(BridgeLimits, ReportWithTheLongestNameIsWrittenAndPlantedLinksAreNotFollowe
 // it is parsed (a 10 MiB file of '[' used to take 810 MB).
 TEST(ConfigLimits, LongAndDeepConfigurationFilesAreRefused) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(::testing::TempDir()) / ("peepster_config_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("peepster_config_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path longFile = dir / "long.json", deepFile = dir / "deep.json";
     std::ofstream(longFile) << std::string(10 << 20, '[');

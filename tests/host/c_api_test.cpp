@@ -2,15 +2,14 @@
 // scene is up, the end message, the host's buffer, create-destroy-create.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -200,12 +199,10 @@ TEST_F(CApi, RenderRefusesSizesThatOverflow) {
     };
     // None of these may touch the buffer: each is refused before drawing.
     const Case cases[] = {
-        {1 << 29, 1, 0},              // width * 4 overflows an int
-        {INT_MAX, 1, 0},
-        {(1 << 29) - 1, 2, 0},        // a row fits, the buffer does not
-        {16, 1 << 28, 64},            // pitch * height is 2^34
-        {16, 2, INT_MAX},
-        {16, 16, -64},
+        {1 << 29, 1, 0},                           // width * 4 overflows an int
+        {INT_MAX, 1, 0},   {(1 << 29) - 1, 2, 0},  // a row fits, the buffer does not
+        {16, 1 << 28, 64},                         // pitch * height is 2^34
+        {16, 2, INT_MAX},  {16, 16, -64},
     };
     uint8_t pixel[4] = {};
     for (const Case& c : cases) {
@@ -217,7 +214,8 @@ TEST_F(CApi, RenderRefusesSizesThatOverflow) {
 
 TEST(CApiSetUp, CreateRefusesAFolderWithoutTheAssets) {
     namespace fs = std::filesystem;
-    const fs::path empty = fs::path(::testing::TempDir()) / ("peepster_no_assets_" + std::to_string(::getpid()));
+    const fs::path empty =
+        fs::path(::testing::TempDir()) / ("peepster_no_assets_" + std::to_string(::getpid()));
     fs::create_directories(empty);
     const fs::path file = empty / "a_file";
     std::ofstream(file) << "not a folder";
@@ -296,7 +294,8 @@ TEST_F(CApi, RenderDrawsIntoAnyPitchAndAnyAlignment) {
     for (const char* scene : {"Main", "RasterPreview", "Flapwing", "RotorAce", "Skyhop"}) {
         SCOPED_TRACE(scene);
         if (std::string(scene) != "Main") {
-            peepster_host_call(module_, nullptr, "ReceiveGameConfigMessage", config(60, scene).c_str());
+            peepster_host_call(module_, nullptr, "ReceiveGameConfigMessage",
+                               config(60, scene).c_str());
             ASSERT_GT(stepUntilScene(scene, 200), 0);
             step(20);
         }
@@ -310,7 +309,9 @@ TEST_F(CApi, RenderDrawsIntoAnyPitchAndAnyAlignment) {
                 ASSERT_EQ(peepster_render(module_, buffer.data() + shift, w, h, pitch), 0);
                 for (int y = 0; y < h; ++y) {
                     const uint8_t* row = buffer.data() + shift + static_cast<size_t>(y) * pitch;
-                    ASSERT_EQ(std::memcmp(row, plain.data() + static_cast<size_t>(y) * w * 4, w * 4), 0) << y;
+                    ASSERT_EQ(
+                        std::memcmp(row, plain.data() + static_cast<size_t>(y) * w * 4, w * 4), 0)
+                        << y;
                     for (int i = w * 4; i < pitch && y + 1 < h; ++i) ASSERT_EQ(row[i], 0xAB) << y;
                 }
             }
@@ -321,7 +322,8 @@ TEST_F(CApi, RenderDrawsIntoAnyPitchAndAnyAlignment) {
 // However wide, flat or tall the screen, the view's sides stay within the largest side, and
 // RotorAce lays itself out and draws (it used to make backdrop tiles without bound).
 TEST_F(CApi, ScreenSidesAreBoundedWhateverTheHostSends) {
-    peepster_host_call(module_, nullptr, "ReceiveGameConfigMessage", config(60, "RotorAce").c_str());
+    peepster_host_call(module_, nullptr, "ReceiveGameConfigMessage",
+                       config(60, "RotorAce").c_str());
     ASSERT_GT(stepUntilScene("RotorAce", 200), 0);
     const struct {
         int width, height, wantWidth, wantHeight;
@@ -360,7 +362,8 @@ TEST_F(CApi, HostCallsBeyondTheLimitsAreRefused) {
     for (const std::string& line : host_.log)
         refused += line.find("nested deeper than 64 levels") != std::string::npos;
     EXPECT_EQ(refused, 2);
-    EXPECT_EQ(peepster_host_call(module_, nullptr, "ReceiveGameConfigMessage", config(5).c_str()), 0);
+    EXPECT_EQ(peepster_host_call(module_, nullptr, "ReceiveGameConfigMessage", config(5).c_str()),
+              0);
     EXPECT_GT(stepUntilScene("RasterPreview", 100), 0);
 }
 

@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -84,9 +83,10 @@ std::filesystem::path defaultAssetRoot() {
         // an installed copy never looks there, whatever a folder at that path holds.
         const fs::path tree = fs::weakly_canonical(PEEPSTER_BUILD_TREE, ec);
         for (const fs::path& binary : binaries) {
-            const auto [treeEnd, binaryEnd] =
+            const auto mismatch =
                 std::mismatch(tree.begin(), tree.end(), binary.begin(), binary.end());
-            if (!tree.empty() && treeEnd == tree.end()) return fs::path(PEEPSTER_DEFAULT_ASSET_DIR);
+            if (!tree.empty() && mismatch.first == tree.end())
+                return fs::path(PEEPSTER_DEFAULT_ASSET_DIR);
         }
         // Where an installed copy's assets belong: the module refuses to start, naming it.
         return binaries.empty()

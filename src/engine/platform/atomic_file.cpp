@@ -42,7 +42,8 @@ bool writeAll(int fd, std::string_view data) {
 
 // Makes the rename itself durable. Best effort: the new file is already in place either way.
 void syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     (void)::fsync(fd);
     ::close(fd);
@@ -106,8 +107,9 @@ bool writeFileAtomically(const fs::path& file, std::string_view data, const Atom
     std::string temp = (folder / tempPrefix(target)).string() + "XXXXXX" + std::string(kTempEnd);
     // mkostemps creates with O_EXCL: an existing name, a link included, is never opened.
     const int fd = ::mkostemps(temp.data(), static_cast<int>(kTempEnd.size()), O_CLOEXEC);
-    if (fd < 0) return fail("cannot create a temporary file in \"" + folder.string() + "\" (" +
-                            errorText(errno) + ")");
+    if (fd < 0)
+        return fail("cannot create a temporary file in \"" + folder.string() + "\" (" +
+                    errorText(errno) + ")");
     auto failRemoving = [&](int fdToClose, const std::string& what, int err) {
         if (fdToClose >= 0) ::close(fdToClose);
         ::unlink(temp.c_str());

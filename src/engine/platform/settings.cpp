@@ -140,7 +140,8 @@ bool SettingsStore::readFile(Contents& into, std::string* problem) const {
     const fs::file_status status = fs::status(target, ec);
     if (status.type() == fs::file_type::not_found) return true;  // empty
     if (ec || !fs::is_regular_file(status)) {
-        *problem = "cannot be read (" + (ec ? ec.message() : std::string("not a regular file")) + ")";
+        *problem =
+            "cannot be read (" + (ec ? ec.message() : std::string("not a regular file")) + ")";
         return false;
     }
     std::ifstream in(target, std::ios::binary);
@@ -163,7 +164,9 @@ bool SettingsStore::readFile(Contents& into, std::string* problem) const {
     std::string why;
     const json root = parseJsonWithin(text, kMaxFileBytes, &why);
     if (root.is_discarded())
-        return corrupt(text.empty() ? "empty file" : why == "not JSON" ? "not valid JSON (truncated?)" : why);
+        return corrupt(text.empty()        ? "empty file"
+                       : why == "not JSON" ? "not valid JSON (truncated?)"
+                                           : why);
     if (!root.is_object()) return corrupt("the top level is not an object");
     for (const char* section : {"int", "float"})
         if (root.contains(section) && !root[section].is_object())
@@ -209,7 +212,8 @@ void SettingsStore::setAside(const std::string& problem) {
     std::error_code ec;
     fs::rename(target, aside, ec);  // replaces an older one
     log("settings file " + quoted(file_) + " " + escapeForLog(problem) + ", " +
-        (ec ? "could not be moved aside (" + ec.message() + ")" : "kept aside as " + quoted(aside)) +
+        (ec ? "could not be moved aside (" + ec.message() + ")"
+            : "kept aside as " + quoted(aside)) +
         ", starting empty");
 }
 
@@ -222,7 +226,8 @@ void SettingsStore::removeLeftovers() const {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (isAtomicTempFor(target, name) && it->symlink_status(ec).type() == fs::file_type::regular)
+        if (isAtomicTempFor(target, name) &&
+            it->symlink_status(ec).type() == fs::file_type::regular)
             fs::remove(it->path(), ec);
     }
 }
@@ -435,8 +440,9 @@ bool SettingsStore::flush() {
         if (why.find("failure hook") != std::string::npos) return false;
         return saveFailed(why);
     }
-    if (failures_ > 0) log("settings saved to " + quoted(file_) + " after " +
-                           std::to_string(failures_) + " failed attempts");
+    if (failures_ > 0)
+        log("settings saved to " + quoted(file_) + " after " + std::to_string(failures_) +
+            " failed attempts");
     values_ = values;
     base_ = values;
     unread_ = std::move(unread);

@@ -108,7 +108,7 @@ private:
     struct Contents {
         Values values;
         nlohmann::json unread = nlohmann::json::object();  // section -> {key: raw} or raw
-        std::vector<std::string> notes;                      // what was not read, and why
+        std::vector<std::string> notes;                    // what was not read, and why
     };
 
     void load();

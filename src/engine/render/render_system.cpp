@@ -74,7 +74,8 @@ void RenderSystem::remove(std::vector<Entry<T>>& list, T& c) {
         // The cameras stay in scene order (the main camera is the first tagged one): the few
         // behind it move up.
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
-        for (size_t i = at; i < list.size(); ++i) slot(*list[i].component) = static_cast<uint32_t>(i);
+        for (size_t i = at; i < list.size(); ++i)
+            slot(*list[i].component) = static_cast<uint32_t>(i);
     } else {
         // Drawables are sorted when drawn, so the last one takes the gap: a scene of many
         // sprites unloads in time linear in them.
@@ -154,7 +155,8 @@ void RenderSystem::refreshSceneOrder() {
     std::sort(cameras_.begin(), cameras_.end(), [](const Entry<Camera>& a, const Entry<Camera>& b) {
         return a.sceneOrder < b.sceneOrder;
     });
-    for (size_t i = 0; i < cameras_.size(); ++i) slot(*cameras_[i].component) = static_cast<uint32_t>(i);
+    for (size_t i = 0; i < cameras_.size(); ++i)
+        slot(*cameras_[i].component) = static_cast<uint32_t>(i);
 }
 
 Camera* RenderSystem::mainAmongCameras() {
@@ -170,8 +172,8 @@ void RenderSystem::drawWorld(detail::DrawContext& ctx, Camera& camera) {
     worldItems_.clear();
     for (const Entry<SpriteRenderer>& e : spriteRenderers_) {
         const SpriteRenderer* r = e.component;
-        worldItems_.push_back({SortingLayers::order(r->sortingLayerID()), r->sortingOrder,
-                               e.sceneOrder, r, nullptr});
+        worldItems_.push_back(
+            {SortingLayers::order(r->sortingLayerID()), r->sortingOrder, e.sceneOrder, r, nullptr});
     }
     for (const Entry<ParticleBurst>& e : particles_) {
         const ParticleBurst* p = e.component;

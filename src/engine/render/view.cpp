@@ -39,7 +39,8 @@ bool savePng(const uint8_t* rgba, int width, int height, int pitch,
         return static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
     };
     rw->seek = [](SDL_RWops* ctx, Sint64 offset, int whence) -> Sint64 {
-        const auto size = static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
+        const auto size =
+            static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
         return whence == RW_SEEK_CUR && offset == 0 ? size : -1;
     };
     rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };

@@ -18,7 +18,8 @@ void settingsRules(engine::SettingsStore& settings) {
     for (const char* key : {Helicopter_Const::ARMOR_LEVEL, Helicopter_Const::PLAYER_GUN_LEVEL,
                             Helicopter_Const::DRONES_LEVEL})
         settings.setMergeRule(key, engine::MergeRule::Max);
-    for (const char* prefix : {Helicopter_Const::RESCUE_MEDAL, Helicopter_Const::KILL_ALL_ENEMY_MEDAL})
+    for (const char* prefix :
+         {Helicopter_Const::RESCUE_MEDAL, Helicopter_Const::KILL_ALL_ENEMY_MEDAL})
         settings.setMergeRule(prefix, engine::MergeRule::Max, /*prefix=*/true);
 }
 
