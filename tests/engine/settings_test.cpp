@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -485,6 +486,32 @@ TEST_F(SettingsTest, ASaveMergesWhatAnotherProcessSavedMeanwhile) {
     b.setFloat("coin", b.getFloat("coin") + 1);
     ASSERT_TRUE(b.flush());
     EXPECT_FLOAT_EQ(SettingsStore(file_).getFloat("coin"), 101);
+}
+
+// The engine's end-of-frame save follows the back-off: 300 seconds of frames against a save that
+// cannot succeed give one log line, not one a frame.
+TEST_F(SettingsTest, TheEngineRetriesAFailingSaveWithBackOff) {
+    fs::create_directories(file_);  // a folder where the file should be
+    LogCapture capture;
+    EngineConfig config;
+    config.settingsPath = file_;
+    config.silentAudio = true;
+    Engine engine(config);
+    int attempts = 0;
+    engine.settings().setFailureHook([&](SaveStep step) {
+        attempts += step == SaveStep::WriteTemp;
+        return true;
+    });
+    engine.settings().setFloat("coin", 35.f);
+    for (int frame = 0; frame < 300 * 60; ++frame) engine.step(1.0 / 60.0);
+    EXPECT_LE(attempts, 12);
+    const auto& lines = capture.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) {
+                                return l.find("settings not saved to") != std::string::npos;
+                            }),
+              1);
+    EXPECT_TRUE(engine.settings().dirty());
 }
 
 }  // namespace
