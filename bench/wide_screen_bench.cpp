@@ -2,8 +2,9 @@
 // shape, to reload it at that shape and to destroy the module, and its resident memory, for
 // views 1 pixel high and 1024 to 8192 (the largest side) wide. The backdrop grows with the
 // width over the height; a size beyond the largest side is taken as it, so the last line also
-// stands for any wider screen. Goal: every step linear in the width (twice the width, at most
-// about twice the time), memory bounded.
+// stands for any wider screen. "twice" is two configurations arriving in one frame: the first
+// scene is built and unloaded before its first frame. Goal: every step linear in the width
+// (twice the width, at most about twice the time), memory bounded.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,8 +34,8 @@ double rssMiB() {
 
 int main() {
     engine::Log::setStderr(false);
-    std::printf("%-14s %10s %10s %10s %9s\n", "screen", "fit ms", "reload ms", "destroy ms",
-                "RSS MiB");
+    std::printf("%-14s %10s %10s %10s %10s %9s\n", "screen", "fit ms", "reload ms", "twice ms",
+                "destroy ms", "RSS MiB");
     for (int width = 1024; width <= peepster::kMaxScreenSide * 2; width *= 2) {
         peepster::ModuleConfig config;
         config.logToStderr = false;
@@ -51,12 +52,18 @@ int main() {
         module->step(1.0 / 30.0);
         module->step(1.0 / 30.0);
         const double reload = msSince(t0);
+        t0 = Clock::now();
+        module->sendConfig(R"({"SceneTime":120,"SceneName":"RotorAce"})");
+        module->sendConfig(R"({"SceneTime":120,"SceneName":"RotorAce"})");
+        module->step(1.0 / 30.0);
+        module->step(1.0 / 30.0);
+        const double twice = msSince(t0);
         const double rss = rssMiB();
         t0 = Clock::now();
         module.reset();
         const double destroy = msSince(t0);
-        std::printf("%7d x 1 %s %10.2f %10.2f %10.2f %9.1f\n", width,
-                    width > peepster::kMaxScreenSide ? "*" : " ", fit, reload, destroy, rss);
+        std::printf("%7d x 1 %s %10.2f %10.2f %10.2f %10.2f %9.1f\n", width,
+                    width > peepster::kMaxScreenSide ? "*" : " ", fit, reload, twice, destroy, rss);
     }
     std::printf("(* taken as %d x 1)\n", peepster::kMaxScreenSide);
     return 0;

@@ -99,6 +99,8 @@ private:
     // Where the render system keeps this drawable in its list (none: not registered), so that
     // taking it out costs nothing whatever the list's length.
     uint32_t renderSlot_ = UINT32_MAX;
+    // Where the engine's list of pending first-frame calls holds this while startQueued_.
+    uint32_t startSlot_ = 0;
     uint64_t liveStamp_ = 0;  // the frame lists' build that took it in (Engine::liveStamp_)
 };
 
