@@ -8,10 +8,14 @@
 //   abi_fuzz --seconds 14400 --from 9  four hours, from seed 9
 //   abi_fuzz --seed 1234 --verbose     replays session 1234 alone, printing every call
 //
+// A session that runs longer than --session-limit seconds (default 120) counts as a hang.
+//
 // A session depends on its seed alone, so a replay repeats it call by call.
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <chrono>
@@ -58,6 +62,12 @@ void onLog(void* user, const char* line, size_t length) {
 int clampToInt(long long v) {
     return static_cast<int>(
         std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+extern "C" void onAlarm(int) {
+    static const char kText[] = "abi_fuzz: broken promise: the session hangs (over its time limit)\n";
+    (void)!write(2, kText, sizeof kText - 1);
+    std::abort();
 }
 
 [[noreturn]] void broken(const char* what) {
@@ -417,6 +427,7 @@ int main(int argc, char** argv) {
     long sessions = -1;
     double limit = 0;
     int calls = 120;
+    unsigned sessionLimit = 120;
     bool one = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -436,6 +447,8 @@ int main(int argc, char** argv) {
             sessions = std::strtol(next(), nullptr, 10);
         } else if (a == "--seconds") {
             limit = std::strtod(next(), nullptr);
+        } else if (a == "--session-limit") {
+            sessionLimit = static_cast<unsigned>(std::strtoul(next(), nullptr, 10));
         } else if (a == "--calls") {
             calls = std::atoi(next());
         } else if (a == "--verbose") {
@@ -443,7 +456,7 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr,
                          "usage: abi_fuzz [--seed N | --from N] [--sessions N] [--seconds S] "
-                         "[--calls N] [--verbose]\n");
+                         "[--calls N] [--session-limit S] [--verbose]\n");
             return 2;
         }
     }
@@ -460,7 +473,10 @@ int main(int argc, char** argv) {
             break;
         // The seed goes to stderr first, so a crash's report follows the seed that made it.
         std::fprintf(stderr, "abi_fuzz: session %llu\n", static_cast<unsigned long long>(seed));
+        std::signal(SIGALRM, onAlarm);
+        alarm(sessionLimit);
         Session(seed, calls).run();
+        alarm(0);
         ++done;
     }
     std::printf("abi_fuzz: %ld sessions from seed %llu, no fault\n", done,
