@@ -134,6 +134,11 @@ void TrainingReport::GameLevel(int32_t level) {
     if (Game* open = openGame()) open->level = level;
 }
 
+void TrainingReport::GameCoinsBanked(int32_t coins) {
+    if (!run || run->endTime || run->games.empty()) return;
+    run->games.back().coinsBanked = coins;
+}
+
 void TrainingReport::GameEnded(GameOutcome outcome) {
     if (Game* open = openGame()) closeGame(*open, outcome);
 }
@@ -239,6 +244,7 @@ std::string TrainingReport::ToJson() {
             entry["endedAt"] = g.endedAt ? ordered_json(*g.endedAt) : ordered_json(nullptr);
             entry["score"] = g.score;
             if (g.level) entry["level"] = *g.level;
+            if (g.coinsBanked) entry["coinsBanked"] = *g.coinsBanked;
             entry["outcome"] = g.outcome ? ordered_json(std::string(GameOutcomeName(*g.outcome)))
                                          : ordered_json("playing");
             games.push_back(std::move(entry));

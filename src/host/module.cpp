@@ -13,6 +13,7 @@
 #include "frame/pano_game_base.h"
 #include "frame/static_date.h"
 #include "frame/tip_perfab_manager.h"
+#include "frame/training_end.h"
 #include "frame/training_report.h"
 #include "frame/vanta_or_move.h"
 #include "host/bot_registry.h"
@@ -45,6 +46,7 @@ std::string assetFolderProblem(const std::filesystem::path& root) {
 void resetProcessState() {
     StaticDate::ResetForTests();
     TrainingReport::ResetForTests();
+    TrainingEnd::ResetForTests();
     Pano_GameBase::ResetForTests();
     SceneSingleton<VantaOrMove>::ResetForTests();
     SceneSingleton<TipPerfabManager>::ResetForTests();
