@@ -67,7 +67,7 @@ struct RunOptions {
     std::string config;
     bool headless = false;
     int fps = 60;
-    /// Simulated seconds; below 0: 60 headless, without end in a window.
+    /// Simulated seconds; below 0: until the training has ended and "Main" is back.
     double seconds = -1;
     uint64_t seed = 1;
     std::string screenshots;

@@ -18,9 +18,10 @@ int main(int argc, char** argv) {
                                           "simulated second, \"[t=12.0s] scene=Flapwing "
                                           "time=00:48\", and one line per message to the host, "
                                           "\"[t=63.0s] message: <text>\"; the log goes "
-                                          "to stderr. A headless run lasts --seconds; without it, "
-                                          "it stops once the training has ended and \"Main\" "
-                                          "is back (unless --keep-going).");
+                                          "to stderr. Without --seconds it stops once the "
+                                          "training has ended and \"Main\" is back (unless "
+                                          "--keep-going); with --seconds it runs that many "
+                                          "simulated seconds.");
     runCmd->add_option("--config", run.config,
                        "Training configuration: a JSON object, or a file holding one; delivered as "
                        "GameRoot.ReceiveGameConfigMessage once \"Main\" is up");
@@ -31,8 +32,11 @@ int main(int argc, char** argv) {
         ->default_val(60)
         ->check(CLI::Range(1, 1000));
     runCmd->add_option("--seconds", run.seconds,
-                       "Simulated seconds to run (default headless: the configured SceneTime + 5, "
-                       "or 60; in a window: until it closes)");
+                       "Run this many simulated seconds, whether the training has ended or not "
+                       "(default: until the training has ended and \"Main\" is back; headless, "
+                       "a run that has not ended SceneTime + 60 s after the start stops with exit "
+                       "status 1, and one without a configuration that starts a run stops after "
+                       "60 s)");
     runCmd->add_option("--seed", run.seed, "Seed of the module's random generator")->default_val(1);
     runCmd->add_option("--screenshots", run.screenshots,
                        "Folder for one PNG per simulated second (frame_0001.png, ...)");
