@@ -10,6 +10,7 @@
 
 #include "engine/render/sprite.h"
 #include "frame/frame_fixture.h"
+#include "frame/raster_wrap.h"
 
 namespace {
 
@@ -170,14 +171,22 @@ TEST_F(RasterTest, SlidingKindsMoveTheEdgeAtTheTilingCorner) {
     }
 }
 
-TEST_F(RasterTest, OffsetsWrapAroundAtTwentyReferenceSizes) {
-    loadRaster(config(2, "stripes_blue", 100));  // left
+TEST_F(RasterTest, OffsetsWrapAroundAtWholeTilePeriodsKeepingTheStepBeyond) {
+    loadRaster(config(2, "stripes_blue", 100));  // left, 300 units a second
     auto* rect = raster().rectTransform.get();
-    rect->offsetMin = {-20 * 1024.f + 100.f, 0};
+    // The largest whole number of drawn tile periods in twenty reference widths.
+    const float wrap = RasterWrapDistance(raster());
+    const float period = raster().img_BG->laidTileSize().x;
+    ASSERT_GT(period, 0.f);
+    EXPECT_LE(wrap, 20 * 1024.f);
+    EXPECT_GT(wrap, 20 * 1024.f - period);
+    EXPECT_NEAR(wrap / period, std::round(wrap / period), 1e-4);
+    rect->offsetMin = {-wrap + 100.f, 0};
     step(1, 0.25);  // 75 units: not yet
-    EXPECT_FLOAT_EQ(rect->offsetMin.x, -20 * 1024.f + 25.f);
-    step(1, 0.25);
-    EXPECT_EQ(rect->offsetMin, (engine::Vec2{0, 0}));
+    EXPECT_FLOAT_EQ(rect->offsetMin.x, -wrap + 25.f);
+    step(1, 0.25);  // 75 more: 50 beyond the wrap, and the pattern 50 further on
+    EXPECT_NEAR(rect->offsetMin.x, -50.f, 1e-2f);
+    EXPECT_EQ(rect->offsetMin.y, 0.f);
 }
 
 TEST_F(RasterTest, ANameThatLeavesThePictureFolderLoadsNothing) {
