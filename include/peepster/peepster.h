@@ -102,7 +102,9 @@ void peepster_key_down(peepster_module* module, int digit);
 int peepster_step(peepster_module* module, double seconds);
 
 /// Draws the current frame into the host's buffer: `height` rows of `pitch` bytes (0 means
-/// width * 4), each pixel four bytes R, G, B, A. When the buffer's size differs from the view
+/// width * 4), each pixel four bytes R, G, B, A. The frame is opaque: A is 255 in every pixel
+/// (the buffer may be shown as it is, or read as RGBX); the bytes beyond width * 4 in a row
+/// are left as they were. When the buffer's size differs from the view
 /// size, the view takes the buffer's size. Returns 0, or -1 for bad arguments: a NULL buffer,
 /// a size below 1, a pitch below width * 4, or a buffer of 2 GiB or more (pitch * height).
 int peepster_render(peepster_module* module, uint8_t* rgba, int width, int height, int pitch);

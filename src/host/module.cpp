@@ -168,6 +168,8 @@ void Module::renderTo(engine::RenderTarget& target) {
     render.attachTarget(&target);
     render.render();
     render.attachTarget(previous);
+    // What the host (or a screenshot) gets is opaque, whatever the widgets' blending left.
+    if (auto* buffer = dynamic_cast<engine::BufferView*>(&target)) buffer->makeOpaque();
 }
 
 bool Module::renderInto(uint8_t* rgba, int width, int height, int pitch) {

@@ -265,6 +265,21 @@ TEST_F(CApi, RenderFillsTheHostBufferAndKeepsItsPadding) {
     EXPECT_EQ(engine::Engine::current().screenHeight(), h);
 }
 
+// Translucent widgets (the HUD's rows, the start panel's backdrop) over the game leave a frame
+// that is opaque all the same: a host may show it as it is, or take it for RGBX.
+TEST_F(CApi, RenderedFramesAreOpaqueEverywhere) {
+    const std::string c = config(60, "Flapwing");
+    peepster_host_call(module_, "GameRoot", "ReceiveGameConfigMessage", c.c_str());
+    ASSERT_GT(stepUntilScene("Flapwing", 5), 0);
+    step(10);
+    constexpr int w = 1080, h = 2340;
+    std::vector<uint8_t> buffer(static_cast<size_t>(w) * h * 4, 0);
+    ASSERT_EQ(peepster_render(module_, buffer.data(), w, h, 0), 0);
+    size_t below = 0;
+    for (size_t i = 3; i < buffer.size(); i += 4) below += buffer[i] != 255 ? 1 : 0;
+    EXPECT_EQ(below, 0u) << "of " << buffer.size() / 4 << " pixels";
+}
+
 TEST_F(CApi, PointerUsesTopLeftOrigin) {
     step(1);
     peepster_pointer_down(module_, 10.f, 20.f);
