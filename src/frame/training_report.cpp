@@ -197,6 +197,15 @@ bool TrainingReport::Ended() {
     return run && run->endTime;
 }
 
+double TrainingReport::TrainedSeconds() {
+    if (!run || !run->sceneStart) return 0.0;
+    return sinceStart(run->endTime ? *run->endTime : now());
+}
+
+bool TrainingReport::Playing() {
+    return openGame() != nullptr;
+}
+
 const std::vector<TrainingReport::Game>& TrainingReport::Games() {
     static const std::vector<Game> none;
     return run ? run->games : none;
@@ -235,7 +244,7 @@ std::string TrainingReport::ToJson() {
         doc["stimulus"] = stimulus(run->raster);
         doc["scene"] = r.SceneName;
         doc["configuredSeconds"] = r.SceneTime;
-        doc["trainedSeconds"] = sinceStart(run->endTime ? *run->endTime : now());
+        doc["trainedSeconds"] = TrainedSeconds();
         doc["ended"] = run->endTime.has_value();
         ordered_json games = ordered_json::array();
         for (const Game& g : run->games) {

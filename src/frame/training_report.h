@@ -91,6 +91,11 @@ public:
     static bool HasRun();
     /// True once the run's end message was sent.
     static bool Ended();
+    /// Seconds of game time from the run's scene start to the end message (or to now); 0
+    /// before the scene started.
+    static double TrainedSeconds();
+    /// True while the last game started is being played.
+    static bool Playing();
     /// The games so far, in the order they started.
     static const std::vector<Game>& Games();
     /// The report as a JSON document (UTF-8, two-space indents, a newline at the end). A game

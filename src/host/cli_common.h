@@ -95,6 +95,8 @@ struct BridgeOptions {
     bool bot = false;
     int width = 1280;
     int height = 720;
+    /// A "\state" marker after every frame in which the training state's revision went up.
+    bool states = false;
     /// Training report file, written at the start, when a run ends and at exit; "" for none.
     std::string report;
     /// --settings, as for `run`.

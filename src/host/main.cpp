@@ -69,9 +69,11 @@ int main(int argc, char** argv) {
         "\"ReceiveGameConfigMessage\", \"arg\": \"<text>\", \"at\": <seconds>} (object "
         "defaults to GameRoot, arg to \"\"; a non-string arg is passed as its JSON text; the "
         "optional at holds the call until the simulated clock reaches it; a time already past "
-        "sends it at once), or a clock line "
+        "sends it at once), a clock line "
         "{\"advance\": <seconds>}, which runs that much simulated time and then writes the "
-        "marker \"\\advanced <clock>\" on stdout. Lines are taken in order, each after the "
+        "marker \"\\advanced <clock>\" on stdout, or a state line {\"state\": true}, which "
+        "writes \"\\state <json>\" (scene, game: none/waiting/playing, run, ended, "
+        "secondsShown, secondsLeft, trainedSeconds, revision) on stdout. Lines are taken in order, each after the "
         "one before is done. stdout: each message to the host on one line, with \\\\, \\n and "
         "\\r standing for a back-slash, newline and carriage return inside it (so no message "
         "line starts with a back-slash and a letter other than n or r), and the markers. "
@@ -106,6 +108,10 @@ int main(int argc, char** argv) {
     bridgeCmd->add_flag("--bot", bridge.bot,
                         "Let the active game's autopilot play through the input layer");
     bridgeCmd->add_flag("--log", bridge.log, "Copy the module's log to stderr as \"log: <line>\"");
+    bridgeCmd->add_flag("--states", bridge.states,
+                        "Write a \"\\state <json>\" marker on stdout after every frame in which "
+                        "the training state changed: a scene came up (a reload of the same scene "
+                        "too), a game started or ended, a run started or ended");
     bridgeCmd->add_option("--report", bridge.report,
                           "Write the training report (JSON, as for run --report) to this file "
                           "at the start, whenever a run ends and at exit");

@@ -147,6 +147,13 @@ void Module::step(double seconds) {
     engine_->step(seconds);
     // A window may have changed the screen during the frame.
     viewHeight_ = engine_->screenHeight();
+    if (watch_.update(*engine_) && config_.onState) config_.onState(state());
+}
+
+TrainingState Module::state() const {
+    TrainingState s = ReadTrainingState(*engine_);
+    s.revision = watch_.revision();
+    return s;
 }
 
 void Module::setScreen(int width, int height, bool fullScreen) {
