@@ -28,6 +28,7 @@ struct RasterValues {
     bool hasPicture = false;
     engine::Vec2 tileUnits;
     engine::Color behind = engine::Color::black();
+    std::optional<SpiralDrawing> drawing;
     std::optional<StimulusFigures> figures;
 };
 
@@ -88,16 +89,32 @@ ordered_json stimulus(std::optional<RasterValues>& raster) {
         if (pixels)
             raster->figures =
                 computeStimulusFigures(raster->type, raster->speedInForce, *pixels, raster->behind,
-                                       raster->tileUnits, 1.0, std::nullopt);
+                                       raster->tileUnits, 1.0, std::nullopt, raster->drawing);
     }
     if (!raster->figures) return nullptr;
     const StimulusFigures& f = *raster->figures;
     ordered_json out;
-    if (f.type == BGType::Forward || f.type == BGType::Reverse)
+    auto rounded = [](double v) { return std::round(v * 1000.0) / 1000.0; };
+    if (f.turnsWithRadius()) {
+        // A tiled picture turned: its figures grow with the distance from the centre.
+        out["arms"] = nullptr;
+        ordered_json radial = ordered_json::array();
+        for (const RadialFigure& r : f.radial)
+            radial.push_back({{"at", r.where},
+                              {"radiusUnits", rounded(r.radiusUnits)},
+                              {"cycles", r.cycles},
+                              {"hz", rounded(r.hz)}});
+        out["radial"] = std::move(radial);
+        out["highestHz"] = rounded(f.highestHz);
+        out["highestAtUnits"] = rounded(f.highestAtUnits);
+        out["spiralScale"] = rounded(f.spiralScale);
+        out["smallestScaleHighestHz"] = rounded(f.smallestScaleHighestHz);
+    } else if (f.type == BGType::Forward || f.type == BGType::Reverse) {
         out["arms"] = f.arms;
-    else
-        out["periodUnits"] = std::round(f.periodUnits * 1000.0) / 1000.0;
-    out["temporalHz"] = std::round(f.temporalHz * 1000.0) / 1000.0;
+    } else {
+        out["periodUnits"] = rounded(f.periodUnits);
+    }
+    out["temporalHz"] = rounded(f.temporalHz);
     out["aboveFlashGuideline"] = f.aboveFlashGuideline();
     return out;
 }
@@ -180,6 +197,7 @@ void TrainingReport::RasterInForce(const BackgroundRunning& raster, bool blocket
     if (shown) values.tileUnits = shown->tileSize();
     if (const engine::Image* ground = raster.img_BG.get(); spiral && ground)
         values.behind = ground->color;
+    values.drawing = spiralDrawingOf(raster);
     run->raster = std::move(values);
 }
 
