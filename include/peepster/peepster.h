@@ -179,12 +179,16 @@ int peepster_get_state(peepster_module* module, peepster_state* state);
 ///   "stimulus": {"periodUnits" (sliding pictures: the spatial period along the motion, canvas
 ///                units) or "arms" (spirals), "temporalHz" (light-dark cycles a second at a
 ///                fixed point of the screen), "aboveFlashGuideline" (over 3 a second)} (null
-///                until the raster is up; measuring it takes tens of milliseconds, once),
-///   "scene", "configuredSeconds" (SceneTime), "trainedSeconds" (simulated seconds from the
-///   scene start to the end message, or so far), "ended" (true once the end message was sent),
+///                until the raster is up; measuring it takes tens of milliseconds, once); a
+///                tiled picture turned as a spiral has "arms" null and its figures by radius
+///                instead: "radial" [{"at": "centre"|"half"|"edge", "radiusUnits", "cycles",
+///                "hz"}], "highestHz", "highestAtUnits", "spiralScale",
+///                "smallestScaleHighestHz" (temporalHz is then the highest),
+///   "scene", "configuredSeconds" (SceneTime), "trainedSeconds" (game time from the scene
+///   start to the end message, or so far; the end comes within a frame of SceneTime), "ended" (true once the end message was sent),
 ///   "games": [{"startedAt", "endedAt" (seconds since the scene started; null while playing),
-///              "score", "level" (games with levels), "outcome": "died", "won", "refreshed",
-///              "training ended" or "playing"}].
+///              "score", "level" (games with levels), "coinsBanked" (games that bank coins),
+///              "outcome": "died", "won", "refreshed", "training ended" or "playing"}].
 /// The report is read, never sent: the end message stays the only message to the host.
 int peepster_report(peepster_module* module, char* buf, size_t len);
 
