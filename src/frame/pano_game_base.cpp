@@ -148,8 +148,3 @@ void Pano_GameBase::Button_MusicOnClick() {
         "BackgroundMusic/" + StaticDate::GetBackgroundMusicDicRandName());
     source->play();
 }
-
-void Pano_GameBase::ResetForTests() {
-    IsMain = true;
-    TrainingClock::ResetForTests();
-}

@@ -54,7 +54,7 @@ double TrainingClock::Collected() {
     return static_cast<double>(state.collected < 0 ? 0 : state.collected) / 1e9;
 }
 
-void TrainingClock::ResetForTests() {
+void TrainingClock::Reset() {
     state = State{};
     run_ = 0;
 }

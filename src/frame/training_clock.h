@@ -32,7 +32,7 @@ public:
     static double Collected();
 
     /// Forgets everything (module life, tests).
-    static void ResetForTests();
+    static void Reset();
 
 private:
     static inline uint64_t run_ = 0;

@@ -21,6 +21,6 @@ void TrainingEnd::Run() {
     for (const CallBack<>& hook : now) hook();
 }
 
-void TrainingEnd::ResetForTests() {
+void TrainingEnd::Clear() {
     hooks.clear();
 }

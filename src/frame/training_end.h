@@ -20,5 +20,5 @@ public:
     static void Run();
 
     /// Forgets every hook (module life, tests).
-    static void ResetForTests();
+    static void Clear();
 };

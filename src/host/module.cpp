@@ -10,12 +10,15 @@
 #include "engine/render/render_system.h"
 #include "engine/render/view.h"
 #include "frame/event_center.h"
+#include "frame/game_end_notice.h"
 #include "frame/pano_game_base.h"
 #include "frame/static_date.h"
 #include "frame/tip_perfab_manager.h"
+#include "frame/training_clock.h"
 #include "frame/training_end.h"
 #include "frame/training_report.h"
 #include "frame/vanta_or_move.h"
+#include "games/rotorace/rotorace_upgrade_levels.h"
 #include "host/bot_registry.h"
 #include "host/game_catalog.h"
 #include "resources/resource_manager.h"
@@ -44,17 +47,20 @@ std::string assetFolderProblem(const std::filesystem::path& root) {
 }  // namespace
 
 void resetProcessState() {
-    StaticDate::ResetForTests();
-    TrainingReport::ResetForTests();
-    TrainingEnd::ResetForTests();
-    Pano_GameBase::ResetForTests();
-    SceneSingleton<VantaOrMove>::ResetForTests();
-    SceneSingleton<TipPerfabManager>::ResetForTests();
+    StaticDate::Reset();
+    TrainingReport::Clear();
+    TrainingClock::Reset();
+    TrainingEnd::Clear();
+    Helicopter_UpgradeLevels::Clear();
+    Pano_GameBase::IsMain = true;
+    SceneSingleton<VantaOrMove>::SetInstance(nullptr);
+    SceneSingleton<TipPerfabManager>::SetInstance(nullptr);
+    SceneSingleton<GameEndNotice>::SetInstance(nullptr);
     // The games' own scene singletons keep handles that read none once their engine is gone;
     // they are set again by the next scene that has one.
-    EventCenter::ResetForTests();
-    ResourceManager::ResetForTests();
-    TemplateLibrary::ResetForTests();
+    EventCenter::Clear();
+    ResourceManager::Release();
+    TemplateLibrary::Clear();
     resetBots();
 }
 
@@ -129,7 +135,7 @@ Module::~Module() {
     engine_->input().setSource(nullptr);
     engine_->render().attachTarget(nullptr);
     // The caches hold pictures and clips of this engine: let them go while it still runs.
-    ResourceManager::ResetForTests();
+    ResourceManager::Release();
     hostBuffer_.reset();
     engine_.reset();
     resetProcessState();

@@ -61,7 +61,7 @@ TEST_F(HudTest, SetValueTextWritesOnlyRowsZeroToFour) {
 
 TEST_F(HudTest, TicksComeOncePerWholeSecondCollected) {
     StaticDate::time = 100;
-    engine().sceneRegistry().add("Game", frame_test::buildGame);
+    engine().sceneRegistry().add("Game", peepster::builderWithRunConfig(frame_test::buildGame));
     engine().loadSceneAsync("Game", false);
     // 0.3 s frames: what a frame brings beyond the second counts toward the next tick, so the
     // ticks come at 1.2 s, 2.1 s and 3.0 s (dropping it would make them 1.2 s apart).

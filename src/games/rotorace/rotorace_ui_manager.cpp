@@ -69,7 +69,7 @@ void Helicopter_UIManager::StartGameCallback() {
     // A second firing in the same scene starts another game, whose coins are banked anew.
     playing_ = true;
     banked_ = false;
-    Helicopter_HGameController* c = Helicopter_HGameController::Instance().get();
+    Helicopter_HGameController* c = Helicopter_HGameController::Current();
     if (c) {
         c->mapLevel = level;
         c->mapLevelNext = level;
@@ -79,7 +79,9 @@ void Helicopter_UIManager::StartGameCallback() {
         player->SetUp();
     if (c) c->helicopteCanTouch = true;
     Init(level, engine::random().range(0, 2));
-    // The level and the upgrades are settled: every pool gets its stock before play begins.
+    // The level and the upgrades are settled: every pool gets its stock before play begins (the
+    // reasoned departure from the pools' rule, and what it does to the wave's timetable, is
+    // written at Helicopter_HGameController::StockPools).
     if (c) c->StockPools();
     if (Helicopter_PlayerController* player = Helicopter_PlayerController::Instance())
         player->StockGuns();
@@ -128,7 +130,7 @@ void Helicopter_UIManager::BankCoins() {
     if (banked_) return;
     banked_ = true;
     engine::SettingsStore& settings = engine::Engine::current().settings();
-    const Helicopter_HGameController* c = Helicopter_HGameController::Instance().get();
+    const Helicopter_HGameController* c = Helicopter_HGameController::Current();
     const int32_t coins = c ? c->Coin : 0;
     const float banked = settings.getFloat(Helicopter_Const::COIN, 0.f);
     settings.setFloat(Helicopter_Const::COIN, banked + static_cast<float>(coins));

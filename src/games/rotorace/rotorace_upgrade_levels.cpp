@@ -55,6 +55,6 @@ int32_t Helicopter_UpgradeLevels::Drones(const engine::SettingsStore& settings) 
                 limit(&Helicopter_PlayerController::maxUpgradedDronesLvl));
 }
 
-void Helicopter_UpgradeLevels::ResetForTests() {
+void Helicopter_UpgradeLevels::Clear() {
     logged.clear();
 }

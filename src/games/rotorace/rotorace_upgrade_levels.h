@@ -26,5 +26,5 @@ struct Helicopter_UpgradeLevels {
     static int32_t Drones(const engine::SettingsStore& settings);
 
     /// Forgets which values were logged (module life, tests).
-    static void ResetForTests();
+    static void Clear();
 };
