@@ -94,6 +94,15 @@ function showChoices() {
     if (!$('config-text').dataset.edited) $('config-text').value = line;
 }
 
+// The plain ground the module lays under a spiral (its arms are drawn over it), from the name.
+function groundColour(name) {
+    if (name.includes('_blackandwhite')) return '#fff';
+    if (name.includes('_blue')) return '#00f';
+    if (name.includes('_green')) return '#0f0';
+    if (name.includes('_black')) return '#000';
+    return '#fff';
+}
+
 function pictureButtons() {
     const box = $('pictures');
     for (const name of Object.keys(stimulus.pictures)) {
@@ -106,7 +115,7 @@ function pictureButtons() {
         const img = document.createElement('img');
         img.src = `pictures/${name}.svg`;
         img.alt = name;
-        img.loading = 'lazy';
+        if (name.startsWith('spiral_')) img.style.background = groundColour(name);
         b.append(img);
         b.addEventListener('click', () => {
             picture = name;
