@@ -81,6 +81,9 @@ export interface Peepster {
     activeScene(): string;
     /** The settings as the module wrote them last (JSON text), or null. */
     settings(): string | null;
+    /** "running" once the browser lets the page play sound (after the first tap), "suspended"
+     *  before, "off" without sound. */
+    audioState(): 'running' | 'suspended' | 'closed' | 'off';
     /** Lets the game's autopilot play whatever scene is active. */
     setBot(on: boolean): void;
     /** One frame of `seconds` without drawing (for hosts that drive the clock themselves). */

@@ -197,6 +197,8 @@ export async function createPeepster(options = {}) {
         },
         /** The persistent settings as the module last wrote them (JSON text), or null. */
         settings() { return settingsText; },
+        /** "running" once the browser lets the page play sound, "suspended" before, "off" without sound. */
+        audioState() { return core.SDL2?.audioContext?.state ?? 'off'; },
         /** Lets the game's autopilot play (the demo's and the tests' bot runs). */
         setBot(on) { if (!destroyed) c.bot(on ? 1 : 0); },
 

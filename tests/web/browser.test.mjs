@@ -96,22 +96,27 @@ test('a short training sends the end message to onMessage and returns to Main', 
     }
 });
 
-test('a tap on the start button starts a game (phone, touch)', async () => {
+test('a tap on the start button starts a game (phone, touch, with sound)', async () => {
     const phone = await startBrowser({ viewport: { width: 412, height: 915 }, hasTouch: true, isMobile: true });
     try {
-        const page = await openDemo(phone, { manual: 1, seed: 5, w: 640, h: 360, settings: 'none', audio: 0 });
+        const page = await openDemo(phone, { manual: 1, seed: 5, w: 640, h: 360, settings: 'none' });
         await page.evaluate(() => window.peepster.configure({ SceneTime: 30, SceneName: 'Flapwing',
             RasterTypeID: 2, RasterName: 'checker_blue', RasterSpeed: 0 }));
         await stepFrames(page, 120);
-        const games = () => page.evaluate(() => window.peepster.report().games);
-        assert.deepEqual(await games(), [], 'no game starts without the tap');
+        // (Whether headless Chromium holds the sound back until a gesture varies from run to
+        // run, so only that the sound runs after the tap is checked.)
+        const state = () => page.evaluate(() => ({ games: window.peepster.report().games,
+            audio: window.peepster.audioState() }));
+        assert.deepEqual((await state()).games, [], 'no game starts without the tap');
         // The start button sits at the middle of the panel, 60 % down the view.
         const box = await page.locator('#view').boundingBox();
         await page.touchscreen.tap(box.x + box.width * 0.5, box.y + box.height * 0.6);
         await stepFrames(page, 30);
-        const started = await games();
-        assert.equal(started.length, 1);
-        assert.equal(started[0].outcome, 'playing');
+        const after = await state();
+        assert.equal(after.games.length, 1);
+        assert.equal(after.games[0].outcome, 'playing');
+        // The audio context resumes asynchronously after the tap.
+        await page.waitForFunction(() => window.peepster.audioState() === 'running');
     } finally {
         await phone.close();
     }
