@@ -50,9 +50,16 @@ if [[ "$versions" == *"= "* ]]; then
 fi
 
 emcc_version="$(emcc --version | head -n 1)"
-key="$(printf '%s\n%s\n' "$versions" "$emcc_version" | cat - "$0" | sha256sum | cut -c1-16)"
+# The key: the versions, the compiler, and the recipe (this script from its marker on), so that a
+# change of the flags builds anew and a change of the fetching above does not.
+recipe="$(sed -n '/^# ---- recipe/,$p' "$0")"
+key="$(printf '%s\n%s\n%s\n' "$versions" "$emcc_version" "$recipe" | sha256sum | cut -c1-16)"
 root="${PEEPSTER_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/peepster/web-deps-$key}"
 prefix="$root/prefix"
+# One build at a time per cache folder (a developer's and CI's may start together).
+mkdir -p "$(dirname "$root")"
+exec 9>"$root.lock"
+flock 9
 if [ -f "$root/.done" ]; then
     echo "$root"
     exit 0
@@ -64,12 +71,16 @@ mkdir -p "$root/src" "$root/build" "$prefix"
 for p in "${sources[@]}"; do
     v="$(version_of "$p")"
     if ! ls -d "$root/src/$p-"*/ >/dev/null 2>&1; then
-        (cd "$root/src" && apt-get "${apt_opts[@]}" source "$p=$v" >"$root/src/$p.log" 2>&1) || {
-            cat "$root/src/$p.log" >&2; exit 1; }
+        # Lists older than the archive name files it no longer has: fetch them again once.
+        (cd "$root/src" && apt-get "${apt_opts[@]}" source "$p=$v" >"$root/src/$p.log" 2>&1) ||
+            { apt-get "${apt_opts[@]}" update >/dev/null &&
+              (cd "$root/src" && apt-get "${apt_opts[@]}" source "$p=$v" >"$root/src/$p.log" 2>&1); } ||
+            { cat "$root/src/$p.log" >&2; exit 1; }
     fi
 done
 srcdir() { ls -d "$root/src/$1-"*/ | head -n 1; }
 
+# ---- recipe: everything from here on is part of the cache key.
 # Size over speed for the libraries (the module's own code is built for speed).
 export CFLAGS="-Os" CXXFLAGS="-Os"
 common=(-G "Unix Makefiles" -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_INSTALL_PREFIX="$prefix"

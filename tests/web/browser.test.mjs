@@ -185,3 +185,41 @@ test('a bad configuration text logs its line and changes nothing', async () => {
         await page.close();
     }
 });
+
+test('pause, and a hidden page, stop the frames; resume goes on', async () => {
+    const page = await openDemo(browser, { seed: 2, w: 320, h: 180, settings: 'none', audio: 0 });
+    try {
+        const trained = () => page.evaluate(() => window.peepster.report().trainedSeconds);
+        // Frames counted with the page's own animation frames, not with a clock.
+        const animationFrames = (n) => page.evaluate((count) => new Promise((done) => {
+            let left = count;
+            const tick = () => (--left > 0 ? requestAnimationFrame(tick) : done());
+            requestAnimationFrame(tick);
+        }), n);
+        await page.evaluate(() => window.peepster.configure({ SceneTime: 60, SceneName: 'RasterPreview',
+            RasterTypeID: 2, RasterName: 'dots_green' }));
+        await page.waitForFunction(() => window.peepster.report().trainedSeconds > 0.1);
+
+        await page.evaluate(() => window.peepster.pause());
+        const paused = await trained();
+        await animationFrames(20);
+        assert.equal(await trained(), paused);
+        await page.evaluate(() => window.peepster.resume());
+        await page.waitForFunction((t) => window.peepster.report().trainedSeconds > t, paused);
+
+        await page.evaluate(() => {
+            Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+            document.dispatchEvent(new Event('visibilitychange'));
+        });
+        const hidden = await trained();
+        await animationFrames(20);
+        assert.equal(await trained(), hidden);
+        await page.evaluate(() => {
+            Object.defineProperty(document, 'visibilityState', { value: 'visible', configurable: true });
+            document.dispatchEvent(new Event('visibilitychange'));
+        });
+        await page.waitForFunction((t) => window.peepster.report().trainedSeconds > t, hidden);
+    } finally {
+        await page.close();
+    }
+});
