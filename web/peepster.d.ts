@@ -6,6 +6,8 @@ export interface PeepsterSettingsStore {
     load(): string | null;
     /** Called after each frame that changed the settings, with the whole settings text. */
     save(text: string): void;
+    /** Given loaded text that held no settings (the module starts empty and logs why). */
+    keepAside?(text: string): void;
 }
 
 export interface PeepsterOptions {

@@ -28,6 +28,7 @@ function settingsStore(option) {
     return {
         load: () => storage.getItem(key),
         save: (text) => storage.setItem(key, text),
+        keepAside: (text) => storage.setItem(`${key}.corrupt`, text),
     };
 }
 
@@ -140,6 +141,15 @@ export async function createPeepster(options = {}) {
     const handle = withStrings([ASSET_ROOT, settingsPath], (a, s) =>
         c.create(a, s, width, height, options.seed ?? 1, audio ? 1 : 0, options.fullScreen ? 1 : 0));
     if (!handle) throw new Error('the Peepster module did not start (see onLog)');
+    // Stored text that held no settings: the module logged it and moved it aside; it is kept
+    // beside the store too, as natively beside the file, instead of being overwritten.
+    if (store) {
+        try {
+            const aside = core.FS.readFile(`${SETTINGS_FILE}.corrupt`, { encoding: 'utf8' });
+            core.FS.unlink(`${SETTINGS_FILE}.corrupt`);
+            store.keepAside?.(aside);
+        } catch { /* none */ }
+    }
 
     // The frame buffer in the module's memory; a grown memory gets a new view.
     let pixels = 0;

@@ -107,3 +107,19 @@ test('a callback that throws does not stop the module', async () => {
         m.destroy();
     }
 });
+
+test('stored text that holds no settings is logged, kept aside, and the module starts empty', async () => {
+    const kept = [];
+    const saved = [];
+    const log = [];
+    const store = { load: () => '{"int": {"coin": 5', save: (t) => saved.push(t), keepAside: (t) => kept.push(t) };
+    const m = await createPeepster({ width: 32, height: 32, settings: store, audio: false, onLog: (l) => log.push(l) });
+    try {
+        m.step(1 / 60);
+        assert.deepEqual(kept, ['{"int": {"coin": 5']);
+        assert.ok(log.some((l) => l.includes('settings')), log.join('\n'));
+        assert.equal(m.activeScene(), 'Main');
+    } finally {
+        m.destroy();
+    }
+});
