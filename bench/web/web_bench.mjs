@@ -42,7 +42,7 @@ async function firstFrame(browser) {
         times.push(await page.evaluate(() => performance.getEntriesByName('peepster-first-frame')[0].startTime));
         await page.close();
     }
-    console.log('== first frame (from the page\'s start, served from 127.0.0.1, cache off)');
+    console.log('== first frame (from the page\'s start; served from 127.0.0.1, every file fetched again)');
     console.log(`median ${median(times).toFixed(0)} ms, all ${times.map((t) => t.toFixed(0)).join(' / ')} ms  (goal <= ${GOALS.firstFrameMs} ms)`);
 }
 
