@@ -22,11 +22,10 @@
 #include "engine/core/singleton.h"
 #include "engine/platform/log.h"
 #include "engine/render/render_system.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "frame/background_running.h"
+#include "frame/game_entry.h"
 #include "frame/receive_local_data.h"
+#include "frame/scenes/game_frame.h"
 #include "frame/static_date.h"
 #include "frame/training_report.h"
 #include "frame/vanta_or_move.h"
@@ -34,25 +33,14 @@
 
 namespace {
 
-engine::GameObject& stretched(engine::GameObject& parent, std::string name) {
-    engine::GameObject& o = parent.createChild(std::move(name));
-    o.addComponent<engine::RectTransform>().setAnchors({0.f, 0.f}, {1.f, 1.f});
-    return o;
-}
-
 void buildMain(engine::Scene& scene) {
     scene.createObject("GameRoot").addComponent<VantaOrMove>();
 }
 
-// The raster part of a game scene, as the frame lays it out.
-void buildRaster(engine::Scene& scene) {
-    engine::GameObject& canvas = scene.createObject("Canvas_BG");
-    canvas.addComponent<engine::Canvas>();
-    canvas.addComponent<engine::CanvasScaler>();
-    engine::GameObject& bg = stretched(canvas, "BG");
-    bg.addComponent<engine::Image>().type = engine::Image::Type::Tiled;
-    stretched(bg, "Spiral").addComponent<engine::Image>();
-    bg.addComponent<BackgroundRunning>();
+// The raster part of a game scene, as the frame lays it out, handed the run's configuration as
+// every game's scene is.
+void buildRaster(engine::Scene& scene, const SceneConfig& config) {
+    scenes::buildRasterBackground(scene, config);
 }
 
 engine::Engine& fuzzEngine() {
@@ -63,7 +51,7 @@ engine::Engine& fuzzEngine() {
         auto made = std::make_unique<engine::Engine>(config);
         made->setRenderingEnabled(false);
         made->sceneRegistry().add("Main", buildMain);
-        made->sceneRegistry().add("Raster", buildRaster);
+        made->sceneRegistry().add("Raster", peepster::builderWithRunConfig(buildRaster));
         made->loadSceneAsync("Main", false);
         made->step(0.02);
         return made;

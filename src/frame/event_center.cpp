@@ -6,7 +6,7 @@ bool EventCenter::IsRegistered(EventDefine eventType) {
     return m_EventTable.contains(eventType);
 }
 
-void EventCenter::ResetForTests() {
+void EventCenter::Clear() {
     m_EventTable.clear();
 }
 

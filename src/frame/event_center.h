@@ -47,8 +47,9 @@ public:
     /// Whether `eventType` is registered: it holds callbacks, or was added with the null one
     /// only. An id whose last callback was removed is not.
     static bool IsRegistered(EventDefine eventType);
-    /// Forgets every registration. Tests only: the table otherwise lives for the whole process.
-    static void ResetForTests();
+    /// Forgets every registration (a new module life; the table otherwise lives for the whole
+    /// process).
+    static void Clear();
 
 private:
     /// The callback list of one id with its callback type. `entries` points at an immutable

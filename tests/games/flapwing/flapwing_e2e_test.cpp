@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bridge_line.h"
 #include "support/child_process.h"
 
 namespace bird_test {
@@ -26,17 +27,9 @@ struct BridgeRun {
 /// The bridge fed one configuration line, running `seconds` simulated seconds after it (killed
 /// after a minute of wall time).
 BridgeRun run(double seconds) {
-    // The configuration travels as a JSON string argument, escaped once more.
-    std::string arg;
-    for (const char* p = kConfig; *p; ++p) {
-        if (*p == '"' || *p == '\\') arg += '\\';
-        arg += *p;
-    }
-    const std::string call =
-        R"({"object":"GameRoot","method":"ReceiveGameConfigMessage","arg":")" + arg + "\"}\n";
     const test_support::ChildResult child = test_support::runPeepster(
-        {"bridge", "--headless", "--bot", "--log", "--seconds", std::to_string(seconds)}, call,
-        60);
+        {"bridge", "--headless", "--bot", "--log", "--seconds", std::to_string(seconds)},
+        test_support::configCallLine(kConfig), 60);
     EXPECT_FALSE(child.timedOut);
     return {child.exitCode, child.outLines(), child.errLines()};
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bridge_line.h"
 #include "support/child_process.h"
 
 namespace {
@@ -25,19 +26,10 @@ constexpr const char* kConfig =
 constexpr double kStep = 0.5;   // simulated seconds per advance
 constexpr int kAdvances = 66;   // 33 s
 
-std::string configCall() {
-    std::string escaped;
-    for (const char* c = kConfig; *c; ++c) {
-        if (*c == '"' || *c == '\\') escaped += '\\';
-        escaped += *c;
-    }
-    return R"({"object":"GameRoot","method":"ReceiveGameConfigMessage","arg":")" + escaped +
-           "\"}\n";
-}
-
 TEST(SkyhopEndToEnd, BotTrainsThirtySimulatedSecondsThroughTheBridge) {
-    std::string input = configCall();
-    for (int i = 0; i < kAdvances; ++i) input += R"({"advance":0.5})" "\n";
+    std::string input = test_support::configCallLine(kConfig);
+    const std::string advance = nlohmann::json{{"advance", kStep}}.dump() + "\n";
+    for (int i = 0; i < kAdvances; ++i) input += advance;
     char dir[] = "/tmp/skyhop_e2e_XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     const fs::path report = fs::path(dir) / "report.json";
