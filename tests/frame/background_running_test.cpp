@@ -171,14 +171,57 @@ TEST_F(RasterTest, SlidingKindsMoveTheEdgeAtTheTilingCorner) {
     }
 }
 
-TEST_F(RasterTest, OffsetsWrapAroundAtTwentyReferenceSizes) {
-    loadRaster(config(2, "stripes_blue", 100));  // left
-    auto* rect = raster().rectTransform.get();
-    rect->offsetMin = {-20 * 1024.f + 100.f, 0};
-    step(1, 0.25);  // 75 units: not yet
-    EXPECT_FLOAT_EQ(rect->offsetMin.x, -20 * 1024.f + 25.f);
-    step(1, 0.25);
-    EXPECT_EQ(rect->offsetMin, (engine::Vec2{0, 0}));
+// Each sliding kind wraps its moving offset back to (0, 0) once it reaches 20 times its own
+// reference size: the vertical kinds the height, the horizontal ones the width. The sizes differ
+// here (and from their defaults), so a kind that measured by the other one, or by a fixed
+// number, wraps a step early or never.
+TEST_F(RasterTest, EachSlidingKindWrapsAtTwentyOfItsReferenceSize) {
+    constexpr float kWidth = 1000.f, kHeight = 600.f;
+    constexpr float kFrame = 75.f;  // one 0.25 s frame at 100 + 200 units/s
+    struct Case {
+        int typeId;
+        const char* kind;
+        bool upperRight;  // moves offsetMax, else offsetMin
+        bool vertical;    // moves y, else x
+        float sign;       // grows or shrinks
+        float reference;  // the size it wraps at 20 times
+    };
+    const Case cases[] = {
+        {0, "Top", true, true, +1.f, kHeight},
+        {1, "Down", false, true, -1.f, kHeight},
+        {2, "Left", false, false, -1.f, kWidth},
+        {3, "Right", true, false, +1.f, kWidth},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        loadRaster(config(c.typeId, "stripes_blue", 100));
+        raster().widht = kWidth;
+        raster().height = kHeight;
+        auto* rect = raster().rectTransform.get();
+        ASSERT_NE(rect, nullptr);
+        engine::Vec2& moving = c.upperRight ? rect->offsetMax : rect->offsetMin;
+        engine::Vec2& still = c.upperRight ? rect->offsetMin : rect->offsetMax;
+        const float limit = c.sign * 20.f * c.reference;
+        // The coordinate that does not move is set too: the wrap clears both.
+        auto place = [&](float at) {
+            still = {3.f, 4.f};
+            moving = c.vertical ? engine::Vec2{7.f, at} : engine::Vec2{at, 7.f};
+        };
+        auto along = [&] { return c.vertical ? moving.y : moving.x; };
+
+        // One frame short of the limit: no wrap; the next frame crosses it and wraps.
+        place(limit - c.sign * (kFrame + 25.f));
+        step(1, 0.25);
+        EXPECT_FLOAT_EQ(along(), limit - c.sign * 25.f) << "wrapped a frame early";
+        step(1, 0.25);
+        EXPECT_EQ(moving, (engine::Vec2{0, 0})) << "did not wrap across " << limit;
+        EXPECT_EQ(still, (engine::Vec2{3, 4}));
+
+        // A frame that ends exactly on the limit wraps too.
+        place(limit - c.sign * kFrame);
+        step(1, 0.25);
+        EXPECT_EQ(moving, (engine::Vec2{0, 0})) << "did not wrap at " << limit;
+    }
 }
 
 TEST_F(RasterTest, ANameThatLeavesThePictureFolderLoadsNothing) {
