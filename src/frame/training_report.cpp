@@ -1,11 +1,11 @@
 #include "frame/training_report.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/float_text.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
 #include "frame/background_running.h"
@@ -70,10 +70,9 @@ ordered_json number(float v) {
     // A speed that is not finite cannot be in force (validation replaces it); keep the JSON valid.
     if (!std::isfinite(v)) return nullptr;
     // The float's shortest text, so that 400.3 reads 400.3 and not 400.29998779296875.
-    char text[32];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, v);
-    return ec == std::errc() ? ordered_json(std::strtod(std::string(text, end).c_str(), nullptr))
-                             : ordered_json(static_cast<double>(v));
+    const std::string text = engine::shortestFloatText(v);
+    return text.empty() ? ordered_json(static_cast<double>(v))
+                        : ordered_json(std::strtod(text.c_str(), nullptr));
 }
 
 /// The raster's figures (no viewing geometry is known here: the rates and the period),
