@@ -15,11 +15,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +53,16 @@ void onMessage(void* user, const char* message, size_t length) {
     ++static_cast<Counts*>(user)->messages;
 }
 
+void checkState(const peepster_state& state) {
+    if (std::memchr(state.scene, '\0', sizeof state.scene) == nullptr) std::abort();
+    if (state.run < 0 || state.run > 1 || state.ended < 0 || state.ended > 1) std::abort();
+    if (!std::isfinite(state.seconds_left) || !std::isfinite(state.trained_seconds)) std::abort();
+}
+
+void onState(void*, const peepster_state* state) {
+    checkState(*state);
+}
+
 void onLog(void* user, const char* line, size_t length) {
     if (std::strlen(line) != length) std::abort();
     ++static_cast<Counts*>(user)->logs;
@@ -65,7 +74,8 @@ int clampToInt(long long v) {
 }
 
 extern "C" void onAlarm(int) {
-    static const char kText[] = "abi_fuzz: broken promise: the session hangs (over its time limit)\n";
+    static const char kText[] =
+        "abi_fuzz: broken promise: the session hangs (over its time limit)\n";
     (void)!write(2, kText, sizeof kText - 1);
     std::abort();
 }
@@ -250,6 +260,7 @@ private:
         c.full_screen = below(2);
         c.on_message = onMessage;
         c.on_log = onLog;
+        if (chance(50)) c.on_state = onState;
         c.user_data = &counts_;
         const std::string settings = settings_.string();
         c.settings_path = settings.c_str();
@@ -330,7 +341,14 @@ private:
                 activeScene();
                 break;
             case 15:
-                report();
+                if (chance(50)) {
+                    report();
+                } else {
+                    say("get_state");
+                    peepster_state state;
+                    const int rc = peepster_get_state(module_, chance(5) ? nullptr : &state);
+                    if (rc == 0) checkState(state);
+                }
                 break;
             case 16:
                 if (chance(20)) {
