@@ -14,11 +14,15 @@ namespace {
 std::vector<std::string> journal;
 
 /// Writes every lifecycle call into the journal as "<label>.<call>".
-class Probe : public Component {
-public:
-    explicit Probe(std::string label = "p") : label(std::move(label)) {}
-    std::string label;
+struct ProbeData {
+    std::string label = "p";
     Ref<GameObject> other;  // handle the copy tests look at
+};
+
+class Probe : public ComponentWith<ProbeData> {
+public:
+    Probe() = default;
+    explicit Probe(std::string name) { label = std::move(name); }
     void awake() override { journal.push_back(label + ".awake"); }
     void onEnable() override { journal.push_back(label + ".enable"); }
     void start() override { journal.push_back(label + ".start"); }
@@ -28,9 +32,12 @@ public:
 };
 
 /// Creates a copy of its template in its first update.
-class Spawner : public Component {
-public:
+struct SpawnerData {
     Ref<GameObject> prefab;
+};
+
+class Spawner : public ComponentWith<SpawnerData> {
+public:
     bool done = false;
     void update() override {
         if (done) return;

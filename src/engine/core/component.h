@@ -18,13 +18,28 @@ class Transform;
 class Collider2D;
 struct Collision2D;
 
+template <class Data, class Base> class ComponentWith;
+
 /// A component. Owned by its GameObject; hold it through `Ref<T>`, never by raw pointer across
-/// frames. Copies of objects copy components with their copy constructor, so fields are values
-/// and handles (handles into the copied tree are pointed at the copy).
+/// frames.
+///
+/// The copy rule: a component declares its scene data (what a scene or template sets up) once,
+/// as a plain struct it derives from through `ComponentWith`, and keeps everything else as
+/// runtime state:
+///
+///     struct Bird_BirdData { float upForce = 3.f; engine::Ref<engine::Rigidbody2D> rb; };
+///     class Bird_Bird : public engine::ComponentWith<Bird_BirdData> { ... runtime members ... };
+///
+/// Copying an object (a template or a live one) makes each component fresh, with its default
+/// constructor, then copies its scene data (every level's struct, and the enabled flag) field by
+/// field; the runtime state starts as a new component's and is rebuilt by its hooks (awake,
+/// start...). Handles in the copied data that pointed inside the copied tree point inside the
+/// copy. A scene field added to the struct is copied with no other change; components write no
+/// copy constructors (they cannot: components are not copyable).
 class Component {
 public:
     Component() = default;
-    Component(const Component& o) : enabled_(o.enabled_) {}
+    Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
@@ -84,6 +99,12 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    template <class, class> friend class ComponentWith;
+    // The scene data of this level: the enabled flag.
+    void copySceneData(const Component& src) { enabled_ = src.enabled_; }
+    // After the copy of the scene data: a type whose running instance keeps part of its scene
+    // data elsewhere (a simulated body's velocity is the physics world's) reads it from `src`.
+    virtual void takeLiveSceneData(const Component& /*src*/) {}
     using CloneFn = Component* (*)(const Component&);
 
     GameObject* owner_ = nullptr;
@@ -96,6 +117,28 @@ private:
     bool enableCalled_ = false;  // onEnable called without a matching onDisable
     bool startQueued_ = false;
     uint64_t liveStamp_ = 0;  // the frame lists' build that took it in (Engine::liveStamp_)
+};
+
+/// A component type whose scene data is `Data` (a plain struct of public fields, copied field by
+/// field), on top of `Base` (Component, or another component type with scene data of its own).
+/// See Component for the copy rule.
+template <class Data, class Base = Component>
+class ComponentWith : public Base, public Data {
+public:
+    /// This level's scene data, and the level below (for tools that walk a component's data).
+    using SceneData = Data;
+    using SceneBase = Base;
+
+protected:
+    ComponentWith() = default;
+
+private:
+    friend class GameObject;
+    template <class, class> friend class ComponentWith;
+    void copySceneData(const ComponentWith& src) {
+        Base::copySceneData(src);
+        static_cast<Data&>(*this) = static_cast<const Data&>(src);
+    }
 };
 
 }  // namespace engine

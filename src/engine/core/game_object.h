@@ -142,9 +142,20 @@ void GameObject::forEachInSubtree(auto&& fn, bool includeInactive) {
 template <class T, class... Args>
 T& GameObject::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
-    static_assert(std::is_copy_constructible_v<T>, "components are copied with their objects");
+    static_assert(std::is_default_constructible_v<T>,
+                  "components are copied as a fresh component plus their scene data");
     auto* c = new T(std::forward<Args>(args)...);
-    c->clone_ = [](const Component& src) -> Component* { return new T(static_cast<const T&>(src)); };
+    c->clone_ = [](const Component& src) -> Component* {
+        T* copy;
+        {
+            // The fresh component's own handles are no copies: only its scene data's are.
+            detail::CloneFixups::Pause pause;
+            copy = new T();
+        }
+        copy->copySceneData(static_cast<const T&>(src));
+        static_cast<Component*>(copy)->takeLiveSceneData(src);
+        return copy;
+    };
     // A type that does not override a hook names Component's own member here.
     c->hasUpdate_ = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
     c->hasFixedUpdate_ = !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;

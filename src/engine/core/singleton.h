@@ -56,7 +56,6 @@ public:
 
 protected:
     SceneSingleton() = default;
-    SceneSingleton(const SceneSingleton& o) : engine::Component(o) {}
 
 private:
     static inline engine::Ref<T> m_instance;

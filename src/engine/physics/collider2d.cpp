@@ -8,9 +8,6 @@
 
 namespace engine {
 
-Collider2D::Collider2D(const Collider2D& o)
-    : Component(o), trigger_(o.trigger_), offset_(o.offset_) {}
-
 Collider2D::~Collider2D() {
     if (world_) world_->removeCollider(*this);
 }

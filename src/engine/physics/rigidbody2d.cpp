@@ -12,14 +12,11 @@ namespace {
 constexpr float kMinMass = 1e-4f;
 }  // namespace
 
-Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
-    : Component(o),
-      type_(o.type_),
-      mass_(o.mass_),
-      gravityScale_(o.gravityScale_),
-      velocity_(o.velocity()),
-      angularVelocity_(o.angularVelocity()),
-      constraints_(o.constraints_) {}
+void Rigidbody2D::takeLiveSceneData(const Component& src) {
+    const auto& body = static_cast<const Rigidbody2D&>(src);
+    velocity_ = body.velocity();
+    angularVelocity_ = body.angularVelocity();
+}
 
 Rigidbody2D::~Rigidbody2D() {
     if (world_) world_->removeBody(*this);

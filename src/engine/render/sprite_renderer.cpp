@@ -12,17 +12,6 @@
 
 namespace engine {
 
-SpriteRenderer::SpriteRenderer(const SpriteRenderer& o)
-    : Component(o),
-      sprite(o.sprite),
-      color(o.color),
-      flipX(o.flipX),
-      flipY(o.flipY),
-      material(o.material),
-      fillSize(o.fillSize),
-      sortingOrder(o.sortingOrder),
-      layerName_(o.layerName_) {}
-
 void SpriteRenderer::setSortingLayerName(std::string name) {
     layerName_ = std::move(name);
     layerVersion_ = 0;

@@ -27,9 +27,6 @@ const engine::Camera* sceneCamera() {
 
 }  // namespace
 
-Skyhop_PlatFormScript::Skyhop_PlatFormScript(const Skyhop_PlatFormScript& o)
-    : engine::Component(o), spriteRenderers(o.spriteRenderers), Obstacle(o.Obstacle) {}
-
 void Skyhop_PlatFormScript::registerCalls(engine::CallTable& table) {
     table.routine("DealyHide", &Skyhop_PlatFormScript::DealyHide);
 }
