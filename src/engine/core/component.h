@@ -2,10 +2,13 @@
 // Base class of everything attached to a GameObject. The engine calls the virtual hooks at the
 // moments of the frame loop (see engine.h for the order).
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/object_storage.h"
 #include "engine/core/ref.h"
@@ -102,9 +105,6 @@ private:
     template <class, class> friend class ComponentWith;
     // The scene data of this level: the enabled flag.
     void copySceneData(const Component& src) { enabled_ = src.enabled_; }
-    // After the copy of the scene data: a type whose running instance keeps part of its scene
-    // data elsewhere (a simulated body's velocity is the physics world's) reads it from `src`.
-    virtual void takeLiveSceneData(const Component& /*src*/) {}
     using CloneFn = Component* (*)(const Component&);
 
     GameObject* owner_ = nullptr;
@@ -140,5 +140,33 @@ private:
         static_cast<Data&>(*this) = static_cast<const Data&>(src);
     }
 };
+
+namespace detail {
+
+/// `dynamic_cast<T*>(c)` for a component type T, with the answer remembered per concrete type
+/// of `c` (a direct-mapped table of 64 entries per T, one word each). Component types with
+/// scene data of their own have two bases, which makes the library's cast walk them all; the
+/// frame's lookups (drawing, physics, getComponent) stay cheap this way.
+template <class T, class C>
+T* componentCast(C* c) {
+    if constexpr (!std::is_base_of_v<Component, std::remove_cv_t<T>>) {
+        return dynamic_cast<T*>(c);  // an interface a component may implement
+    }
+    if (!c) return nullptr;
+    const std::type_info* type = &typeid(*c);
+    // An entry is the type's address with bit 0 set when the cast succeeds (type_info objects
+    // are word-aligned); relaxed atomics keep a table shared by threads well-defined.
+    static std::atomic<uintptr_t> table[64];
+    const auto key = reinterpret_cast<uintptr_t>(type);
+    std::atomic<uintptr_t>& entry = table[(uint64_t{key} * 0x9E3779B97F4A7C15ull) >> 58];
+    uintptr_t seen = entry.load(std::memory_order_relaxed);
+    if ((seen & ~uintptr_t{1}) != key) {
+        seen = key | (dynamic_cast<T*>(c) ? 1u : 0u);
+        entry.store(seen, std::memory_order_relaxed);
+    }
+    return (seen & 1u) ? static_cast<T*>(c) : nullptr;
+}
+
+}  // namespace detail
 
 }  // namespace engine

@@ -153,7 +153,10 @@ T& GameObject::addComponent(Args&&... args) {
             copy = new T();
         }
         copy->copySceneData(static_cast<const T&>(src));
-        static_cast<Component*>(copy)->takeLiveSceneData(src);
+        // A type whose running instance keeps part of its scene data elsewhere (a simulated
+        // body's velocity is the physics world's) reads that from the source.
+        if constexpr (requires(T& to, const T& from) { T::takeLiveSceneData(to, from); })
+            T::takeLiveSceneData(*copy, static_cast<const T&>(src));
         return copy;
     };
     // A type that does not override a hook names Component's own member here.
@@ -176,7 +179,7 @@ T* GameObject::getComponent() const {
         }
     } else {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::componentCast<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -187,7 +190,7 @@ std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const 
     const_cast<GameObject*>(this)->forEachInSubtree(
         [&](GameObject& o) {
             for (const auto& c : o.components_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = detail::componentCast<T>(c.get())) out.push_back(t);
         },
         includeInactive || isTemplate_);
     return out;

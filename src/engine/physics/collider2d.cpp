@@ -30,7 +30,7 @@ void Collider2D::shapeChanged() {
 Rigidbody2D* Collider2D::attachedRigidbody() const {
     for (const GameObject* o = &gameObject(); o; o = o->parent())
         for (const auto& c : o->components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && rb->enabled()) return rb;
+            if (auto* rb = detail::componentCast<Rigidbody2D>(c.get()); rb && rb->enabled()) return rb;
     return nullptr;
 }
 

@@ -12,10 +12,9 @@ namespace {
 constexpr float kMinMass = 1e-4f;
 }  // namespace
 
-void Rigidbody2D::takeLiveSceneData(const Component& src) {
-    const auto& body = static_cast<const Rigidbody2D&>(src);
-    velocity_ = body.velocity();
-    angularVelocity_ = body.angularVelocity();
+void Rigidbody2D::takeLiveSceneData(Rigidbody2D& copy, const Rigidbody2D& src) {
+    copy.velocity_ = src.velocity();
+    copy.angularVelocity_ = src.angularVelocity();
 }
 
 Rigidbody2D::~Rigidbody2D() {

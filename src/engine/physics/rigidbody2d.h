@@ -90,8 +90,9 @@ public:
 private:
     friend class PhysicsWorld;
     Vec2 maskFrozen(Vec2 v) const;
-    // A simulated source's velocities are its body's.
-    void takeLiveSceneData(const Component& src) override;
+    friend class GameObject;
+    // A copy of a simulated body takes the body's velocities (see GameObject::addComponent).
+    static void takeLiveSceneData(Rigidbody2D& copy, const Rigidbody2D& src);
 
     // Simulation state, never copied.
     PhysicsWorld* world_ = nullptr;

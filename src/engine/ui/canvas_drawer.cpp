@@ -15,16 +15,16 @@ void drawNode(UiDrawContext& ui, GameObject& o, const UiFrame& container, bool i
     const RectTransform* rt = nullptr;
     for (const auto& c : o.components()) {
         if (!isRoot)
-            if (auto* nested = dynamic_cast<const Canvas*>(c.get()); nested && nested->enabled())
+            if (auto* nested = componentCast<const Canvas>(c.get()); nested && nested->enabled())
                 return;
-        if (!rt) rt = dynamic_cast<const RectTransform*>(c.get());
+        if (!rt) rt = componentCast<const RectTransform>(c.get());
     }
     // Plain objects without a rectangle pass their container on to their children.
     bool placed = isRoot || rt;
     UiFrame own = isRoot || !rt ? container : childFrame(container, *rt);
     if (placed)
         for (const auto& c : o.components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) g->draw(ui, own);
+            if (auto* g = componentCast<Graphic>(c.get()); g && g->enabled()) g->draw(ui, own);
     for (size_t i = 0; i < o.childCount(); ++i) drawNode(ui, *o.child(i), own, false);
 }
 
