@@ -240,6 +240,43 @@ TEST_F(LifecycleTest, CopyRemapsHandlesInsideTheTreeAndKeepsOutsideOnes) {
     EXPECT_NE(copy->instanceId(), prefabRef->instanceId());
 }
 
+// Scene data (the struct) against runtime state (the rest) when a live object is copied.
+struct CounterData {
+    int step = 1;
+    Ref<GameObject> target;
+};
+
+struct StepCounter : ComponentWith<CounterData> {
+    int count = 0;  // runtime state
+    int wokeWith = -1;
+    void awake() override { wokeWith = count; }
+    void update() override { count += step; }
+};
+
+TEST_F(LifecycleTest, ACopyOfALiveObjectKeepsTheSceneDataAndStartsItsRuntimeStateFresh) {
+    Ref<GameObject> live;
+    engine.sceneRegistry().add("S", [&](Scene& s) {
+        GameObject& o = s.createObject("Live");
+        auto& c = o.addComponent<StepCounter>();
+        c.step = 5;
+        c.target = &o.createChild("Inside");
+        live = &o;
+    });
+    engine.loadSceneAsync("S", false);
+    for (int i = 0; i < 4; ++i) engine.step(0.1);
+    auto* source = live->getComponent<StepCounter>();
+    ASSERT_GT(source->count, 0);
+    source->setEnabled(false);
+
+    GameObject* copy = engine.instantiate(*live);
+    auto* c = copy->getComponent<StepCounter>();
+    EXPECT_EQ(c->step, 5);
+    EXPECT_EQ(c->target.get(), copy->findChild("Inside"));
+    EXPECT_FALSE(c->enabled());
+    EXPECT_EQ(c->count, 0);     // not the source's count
+    EXPECT_EQ(c->wokeWith, 0);  // fresh when it woke
+}
+
 TEST_F(LifecycleTest, ReplacingLoadsKeepOnlyPersistentObjectsAndAdditiveLoadsKeepScenes) {
     engine.sceneRegistry().add("A", [](Scene& s) {
         s.createObject("Keep").addComponent<Probe>("keep");
