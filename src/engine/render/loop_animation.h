@@ -22,7 +22,6 @@ struct LoopAnimationData {
 /// sine cycle per `period` seconds (scaled time). Stopping puts the object back at rest.
 class LoopAnimation : public ComponentWith<LoopAnimationData> {
 public:
-
     LoopAnimation() = default;
 
     /// Starts `clip` from the current pose (a playing one starts over from its rest pose).

@@ -49,7 +49,6 @@ struct CanvasScalerData {
 /// Scales a canvas with the screen size, on the canvas's object.
 class CanvasScaler final : public ComponentWith<CanvasScalerData> {
 public:
-
     /// Screen pixels per canvas unit: exp(lerp(log(w / refW), log(h / refH), match)).
     float scaleFactor() const;
 

@@ -33,7 +33,6 @@ struct ImageData {
 /// the rectangle with `color`.
 class Image : public ComponentWith<ImageData, Graphic> {
 public:
-
     /// Resizes the rectangle to the sprite's native size: sprite pixels x the canvas's
     /// referencePixelsPerUnit / the sprite's pixelsPerUnit. Nothing without a sprite.
     void setNativeSize();

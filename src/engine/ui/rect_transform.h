@@ -26,7 +26,6 @@ struct RectTransformData {
 /// it) and scale (about the pivot); its local position is not used.
 class RectTransform final : public ComponentWith<RectTransformData> {
 public:
-
     /// Sets both anchors; the offsets stay.
     void setAnchors(Vec2 min, Vec2 max);
     /// Sets the offsets so that the rectangle has `size` (canvas units, in the parent as it is

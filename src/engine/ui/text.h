@@ -41,7 +41,6 @@ struct TextData {
 /// costs nothing per frame, and a changed one no rasterising and, once warm, no allocation.
 class Text : public ComponentWith<TextData, Graphic> {
 public:
-
     Text() = default;
 
     const std::string& text() const { return text_; }

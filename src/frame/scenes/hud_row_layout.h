@@ -54,7 +54,6 @@ struct HudRowLayoutData {
 /// main camera (its place or size) or the rows shown have changed.
 class HudRowLayout final : public engine::ComponentWith<HudRowLayoutData> {
 public:
-
     /// Places the rows as the scene is built, so that its first frame draws them in place.
     void awake() override;
     /// Places them again if the screen, the camera or the rows shown have changed.

@@ -30,7 +30,6 @@ struct ViewFitData {
 /// (the screen may turn).
 class ViewFit : public engine::ComponentWith<ViewFitData> {
 public:
-
     /// The orthographic size for a screen of `width` x `height` pixels.
     float sizeFor(int width, int height) const;
 

@@ -22,7 +22,6 @@ struct Bird_PipeUpOrDownData {
 /// On each pipe piece (and on the bounds above and below the course), beside a solid collider.
 class Bird_PipeUpOrDown : public engine::ComponentWith<Bird_PipeUpOrDownData> {
 public:
-
     Bird_PipeUpOrDown() = default;
 
     /// "GameEnd" is startable by name.

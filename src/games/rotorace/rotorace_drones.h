@@ -17,7 +17,6 @@ struct Helicopter_DronesData {
 /// One of the player's two drones.
 class Helicopter_Drones : public engine::ComponentWith<Helicopter_DronesData, Helicopter_Gun> {
 public:
-
     Helicopter_Drones() = default;
 
     /// Clears the gun's started flag, so that it starts again with the next level.

@@ -20,7 +20,6 @@ struct Helicopter_EventScriptData {
 /// On the explosion and coin-pickup effect templates.
 class Helicopter_EventScript : public engine::ComponentWith<Helicopter_EventScriptData> {
 public:
-
     Helicopter_EventScript() = default;
 
     /// "Disapper" and "FadeScreen" are callable by name.

@@ -31,7 +31,6 @@ struct Helicopter_GunData {
 /// Base class of Helicopter_PlayerController and Helicopter_Drones.
 class Helicopter_Gun : public engine::ComponentWith<Helicopter_GunData> {
 public:
-
     /// Seconds a gun of another tag waits between passes.
     static constexpr float kOtherTagInterval = 1.f;
 

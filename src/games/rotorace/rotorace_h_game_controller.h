@@ -107,7 +107,6 @@ struct Helicopter_HGameControllerData {
 /// the scene file and only read here.
 class Helicopter_HGameController : public engine::ComponentWith<Helicopter_HGameControllerData, SceneSingleton<Helicopter_HGameController>> {
 public:
-
     /// Score of the level: EnemyBonus + BossBonus + RescueBonus (not read inside the module).
     int32_t GetDataScore = 0;
     /// Pools of the three enemy kinds, explosions, bounty coins and coin-pickup effects. Scanned

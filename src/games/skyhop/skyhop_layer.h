@@ -19,7 +19,6 @@ struct Skyhop_LayerData {
 /// Sorting-layer setter for scene objects whose layer is decided by scene data.
 class Skyhop_Layer : public engine::ComponentWith<Skyhop_LayerData> {
 public:
-
     Skyhop_Layer() = default;
 
     /// Takes the object's sprite renderer and moves it to SortingLayerName if it is elsewhere.

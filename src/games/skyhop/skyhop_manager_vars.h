@@ -44,7 +44,6 @@ struct Skyhop_ManagerVarsData {
 /// Scene data of the platform game; one per scene.
 class Skyhop_ManagerVars : public engine::ComponentWith<Skyhop_ManagerVarsData, SceneSingleton<Skyhop_ManagerVars>> {
 public:
-
     Skyhop_ManagerVars() = default;
 
     /// Registers, moves its own object out of sight (0, -1000, 0) and puts the diamond template's

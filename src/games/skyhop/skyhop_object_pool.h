@@ -27,7 +27,6 @@ struct Skyhop_ObjectPoolData {
 /// for the life of the scene.
 class Skyhop_ObjectPool : public engine::ComponentWith<Skyhop_ObjectPoolData, SceneSingleton<Skyhop_ObjectPool>> {
 public:
-
     Skyhop_ObjectPool() = default;
 
     /// Each returns a copy that is still inactive (the caller places, sets up and activates it),

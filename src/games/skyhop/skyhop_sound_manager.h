@@ -24,7 +24,6 @@ struct Skyhop_SoundManagerData {
 /// with an AudioSource.
 class Skyhop_SoundManager : public engine::ComponentWith<Skyhop_SoundManagerData, SceneSingleton<Skyhop_SoundManager>> {
 public:
-
     Skyhop_SoundManager() = default;
 
     /// Each plays its clip from the start on its own source.

@@ -40,7 +40,6 @@ struct FlapwingGroundData {
 /// Anywhere in the bird game's scene.
 class FlapwingGround : public engine::ComponentWith<FlapwingGroundData> {
 public:
-
     void awake() override;
     void update() override;
 

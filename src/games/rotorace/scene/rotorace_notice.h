@@ -15,7 +15,6 @@ struct RotorAceNoticeData {
 /// Deactivates its object `seconds` after each activation.
 class RotorAceNotice : public engine::ComponentWith<RotorAceNoticeData> {
 public:
-
     void onEnable() override;
 
 private:

@@ -20,7 +20,6 @@ struct RotorAceScrollData {
 /// On each tile of a scrolling strip of the helicopter game's backdrop.
 class RotorAceScroll : public engine::ComponentWith<RotorAceScrollData> {
 public:
-
     void update() override;
 };
 

@@ -59,7 +59,6 @@ struct RotorAceViewFitData {
 /// On the main camera of "RotorAce", beside its Camera.
 class RotorAceViewFit final : public engine::ComponentWith<RotorAceViewFitData> {
 public:
-
     /// The scene was laid out for a screen of `width` x `height` pixels.
     void builtFor(int width, int height);
     /// What the view is fitted to now.
