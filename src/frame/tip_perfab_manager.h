@@ -19,7 +19,8 @@ struct TipPerfabManagerData {
 };
 
 /// Floating tips. Reach it as SceneSingleton<TipPerfabManager>::Instance().
-class TipPerfabManager : public engine::ComponentWith<TipPerfabManagerData, SceneSingleton<TipPerfabManager>> {
+class TipPerfabManager
+    : public engine::ComponentWith<TipPerfabManagerData, SceneSingleton<TipPerfabManager>> {
 public:
     /// Seconds a tip takes to rise.
     static constexpr float kRiseSeconds = 1.2f;

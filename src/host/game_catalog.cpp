@@ -28,15 +28,17 @@ void registerAllScenes(engine::SceneRegistry& registry) {
     // Back to front; world sprites pick theirs by name.
     engine::SortingLayers::define(
         {"Default", "Background", "Platform", "PickUp", "Player", "Effects", "Foreground"});
-    for (const GameEntry* entry : kCatalog) registry.add(std::string(entry->scene), entry->build);
+    for (const GameEntry* entry : kCatalog)
+        registry.add(std::string(entry->scene), builderWithRunConfig(entry->build));
 }
 
-void registerBotOf(const GameEntry& entry) {
-    if (entry.makeBot) registerBot(std::string(entry.scene), entry.makeBot);
+void registerBotOf(const GameEntry& entry, const BotSkill& skill) {
+    if (entry.makeBot)
+        registerBot(std::string(entry.scene), [make = entry.makeBot, skill] { return make(skill); });
 }
 
-void registerAllBots() {
-    for (const GameEntry* entry : kCatalog) registerBotOf(*entry);
+void registerAllBots(const BotSkill& skill) {
+    for (const GameEntry* entry : kCatalog) registerBotOf(*entry, skill);
 }
 
 }  // namespace peepster

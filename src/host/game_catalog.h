@@ -15,15 +15,17 @@ namespace peepster {
 /// The frame's scenes and every game, in the order they were added.
 std::span<const GameEntry* const> gameCatalog();
 
-/// Defines the module's sorting layers and registers every scene of the catalog. Call once per
+/// Defines the module's sorting layers and registers every scene of the catalog, each built
+/// with the training run's configuration at its load (builderWithRunConfig). Call once per
 /// engine, before the first scene load.
 void registerAllScenes(engine::SceneRegistry& registry);
 
 /// Registers the bot of every entry that has one (bot_registry.h), replacing what was registered
-/// under those scenes (and the bots made from it). Safe to call more than once.
-void registerAllBots();
+/// under those scenes (and the bots made from it), each playing as a player of `skill` would.
+/// Safe to call more than once.
+void registerAllBots(const BotSkill& skill = {});
 
 /// Registers `entry`'s bot alone (tests and benchmarks that play one game).
-void registerBotOf(const GameEntry& entry);
+void registerBotOf(const GameEntry& entry, const BotSkill& skill = {});
 
 }  // namespace peepster

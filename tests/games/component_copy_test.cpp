@@ -33,6 +33,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "frame/background_running.h"
+#include "frame/game_end_notice.h"
 #include "frame/pano_game_base.h"
 #include "frame/pano_main_base.h"
 #include "frame/scenes/hud_row_layout.h"
@@ -327,7 +328,7 @@ const std::vector<Entry>& everyComponentType() {
         // frame
         entry<VantaOrMove>(), entry<Pano_MainBase>(), entry<BackgroundRunning>(),
         entry<Pano_GameBase>(), entry<scenes::HudRowLayout>(), entry<scenes::TipLift>(),
-        entry<scenes::ViewFit>(), entry<TipPerfabManager>(),
+        entry<scenes::ViewFit>(), entry<TipPerfabManager>(), entry<GameEndNotice>(),
         // Flapwing
         entry<Bird_Bird>(), entry<Bird_GameManager>(), entry<Bird_Pipe>(),
         entry<scenes::FlapwingGround>(), entry<Bird_FollowBird>(), entry<Bird_MoveTrigger>(),

@@ -9,15 +9,15 @@
 namespace scenes {
 namespace {
 
-void buildRasterPreview(engine::Scene& scene) {
+void buildRasterPreview(engine::Scene& scene, const SceneConfig& config) {
     GameFrameOptions options;
     options.title = "光栅预览";
     options.rowTitles = {"时间"};
-    buildGameFrame(scene, options);
+    buildGameFrame(scene, options, config);
 }
 
 // No game to play: only the start button to press.
-std::unique_ptr<engine::InputSource> makeRasterPreviewBot() {
+std::unique_ptr<engine::InputSource> makeRasterPreviewBot(const peepster::BotSkill&) {
     return std::make_unique<peepster::StartButtonBot>();
 }
 

@@ -43,7 +43,8 @@ struct Bird_GameManagerData {
 
 /// One per "Flapwing" scene; reached by the other bird components as
 /// SceneSingleton<Bird_GameManager>::Instance().
-class Bird_GameManager : public engine::ComponentWith<Bird_GameManagerData, SceneSingleton<Bird_GameManager>> {
+class Bird_GameManager
+    : public engine::ComponentWith<Bird_GameManagerData, SceneSingleton<Bird_GameManager>> {
 public:
     /// Which list entry each skin number takes (entries count from 0).
     struct SkinRow {

@@ -34,7 +34,8 @@ struct Helicopter_EnemySoldierData {
 };
 
 /// Soldier, tower or car; on the three enemy templates and the towers of the levels.
-class Helicopter_EnemySoldier : public engine::ComponentWith<Helicopter_EnemySoldierData, Helicopter_Enemy> {
+class Helicopter_EnemySoldier
+    : public engine::ComponentWith<Helicopter_EnemySoldierData, Helicopter_Enemy> {
 public:
     /// The three sorts by tag.
     enum class Kind { Soldier, Tower, Car };

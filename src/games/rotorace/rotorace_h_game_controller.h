@@ -105,8 +105,14 @@ struct Helicopter_HGameControllerData {
 
 /// Game controller of the scene "RotorAce"; one per scene. Fields marked (scene data) are set by
 /// the scene file and only read here.
-class Helicopter_HGameController : public engine::ComponentWith<Helicopter_HGameControllerData, SceneSingleton<Helicopter_HGameController>> {
+class Helicopter_HGameController
+    : public engine::ComponentWith<Helicopter_HGameControllerData,
+                                   SceneSingleton<Helicopter_HGameController>> {
 public:
+    /// The game's hub: the controller of the loaded scene, null while none lives (before the
+    /// scene is up, after it is gone). Every actor reaches the controller through this.
+    static Helicopter_HGameController* Current() { return Instance().get(); }
+
     /// Score of the level: EnemyBonus + BossBonus + RescueBonus (not read inside the module).
     int32_t GetDataScore = 0;
     /// Pools of the three enemy kinds, explosions, bounty coins and coin-pickup effects. Scanned

@@ -29,7 +29,8 @@ struct Helicopter_NormalBossData {
 };
 
 /// Component of the objects named "Boss".
-class Helicopter_NormalBoss : public engine::ComponentWith<Helicopter_NormalBossData, Helicopter_Enemy> {
+class Helicopter_NormalBoss
+    : public engine::ComponentWith<Helicopter_NormalBossData, Helicopter_Enemy> {
 public:
     /// Added to fireRate for the pause after a salvo, seconds.
     static constexpr float kSalvoPause = 1.5f;

@@ -41,7 +41,8 @@ struct Helicopter_PlayerControllerData {
 };
 
 /// The player helicopter (tag "Player"); one per scene: a second one destroys itself.
-class Helicopter_PlayerController : public engine::ComponentWith<Helicopter_PlayerControllerData, Helicopter_Gun> {
+class Helicopter_PlayerController
+    : public engine::ComponentWith<Helicopter_PlayerControllerData, Helicopter_Gun> {
 public:
     /// Highest world y at which holding the pointer still lifts.
     static constexpr float kCeilingY = 5.f;
@@ -55,8 +56,6 @@ public:
 
     /// The registered helicopter, or null (also once its object has been destroyed).
     static Helicopter_PlayerController* Instance() { return s_instance.get(); }
-    /// Forgets the registered helicopter. Tests only.
-    static void ResetForTests() { s_instance = nullptr; }
 
     /// The helicopter has died in this run.
     bool Dead = false;

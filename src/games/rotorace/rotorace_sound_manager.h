@@ -39,7 +39,9 @@ struct Helicopter_SoundManagerData {
 
 /// Sound sources of the scene "RotorAce" (scene data, in this order). None is made to loop by
 /// code; chopGoingLoop loops by its own setting.
-class Helicopter_SoundManager : public engine::ComponentWith<Helicopter_SoundManagerData, SceneSingleton<Helicopter_SoundManager>> {
+class Helicopter_SoundManager
+    : public engine::ComponentWith<Helicopter_SoundManagerData,
+                                   SceneSingleton<Helicopter_SoundManager>> {
 public:
     /// A source of this class, for play() and stop().
     using SourceField = Source Helicopter_SoundManager::*;

@@ -58,7 +58,7 @@ void Helicopter_UIManager::StartGameCallback() {
     const int32_t level = engine::random().range(1, 7);
     TrainingReport::GameStarted();
     TrainingReport::GameLevel(level);
-    Helicopter_HGameController* c = Helicopter_HGameController::Instance().get();
+    Helicopter_HGameController* c = Helicopter_HGameController::Current();
     if (c) {
         c->mapLevel = level;
         c->mapLevelNext = level;
@@ -68,7 +68,9 @@ void Helicopter_UIManager::StartGameCallback() {
         player->SetUp();
     if (c) c->helicopteCanTouch = true;
     Init(level, engine::random().range(0, 2));
-    // The level and the upgrades are settled: every pool gets its stock before play begins.
+    // The level and the upgrades are settled: every pool gets its stock before play begins (the
+    // reasoned departure from the pools' rule, and what it does to the wave's timetable, is
+    // written at Helicopter_HGameController::StockPools).
     if (c) c->StockPools();
     if (Helicopter_PlayerController* player = Helicopter_PlayerController::Instance())
         player->StockGuns();
@@ -110,7 +112,7 @@ void Helicopter_UIManager::SetPlayerHP(int32_t HP) {
 
 void Helicopter_UIManager::GameOver() {
     engine::SettingsStore& settings = engine::Engine::current().settings();
-    const Helicopter_HGameController* c = Helicopter_HGameController::Instance().get();
+    const Helicopter_HGameController* c = Helicopter_HGameController::Current();
     const float banked = settings.getFloat(Helicopter_Const::COIN, 0.f);
     settings.setFloat(Helicopter_Const::COIN, banked + static_cast<float>(c ? c->Coin : 0));
     SwitchToGameOver();

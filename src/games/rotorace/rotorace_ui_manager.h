@@ -53,7 +53,8 @@ struct Helicopter_UIManagerData {
 };
 
 /// Game UI of the scene "RotorAce"; one per scene. All fields are scene data.
-class Helicopter_UIManager : public engine::ComponentWith<Helicopter_UIManagerData, SceneSingleton<Helicopter_UIManager>> {
+class Helicopter_UIManager
+    : public engine::ComponentWith<Helicopter_UIManagerData, SceneSingleton<Helicopter_UIManager>> {
 public:
     /// The scene SwitchToGameOver loads.
     static constexpr const char* kSceneName = "RotorAce";

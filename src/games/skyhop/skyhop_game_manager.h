@@ -18,7 +18,8 @@ struct Skyhop_GameManagerData {
 };
 
 /// Game manager of the scene "Skyhop"; one per scene.
-class Skyhop_GameManager : public engine::ComponentWith<Skyhop_GameManagerData, SceneSingleton<Skyhop_GameManager>> {
+class Skyhop_GameManager
+    : public engine::ComponentWith<Skyhop_GameManagerData, SceneSingleton<Skyhop_GameManager>> {
 public:
     /// The scene this manager reloads after a death.
     static constexpr const char* kSceneName = "Skyhop";

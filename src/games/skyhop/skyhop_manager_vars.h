@@ -42,7 +42,8 @@ struct Skyhop_ManagerVarsData {
 };
 
 /// Scene data of the platform game; one per scene.
-class Skyhop_ManagerVars : public engine::ComponentWith<Skyhop_ManagerVarsData, SceneSingleton<Skyhop_ManagerVars>> {
+class Skyhop_ManagerVars
+    : public engine::ComponentWith<Skyhop_ManagerVarsData, SceneSingleton<Skyhop_ManagerVars>> {
 public:
     Skyhop_ManagerVars() = default;
 

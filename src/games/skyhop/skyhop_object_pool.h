@@ -25,7 +25,8 @@ struct Skyhop_ObjectPoolData {
 
 /// The pool; one per scene. Every copy is a child of the pool's own object and stays in its list
 /// for the life of the scene.
-class Skyhop_ObjectPool : public engine::ComponentWith<Skyhop_ObjectPoolData, SceneSingleton<Skyhop_ObjectPool>> {
+class Skyhop_ObjectPool
+    : public engine::ComponentWith<Skyhop_ObjectPoolData, SceneSingleton<Skyhop_ObjectPool>> {
 public:
     Skyhop_ObjectPool() = default;
 

@@ -22,7 +22,8 @@ struct Skyhop_SoundManagerData {
 
 /// Sound effects. Expects the direct children "Jump", "Deal", "Diamond" and "ButtonClick", each
 /// with an AudioSource.
-class Skyhop_SoundManager : public engine::ComponentWith<Skyhop_SoundManagerData, SceneSingleton<Skyhop_SoundManager>> {
+class Skyhop_SoundManager
+    : public engine::ComponentWith<Skyhop_SoundManagerData, SceneSingleton<Skyhop_SoundManager>> {
 public:
     Skyhop_SoundManager() = default;
 
