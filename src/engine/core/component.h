@@ -30,15 +30,18 @@ template <class Data, class Base> class ComponentWith;
 /// as a plain struct it derives from through `ComponentWith`, and keeps everything else as
 /// runtime state:
 ///
-///     struct Bird_BirdData { float upForce = 3.f; engine::Ref<engine::Rigidbody2D> rb; };
-///     class Bird_Bird : public engine::ComponentWith<Bird_BirdData> { ... runtime members ... };
+///     struct Helicopter_DronesData { engine::Ref<engine::Transform> targetPosition; ... };
+///     class Helicopter_Drones
+///         : public engine::ComponentWith<Helicopter_DronesData, Helicopter_Gun> { ... };
 ///
 /// Copying an object (a template or a live one) makes each component fresh, with its default
 /// constructor, then copies its scene data (every level's struct, and the enabled flag) field by
 /// field; the runtime state starts as a new component's and is rebuilt by its hooks (awake,
 /// start...). Handles in the copied data that pointed inside the copied tree point inside the
 /// copy. A scene field added to the struct is copied with no other change; components write no
-/// copy constructors (they cannot: components are not copyable).
+/// copy constructors (they cannot: components are not copyable). A type whose running instance
+/// keeps part of its scene data elsewhere reads it for the copy in a static takeLiveSceneData
+/// (Rigidbody2D: a simulated body's velocity is the physics world's).
 class Component {
 public:
     Component() = default;
@@ -151,20 +154,21 @@ template <class T, class C>
 T* componentCast(C* c) {
     if constexpr (!std::is_base_of_v<Component, std::remove_cv_t<T>>) {
         return dynamic_cast<T*>(c);  // an interface a component may implement
+    } else {
+        if (!c) return nullptr;
+        const std::type_info* type = &typeid(*c);
+        // An entry is the type's address with bit 0 set when the cast succeeds (type_info
+        // objects are word-aligned); relaxed atomics keep a table shared by threads defined.
+        static std::atomic<uintptr_t> table[64];
+        const auto key = reinterpret_cast<uintptr_t>(type);
+        std::atomic<uintptr_t>& entry = table[(uint64_t{key} * 0x9E3779B97F4A7C15ull) >> 58];
+        uintptr_t seen = entry.load(std::memory_order_relaxed);
+        if ((seen & ~uintptr_t{1}) != key) {
+            seen = key | (dynamic_cast<T*>(c) ? 1u : 0u);
+            entry.store(seen, std::memory_order_relaxed);
+        }
+        return (seen & 1u) ? static_cast<T*>(c) : nullptr;
     }
-    if (!c) return nullptr;
-    const std::type_info* type = &typeid(*c);
-    // An entry is the type's address with bit 0 set when the cast succeeds (type_info objects
-    // are word-aligned); relaxed atomics keep a table shared by threads well-defined.
-    static std::atomic<uintptr_t> table[64];
-    const auto key = reinterpret_cast<uintptr_t>(type);
-    std::atomic<uintptr_t>& entry = table[(uint64_t{key} * 0x9E3779B97F4A7C15ull) >> 58];
-    uintptr_t seen = entry.load(std::memory_order_relaxed);
-    if ((seen & ~uintptr_t{1}) != key) {
-        seen = key | (dynamic_cast<T*>(c) ? 1u : 0u);
-        entry.store(seen, std::memory_order_relaxed);
-    }
-    return (seen & 1u) ? static_cast<T*>(c) : nullptr;
 }
 
 }  // namespace detail

@@ -87,12 +87,14 @@ public:
     void onEnable() override;
     void onDisable() override;
 
+    /// Engine internals: a copy of a simulated body takes the body's velocities, which the
+    /// physics world holds while it simulates (see Component on copies).
+    static void takeLiveSceneData(Rigidbody2D& copy, const Rigidbody2D& src);
+
 private:
     friend class PhysicsWorld;
     Vec2 maskFrozen(Vec2 v) const;
-    friend class GameObject;
-    // A copy of a simulated body takes the body's velocities (see GameObject::addComponent).
-    static void takeLiveSceneData(Rigidbody2D& copy, const Rigidbody2D& src);
+
 
     // Simulation state, never copied.
     PhysicsWorld* world_ = nullptr;
