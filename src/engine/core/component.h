@@ -37,7 +37,8 @@ template <class Data, class Base> class ComponentWith;
 /// Copying an object (a template or a live one) makes each component fresh, with its default
 /// constructor, then copies its scene data (every level's struct, and the enabled flag) field by
 /// field; the runtime state starts as a new component's and is rebuilt by its hooks (awake,
-/// start...). Handles in the copied data that pointed inside the copied tree point inside the
+/// start...). The fresh component is default-initialised (no zeroing pass over it first), so every
+/// member has an initializer of its own. Handles in the copied data that pointed inside the copied tree point inside the
 /// copy. A scene field added to the struct is copied with no other change; components write no
 /// copy constructors (they cannot: components are not copyable). A type whose running instance
 /// keeps part of its scene data elsewhere reads it for the copy in a static takeLiveSceneData

@@ -149,8 +149,10 @@ T& GameObject::addComponent(Args&&... args) {
         T* copy;
         {
             // The fresh component's own handles are no copies: only its scene data's are.
+            // Default-initialised: every member has its own initializer (see Component), and a
+            // zeroing pass would be a measurable part of a pool's stocking.
             detail::CloneFixups::Pause pause;
-            copy = new T();
+            copy = new T;
         }
         copy->copySceneData(static_cast<const T&>(src));
         // A type whose running instance keeps part of its scene data elsewhere (a simulated
