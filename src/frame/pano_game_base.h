@@ -2,6 +2,7 @@
 // The HUD of every game scene: up to five value rows, the training countdown, background music
 // and the refresh / back-to-start-panel / music buttons.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,8 @@ public:
     /// True: a freshly loaded game scene waits on its start panel; false: it starts by itself.
     /// Process-wide, kept across scene loads and runs.
     static inline bool IsMain = true;
-    /// Seconds collected toward the next countdown tick.
+    /// Seconds collected toward the next countdown tick (the run's clock, TrainingClock, which
+    /// carries them across reloads of the scene).
     float Timer = 0.f;
 
     Pano_GameBase() = default;
@@ -67,8 +69,14 @@ public:
     void awake() override;
     /// Shows the rows of GameingChooseList, takes the audio source, starts a track.
     void start() override;
-    /// The countdown: one tick per whole second collected (the rest of the frame is dropped).
+    /// The countdown: one tick per whole second of game time since the run's scene started
+    /// (TrainingClock), what a frame brings beyond the second carried to the next.
     void update() override;
     /// Removes the button listeners.
     void onDestroy() override;
+
+private:
+    // The run this HUD's scene belongs to: a HUD left over from a run that a new configuration
+    // replaced counts no more.
+    uint64_t run_ = 0;
 };
