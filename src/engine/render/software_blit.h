@@ -29,7 +29,7 @@ void blitTiled(SDL_Surface* target, const SDL_Surface* tile, Rect area, Vec2 ori
 
 /// Blends the colour `c` over the pixels `r` of `target` (RGBA32) with SDL's blend rule
 /// (source over), `r` clipped to the surface. SDL's own blended fill takes about 80
-/// instructions a pixel; this one weighs two pixels at once.
+/// instructions a pixel; this one weighs several pixels at once.
 void fillBlend(SDL_Surface* target, SDL_Rect r, SDL_Color c);
 
 /// Draws the pixels `from` of `source` one to one at `to.x`, `to.y` of `target` (both
@@ -40,10 +40,6 @@ void fillBlend(SDL_Surface* target, SDL_Rect r, SDL_Color c);
 /// instructions a pixel for these formats; this one skips the clear pixels and copies the
 /// solid ones.
 void blitBlend(const SDL_Surface* source, SDL_Rect from, SDL_Surface* target, SDL_Rect to);
-
-/// Whether bilinear walks may weigh four pixels at once where the processor can (on by
-/// default); off, every pixel is weighed on its own. For tests that compare the two.
-void setFourAtOnce(bool on);
 
 /// A surface of `width` x `height` RGBA32 pixels whose buffer has one spare column and row
 /// beyond that size; null if it cannot be made.

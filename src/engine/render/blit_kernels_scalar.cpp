@@ -1,0 +1,54 @@
+// The reference inner loops: one pixel at a time, in plain C++.
+#include "engine/render/blit_kernels.h"
+#include "engine/render/blit_pixel.h"
+
+namespace engine::detail {
+namespace {
+
+constexpr int kFracBits = 16;
+
+template <bool Blend>
+void bilinear(const uint8_t* texels, ptrdiff_t pitch, uint32_t* out, int n, int32_t fu, int32_t fv,
+              int32_t du, int32_t dv) {
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* p = texels + (fv >> kFracBits) * pitch + (fu >> kFracBits) * 4;
+        const uint32_t c = sampleAt(p, pitch, fu, fv);
+        if constexpr (Blend)
+            blendOver(c, reinterpret_cast<uint8_t*>(out + i));
+        else
+            out[i] = c | kBlitAlpha;
+        // Wrapping as the vector walks' lanes do.
+        fu = static_cast<int32_t>(static_cast<uint32_t>(fu) + static_cast<uint32_t>(du));
+        fv = static_cast<int32_t>(static_cast<uint32_t>(fv) + static_cast<uint32_t>(dv));
+    }
+}
+
+void translated(const uint8_t* top, ptrdiff_t pitch, uint32_t* out, int n, uint32_t fx, uint32_t fy,
+                bool backwards) {
+    const ptrdiff_t step = backwards ? -4 : 4;
+    for (int i = 0; i < n; ++i, top += step) {
+        uint64_t a, b;
+        std::memcpy(&a, top, 8);
+        std::memcpy(&b, top + pitch, 8);
+        out[i] = bilerp(a, b, fx, fy) | kBlitAlpha;
+    }
+}
+
+void blendRow(const uint8_t* src, uint8_t* dst, int n) {
+    for (int i = 0; i < n; ++i) blendPixelShift(src + i * 4, dst + i * 4);
+}
+
+void fillRow(uint8_t* row, int n, const uint16_t src[4], uint16_t inv) {
+    for (int i = 0; i < n; ++i) fillPixel(row + i * 4, src, inv);
+}
+
+constexpr BlitKernels kScalar{"scalar",   bilinear<false>, bilinear<true>,
+                              translated, blendRow,        fillRow};
+
+}  // namespace
+
+const BlitKernels& scalarBlitKernels() {
+    return kScalar;
+}
+
+}  // namespace engine::detail
