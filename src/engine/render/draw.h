@@ -68,6 +68,16 @@ bool drawPiece(DrawContext& ctx, const Texture& texture, Rect src, Rect piece, c
 bool drawPart(DrawContext& ctx, const Texture& texture, Rect src, Rect whole, Rect piece,
               const Affine2& m, Color color, bool subPixel = false);
 
+/// Whether drawPiece, drawTiled and fillRect with these arguments would write every pixel of
+/// the view with alpha 255 whatever was there before, so that nothing drawn under them shows.
+/// Conservative: false whenever that is not certain (a copy not made yet, a picture whose
+/// clear pixels may fall on the view).
+bool pieceCovers(const DrawContext& ctx, const Texture& texture, Rect src, Rect piece,
+                 const Affine2& m, Color color, bool subPixel);
+bool tiledCovers(const DrawContext& ctx, const Texture& texture, Rect src, Rect area, Vec2 tile,
+                 const Affine2& m, Color color, bool subPixel);
+bool fillCovers(const DrawContext& ctx, Rect area, const Affine2& m, Color color);
+
 /// Fills the local rectangle `area`, mapped by `m`, with `color`.
 void fillRect(DrawContext& ctx, Rect area, const Affine2& m, Color color);
 

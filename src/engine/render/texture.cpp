@@ -368,8 +368,35 @@ TexturePtr TextureNative::blank(int width, int height) {
     return t;
 }
 
+const std::vector<int>& TextureNative::opaqueRuns() {
+    if (!surface) {
+        runs.clear();
+        runsOf = nullptr;
+        return runs;
+    }
+    if (runsOf == surface && runs.size() == static_cast<size_t>(surface->h) * 2) return runs;
+    runs.assign(static_cast<size_t>(surface->h) * 2, 0);
+    for (int y = 0; y < surface->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+        int best = 0, bestFirst = 0, first = 0;
+        for (int x = 0; x <= surface->w; ++x) {
+            if (x < surface->w && row[x * 4 + 3] == 255) continue;
+            if (x - first > best) {
+                best = x - first;
+                bestFirst = first;
+            }
+            first = x + 1;
+        }
+        runs[static_cast<size_t>(y) * 2] = best ? bestFirst : 1;
+        runs[static_cast<size_t>(y) * 2 + 1] = best ? bestFirst + best - 1 : 0;
+    }
+    runsOf = surface;
+    return runs;
+}
+
 void TextureNative::pixelsChanged(const SDL_Rect& area) {
     opaque = false;
+    runsOf = nullptr;
     releaseCopies(0, true);
     if (!rewritable) releaseTextures();  // their byte layout is the renderer's: made again
     if (!surface || area.w <= 0 || area.h <= 0) return;

@@ -87,6 +87,11 @@ struct TextureNative {
     /// again), and the mirrored and resized copies made from the old pixels go.
     void pixelsChanged(const SDL_Rect& area);
 
+    /// For each row of the decoded pixels, the first and last column of its longest run of
+    /// pixels of alpha 255 (first > last for none), worked out on first use; empty without
+    /// decoded pixels. Tells whether a picture drawn over the whole view hides what is below.
+    const std::vector<int>& opaqueRuns();
+
     SDL_Surface* surface = nullptr;  // decoded pixels, SDL_PIXELFORMAT_RGBA32
     bool decodeTried = false;
     bool reloadable = false;  // pixels can be decoded again from the file
@@ -126,6 +131,8 @@ struct TextureNative {
         unsigned way;
     };
     std::vector<Alias> aliases;  // see blitSource
+    std::vector<int> runs;                 // see opaqueRuns
+    const SDL_Surface* runsOf = nullptr;   // the surface they were worked out for
 
 private:
     // True when what the picture holds (pixels, resized copies) is all small (kKeptPixels).

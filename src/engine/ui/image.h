@@ -38,8 +38,11 @@ public:
     Vec2 tileSize() const;
 
     void draw(detail::UiDrawContext& ctx, const detail::UiFrame& frame) override;
+    bool coversView(detail::UiDrawContext& ctx, const detail::UiFrame& frame) override;
 
 private:
+    // The part of `area` the picture is drawn on (preserveAspect).
+    Rect kept(Rect area) const;
     Vec2 nativeSize(float referencePixelsPerUnit) const;
 };
 
