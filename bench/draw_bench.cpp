@@ -5,8 +5,9 @@
 // scripts/draw_bench.sh does that) and the ratio to the frame-write floor: the time memcpy
 // takes to write one frame of that size, measured in the same run.
 //
-//   draw_bench [--path scalar|sse2|sse4.1|avx2|neon|simd128] [--threads N] [--frames N] [--rounds N] [--sizes WxH,...] [--kinds 0,4,...]
-//   draw_bench --count KIND WxH FRAMES   (one kind, instructions counted only in the frames)
+//   draw_bench [--path scalar|sse2|sse4.1|avx2|neon|simd128] [--threads N] [--frames N] [--rounds
+//   N] [--sizes WxH,...] [--kinds 0,4,...] draw_bench --count KIND WxH FRAMES   (one kind,
+//   instructions counted only in the frames)
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -25,7 +26,6 @@
 #include "engine/core/engine.h"
 #include "engine/platform/log.h"
 #include "engine/render/blit_kernels.h"
-#include "engine/render/draw_threads.h"
 #include "frame/pano_main_base.h"
 #include "host/module.h"
 
@@ -43,9 +43,9 @@ struct Kind {
     const char* picture;
 };
 constexpr Kind kKinds[] = {
-    {0, "up", "thebigsquare_blackandred"},      {1, "down", "thebigsquare_blackandred"},
-    {2, "left", "thebigsquare_blackandred"},    {3, "right", "thebigsquare_blackandred"},
-    {4, "spiral cw", "spiral_blackandwhite"},   {5, "spiral ccw", "spiral_blackandwhite"},
+    {0, "up", "thebigsquare_blackandred"},    {1, "down", "thebigsquare_blackandred"},
+    {2, "left", "thebigsquare_blackandred"},  {3, "right", "thebigsquare_blackandred"},
+    {4, "spiral cw", "spiral_blackandwhite"}, {5, "spiral ccw", "spiral_blackandwhite"},
 };
 
 struct Size {
@@ -76,7 +76,7 @@ Session open(const Kind& kind, Size size, int threads) {
         s.why = "module did not start";
         return s;
     }
-    engine::detail::setDrawThreads(threads);
+    s.module->setDrawThreads(threads);
     s.buffer.assign(static_cast<size_t>(size.w) * size.h * 4, 0);
     s.module->step(kFrameTime);
     s.module->sendConfig(R"({"SceneTime":)" + std::to_string(kSceneTime) +
@@ -172,10 +172,14 @@ int main(int argc, char** argv) {
                              want.c_str());
                 return 2;
             }
-        } else if (a == "--threads") threads = std::max(1, std::atoi(next()));
-        else if (a == "--frames") frames = std::max(1, std::atoi(next()));
-        else if (a == "--rounds") rounds = std::max(1, std::atoi(next()));
-        else if (a == "--sizes") sizes = parseSizes(next());
+        } else if (a == "--threads")
+            threads = std::max(1, std::atoi(next()));
+        else if (a == "--frames")
+            frames = std::max(1, std::atoi(next()));
+        else if (a == "--rounds")
+            rounds = std::max(1, std::atoi(next()));
+        else if (a == "--sizes")
+            sizes = parseSizes(next());
         else if (a == "--kinds") {
             kinds.clear();
             for (const char* p = next(); *p;) {
@@ -186,9 +190,10 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::printf("draw: RasterPreview step + render into the host's buffer, %d thread(s), %d rounds "
-                "of %d frames; floor = memcpy of one frame, same run; vector path: %s\n",
-                threads, rounds, frames, engine::detail::blitPathName());
+    std::printf(
+        "draw: RasterPreview step + render into the host's buffer, %d thread(s), %d rounds "
+        "of %d frames; floor = memcpy of one frame, same run; vector path: %s\n",
+        threads, rounds, frames, engine::detail::blitPathName());
     std::printf("%-11s %-4s %-11s %9s %9s %9s %8s %7s\n", "size", "id", "motion", "best ms",
                 "median ms", "floor ms", "x floor", "instr/px");
     int failures = 0;
