@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test setup build build-asan fuzz bench clean
+.PHONY: run test setup build build-asan build-arm64 fuzz bench clean
 
 setup:
 	@./scripts/setup.sh
@@ -15,14 +15,21 @@ build-asan: setup
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 
+# The module for ARM64 (phones' processors), cross-built; its tests run under qemu-user.
+build-arm64: setup
+	@cmake --preset arm64 >/dev/null
+	@cmake --build --preset arm64 -j $(JOBS)
+
 # The main job: a Flapwing training run, in a window when a display exists, otherwise headless.
 run: build
 	@./scripts/run.sh
 
-# Every test in the normal build, then the same under the sanitizers, then the fuzzer.
-test: build build-asan
+# Every test in the normal build, then the same under the sanitizers, the portability tests of
+# the ARM64 build under qemu-user, then the fuzzer.
+test: build build-asan build-arm64
 	@ctest --preset default -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
+	@ctest --preset arm64 -j $(JOBS)
 	@./scripts/fuzz.sh 60
 
 bench: build
