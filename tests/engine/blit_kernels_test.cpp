@@ -1,6 +1,7 @@
 // Each vector set of the blits' inner loops against the scalar reference, loop by loop: runs of
 // every length around the vector widths, starting at every pixel offset, over pictures made of
-// flat patches (the fast path) and noise (the weighed one), clear, solid and partly clear.
+// flat patches (the fast path) and noise (the weighed one), clear, solid and partly clear,
+// with and without the flat map and a backdrop colour.
 #include "engine/render/blit_kernels.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,21 @@ std::vector<uint8_t> picture(uint32_t seed) {
     return t;
 }
 
+// The texel where its footprint's four texels are equal, else the mark.
+std::vector<uint32_t> flatMap(const std::vector<uint8_t>& texels) {
+    const int stride = kPitch / 4;
+    std::vector<uint32_t> px(texels.size() / 4), flat(px.size(), engine::detail::kNotFlat);
+    std::memcpy(px.data(), texels.data(), texels.size());
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x + 1 < stride; ++x) {
+            const uint32_t t = px[y * stride + x];
+            if (t == px[y * stride + x + 1] && t == px[(y + 1) * stride + x] &&
+                t == px[(y + 1) * stride + x + 1])
+                flat[y * stride + x] = t;
+        }
+    return flat;
+}
+
 std::vector<uint32_t> noise(size_t n, uint32_t seed) {
     std::vector<uint32_t> v(n);
     Lcg r{seed};
@@ -88,19 +104,28 @@ TEST(BlitKernelsTest, EveryVectorSetGivesTheScalarPixelsForEveryLoop) {
     const BlitKernels& ref = engine::detail::scalarBlitKernels();
     ASSERT_EQ(sets.front(), &ref);
     const std::vector<uint8_t> texels = picture(5);
+    const std::vector<uint32_t> flat = flatMap(texels);
+    const uint32_t backdrop = 0xFF336699u;
     for (const BlitKernels* k : sets) {
         if (k == &ref) continue;
         SCOPED_TRACE(k->name);
         for (const Case& c : walks()) {
             SCOPED_TRACE("n " + std::to_string(c.n) + " at " + std::to_string(c.offset));
-            for (const bool blend : {false, true}) {
-                std::vector<uint32_t> a = noise(80, 3), b = a;
-                (blend ? ref.bilinearBlend : ref.bilinearOpaque)(
-                    texels.data(), kPitch, a.data() + c.offset, c.n, c.fu, c.fv, c.du, c.dv);
-                (blend ? k->bilinearBlend : k->bilinearOpaque)(
-                    texels.data(), kPitch, b.data() + c.offset, c.n, c.fu, c.fv, c.du, c.dv);
-                ASSERT_EQ(a, b) << (blend ? "blended" : "opaque") << " bilinear walk";
-            }
+            for (const bool blend : {false, true})
+                for (const bool withFlat : {false, true})
+                    for (const bool withBackdrop : {false, true}) {
+                        const engine::detail::BilinearSource src{
+                            texels.data(), kPitch, withFlat ? flat.data() : nullptr,
+                            withBackdrop ? &backdrop : nullptr};
+                        std::vector<uint32_t> a = noise(80, 3), b = a;
+                        (blend ? ref.bilinearBlend : ref.bilinearOpaque)(
+                            src, a.data() + c.offset, c.n, c.fu, c.fv, c.du, c.dv);
+                        (blend ? k->bilinearBlend : k->bilinearOpaque)(src, b.data() + c.offset,
+                                                                       c.n, c.fu, c.fv, c.du, c.dv);
+                        ASSERT_EQ(a, b)
+                            << (blend ? "blended" : "opaque") << " bilinear walk"
+                            << (withFlat ? ", flat map" : "") << (withBackdrop ? ", backdrop" : "");
+                    }
             for (const bool backwards : {false, true}) {
                 const int x = backwards ? kW - 1 : 0;
                 const uint8_t* top = texels.data() + (c.fv >> 16) * kPitch + x * 4;

@@ -11,12 +11,28 @@
 
 namespace engine::detail {
 
+/// The texels a bilinear walk reads. Texel rows are `pitch` bytes apart; a row's pixels and the
+/// rows and columns read fit 15 bits.
+struct BilinearSource {
+    const uint8_t* texels;
+    ptrdiff_t pitch;
+    /// Optional (null for none): for each texel (same layout, pitch / 4 a row), the texel
+    /// itself where the four texels of its footprint (it, right, below, below right) are equal,
+    /// else kNotFlat. A walk may take a sample from it in one read; the pixels stay the same.
+    const uint32_t* flat = nullptr;
+    /// Optional, blending walks only: the target holds this colour everywhere (it is not
+    /// read), and every pixel is written, as if the colour had been filled first.
+    const uint32_t* backdrop = nullptr;
+};
+/// The flat map's mark for a footprint that must be weighed (a texel of this value whose
+/// footprint is flat is weighed too, to the same pixel).
+inline constexpr uint32_t kNotFlat = 0x00FE01FDu;
+
 /// A bilinear walk over texels whose four-texel footprints all lie inside the buffer: `n`
 /// pixels from the fixed-point position (fu, fv) (16 fraction bits, the upper-left texel of the
-/// four), stepping (du, dv) a pixel. Texel rows are `pitch` bytes apart; a row's pixels and
-/// the rows and columns read fit 15 bits.
-using BilinearFn = void (*)(const uint8_t* texels, ptrdiff_t pitch, uint32_t* out, int n,
-                            int32_t fu, int32_t fv, int32_t du, int32_t dv);
+/// four), stepping (du, dv) a pixel.
+using BilinearFn = void (*)(const BilinearSource& src, uint32_t* out, int n, int32_t fu, int32_t fv,
+                            int32_t du, int32_t dv);
 /// `n` opaque pixels one texel apart along a row (forwards from `top`, or backwards when
 /// `backwards`: pixel i reads the pair at top - 4 i), all with the 8-bit fractions fx, fy.
 using TranslatedFn = void (*)(const uint8_t* top, ptrdiff_t pitch, uint32_t* out, int n,

@@ -1,5 +1,7 @@
-// The AVX2 set, eight pixels at a time; compiled with -mavx2 and only called on processors
-// that have it.
+// The AVX2 set; compiled with -mavx2 and only called on processors that have it. Four pixels
+// at a time in AVX2's three-operand encoding: on the AMD EPYC this was measured on, eight lanes
+// (and AVX2's gathers for the flat map) took fewer instructions but more time, the loop being
+// bound by its scattered texel reads rather than by arithmetic.
 #include "engine/render/blit_kernels.h"
 
 #if defined(__x86_64__) && defined(__AVX2__)
@@ -10,7 +12,7 @@
 
 namespace engine::detail {
 const BlitKernels* avx2BlitKernels() {
-    static constexpr BlitKernels k = kernelsOf<8>("avx2");
+    static constexpr BlitKernels k = kernelsOf<4>("avx2");
     return &k;
 }
 }  // namespace engine::detail

@@ -7,10 +7,15 @@ namespace {
 
 constexpr int kFracBits = 16;
 
+// The reference reads the four texels of every sample; the flat map is only a shortcut.
 template <bool Blend>
-void bilinear(const uint8_t* texels, ptrdiff_t pitch, uint32_t* out, int n, int32_t fu, int32_t fv,
-              int32_t du, int32_t dv) {
+void bilinear(const BilinearSource& src, uint32_t* out, int n, int32_t fu, int32_t fv, int32_t du,
+              int32_t dv) {
+    const uint8_t* texels = src.texels;
+    const ptrdiff_t pitch = src.pitch;
     for (int i = 0; i < n; ++i) {
+        if constexpr (Blend)
+            if (src.backdrop) out[i] = *src.backdrop;
         const uint8_t* p = texels + (fv >> kFracBits) * pitch + (fu >> kFracBits) * 4;
         const uint32_t c = sampleAt(p, pitch, fu, fv);
         if constexpr (Blend)

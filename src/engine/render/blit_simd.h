@@ -62,8 +62,7 @@ inline void storeVec(void* p, const V& v) {
 // The L pixels' channels in 16-bit lanes.
 template <int L>
 inline typename Lanes<L>::U16 widen(typename Lanes<L>::U32 px) {
-    return __builtin_convertvector(bits<typename Lanes<L>::U8>(px),
-                                   typename Lanes<L>::U16);
+    return __builtin_convertvector(bits<typename Lanes<L>::U8>(px), typename Lanes<L>::U16);
 }
 template <int L>
 inline typename Lanes<L>::U32 narrow(typename Lanes<L>::U16 ch) {
@@ -107,6 +106,18 @@ inline void pairs(const uint8_t* texels, ptrdiff_t pitch, const typename Lanes<L
     bottom = typename Lanes<L>::U64{at(static_cast<int32_t>(offsets[K] + pitch))...};
 }
 
+// The texels of `table` at the L indices.
+template <int L, size_t... K>
+inline typename Lanes<L>::U32 gatherTexels(const uint32_t* table,
+                                           const typename Lanes<L>::I32& index,
+                                           std::index_sequence<K...>) {
+#if defined(PEEPSTER_SIMD_GATHER)
+    return PEEPSTER_SIMD_GATHER(table, index);
+#else
+    return typename Lanes<L>::U32{table[index[K]]...};
+#endif
+}
+
 // (s a + d (255 - a) + 127) / 255 per channel, the alpha channel with s = 255; x / 255 as
 // (x + 1 + (x + 1 >> 8)) >> 8, exact below 65536. Alpha 0 gives the target back, 255 the source.
 template <int L>
@@ -118,45 +129,61 @@ inline typename Lanes<L>::U32 over(typename Lanes<L>::U32 c, typename Lanes<L>::
     return narrow<L>(x);
 }
 
-template <int L, bool Blend>
-void bilinearVec(const uint8_t* texels, ptrdiff_t pitch, uint32_t* out, int n, int32_t fu,
-                 int32_t fv, int32_t du, int32_t dv) {
+// The walk; with `Flat` a group whose footprints the flat map gives as flat takes its samples
+// from it in one read; with `Backdrop` the target is the backdrop colour, not read.
+template <int L, bool Blend, bool Flat, bool Backdrop>
+void bilinearVec(const BilinearSource& src, uint32_t* out, int n, int32_t fu, int32_t fv,
+                 int32_t du, int32_t dv) {
     using U32 = typename Lanes<L>::U32;
     using I32 = typename Lanes<L>::I32;
     using U64 = typename Lanes<L>::U64;
     using U16 = typename Lanes<L>::U16;
+    const uint8_t* texels = src.texels;
+    const ptrdiff_t pitch = src.pitch;
     constexpr auto kLanes = std::make_index_sequence<L>{};
     I32 u = ramp<L>(fu, du, kLanes), v = ramp<L>(fv, dv, kLanes);
     const I32 du4 = I32{} + static_cast<int32_t>(static_cast<uint32_t>(du) * L),
               dv4 = I32{} + static_cast<int32_t>(static_cast<uint32_t>(dv) * L);
     const int32_t texelsPerRow = static_cast<int32_t>(pitch / 4);
+    [[maybe_unused]] U32 backdrop{};
+    if constexpr (Backdrop) backdrop += *src.backdrop;
     int i = 0;
     for (; i + L <= n; i += L) {
-        const I32 offsets = ((v >> 16) * texelsPerRow + (u >> 16)) * 4;
-        U64 top, bottom;
-        pairs<L>(texels, pitch, offsets, top, bottom, kLanes);
-        const U32 fx = bits<U32>(u) >> 8 & 0xFF,
-                  fy = bits<U32>(v) >> 8 & 0xFF;
+        const I32 index = (v >> 16) * texelsPerRow + (u >> 16);
+        const U32 fx = bits<U32>(u) >> 8 & 0xFF, fy = bits<U32>(v) >> 8 & 0xFF;
         u += du4;
         v += dv4;
-        const U32 c0 = __builtin_convertvector(top, U32);
-        // Flat: the pair below equals the pair above, and the two texels of a pair are equal.
-        const U64 uneven = (top ^ bottom) | ((top ^ (top >> 32)) & 0xFFFFFFFFu);
-        U32 c;
-        if (allZero(uneven)) {
-            c = c0;
-        } else {
-            const U32 w11 = (fx * fy + 128) >> 8, w01 = fx - w11, w10 = fy - w11,
-                      w00 = 256 - fx - fy + w11;
-            const U16 sum =
-                widen<L>(c0) * perChannel<L>(w00) +
-                widen<L>(__builtin_convertvector(top >> 32, U32)) * perChannel<L>(w01) +
-                widen<L>(__builtin_convertvector(bottom, U32)) * perChannel<L>(w10) +
-                widen<L>(__builtin_convertvector(bottom >> 32, U32)) * perChannel<L>(w11) + 128;
-            c = narrow<L>(sum >> 8);
+        U32 c{};
+        if constexpr (Flat) c = gatherTexels<L>(src.flat, index, kLanes);
+        if (!Flat || !allZero(bits<U32>(c == kNotFlat))) {
+            U64 top, bottom;
+            pairs<L>(texels, pitch, index * 4, top, bottom, kLanes);
+            const U32 c0 = __builtin_convertvector(top, U32);
+            // Flat: the pair below equals the pair above, and the two texels of a pair are equal.
+            const U64 uneven = (top ^ bottom) | ((top ^ (top >> 32)) & 0xFFFFFFFFu);
+            if (allZero(uneven)) {
+                c = c0;
+            } else {
+                const U32 w11 = (fx * fy + 128) >> 8, w01 = fx - w11, w10 = fy - w11,
+                          w00 = 256 - fx - fy + w11;
+                const U16 sum =
+                    widen<L>(c0) * perChannel<L>(w00) +
+                    widen<L>(__builtin_convertvector(top >> 32, U32)) * perChannel<L>(w01) +
+                    widen<L>(__builtin_convertvector(bottom, U32)) * perChannel<L>(w10) +
+                    widen<L>(__builtin_convertvector(bottom >> 32, U32)) * perChannel<L>(w11) + 128;
+                c = narrow<L>(sum >> 8);
+            }
         }
         if constexpr (!Blend) {
             storeVec(out + i, c | kBlitAlpha);
+        } else if constexpr (Backdrop) {
+            const U32 alpha = c & kBlitAlpha;
+            if (allZero(alpha ^ kBlitAlpha))
+                storeVec(out + i, c);
+            else if (allZero(alpha))
+                storeVec(out + i, backdrop);
+            else
+                storeVec(out + i, over<L>(c, backdrop));
         } else {
             // Most pixels of a picture with transparency are fully one or the other.
             const U32 alpha = c & kBlitAlpha;
@@ -173,6 +200,7 @@ void bilinearVec(const uint8_t* texels, ptrdiff_t pitch, uint32_t* out, int n, i
         for (; i < n; ++i) {
             const uint8_t* p = texels + (fv >> 16) * pitch + (fu >> 16) * 4;
             const uint32_t c = sampleAt(p, pitch, fu, fv);
+            if constexpr (Backdrop) out[i] = *src.backdrop;
             if constexpr (Blend)
                 blendOver(c, reinterpret_cast<uint8_t*>(out + i));
             else
@@ -180,6 +208,21 @@ void bilinearVec(const uint8_t* texels, ptrdiff_t pitch, uint32_t* out, int n, i
             fu = static_cast<int32_t>(static_cast<uint32_t>(fu) + static_cast<uint32_t>(du));
             fv = static_cast<int32_t>(static_cast<uint32_t>(fv) + static_cast<uint32_t>(dv));
         }
+    }
+}
+
+template <int L, bool Blend>
+void bilinearKernel(const BilinearSource& src, uint32_t* out, int n, int32_t fu, int32_t fv,
+                    int32_t du, int32_t dv) {
+    if (Blend && src.backdrop) {
+        if (src.flat)
+            bilinearVec<L, Blend, true, Blend>(src, out, n, fu, fv, du, dv);
+        else
+            bilinearVec<L, Blend, false, Blend>(src, out, n, fu, fv, du, dv);
+    } else if (src.flat) {
+        bilinearVec<L, Blend, true, false>(src, out, n, fu, fv, du, dv);
+    } else {
+        bilinearVec<L, Blend, false, false>(src, out, n, fu, fv, du, dv);
     }
 }
 
@@ -262,8 +305,7 @@ void blendRowVec(const uint8_t* src, uint8_t* dst, int n) {
         const U16 sum = (((widen<L>(s) | alphaLanes<L>(255)) * a) >> 8) +
                         ((widen<L>(d) * (U16{} + 255 - a)) >> 8);
         const U32 mixed = narrow<L>(sum);
-        const U32 clear = bits<U32>(alpha == 0),
-                  solid = bits<U32>(alpha == kBlitAlpha);
+        const U32 clear = bits<U32>(alpha == 0), solid = bits<U32>(alpha == kBlitAlpha);
         (void)sizeof(I32);
         storeVec(dst + i * 4, (clear & d) | (solid & s) | (~(clear | solid) & mixed));
     }
@@ -290,7 +332,7 @@ void fillRowVec(uint8_t* row, int n, const uint16_t src[4], uint16_t inv) {
 
 template <int L>
 constexpr BlitKernels kernelsOf(const char* name) {
-    return {name,           bilinearVec<L, false>, bilinearVec<L, true>, translatedKernel<L>,
+    return {name,           bilinearKernel<L, false>, bilinearKernel<L, true>, translatedKernel<L>,
             blendRowVec<L>, fillRowVec<L>};
 }
 

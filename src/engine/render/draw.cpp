@@ -166,9 +166,14 @@ float pixelInLocal(const Affine2& m) {
 }  // namespace
 
 bool fillCovers(const DrawContext& ctx, Rect area, const Affine2& m, Color color) {
-    if (sdlColor(color).a != 255 || !axisAligned(m)) return false;
-    // fillRect snaps the edges to whole pixels: a pixel's margin covers that.
-    return viewInside(ctx, m, area, pixelInLocal(m));
+    if (sdlColor(color).a != 255 || !axisAligned(m) || area.w <= 0.f || area.h <= 0.f)
+        return false;
+    // fillRect's edges, snapped to whole pixels.
+    const float x0 = m.a * area.x + m.tx, x1 = m.a * area.xMax() + m.tx;
+    const float y0 = m.d * area.y + m.ty, y1 = m.d * area.yMax() + m.ty;
+    return std::lround(std::min(x0, x1)) <= 0 && std::lround(std::min(y0, y1)) <= 0 &&
+           std::lround(std::max(x0, x1)) >= std::lround(ctx.width) &&
+           std::lround(std::max(y0, y1)) >= std::lround(ctx.height);
 }
 
 bool tiledCovers(const DrawContext& ctx, const Texture& texture, Rect src, Rect area, Vec2 tile,
@@ -196,15 +201,20 @@ bool tiledCovers(const DrawContext& ctx, const Texture& texture, Rect src, Rect 
     bool opaqueCopy = false;
     for (const TextureNative::Resized& r : texture.native().resizedCopies)
         if (r.flip == kFlipNone && r.width == w && r.height == h && r.wrap) opaqueCopy = r.opaque;
-    return opaqueCopy && viewInside(ctx, m, area, pixelInLocal(m));
+    // blitTiled draws the pixels whose centres fall in the area: the view's corners may lie
+    // up to half a pixel outside it.
+    return opaqueCopy && viewInside(ctx, m, area, -0.4f * pixelInLocal(m));
 }
 
-bool pieceCovers(const DrawContext& ctx, const Texture& texture, Rect src, Rect piece,
-                 const Affine2& m, Color color, bool subPixel) {
+namespace {
+
+// pieceCovers, or with `opaque` false pieceWritesView.
+bool pieceOverView(const DrawContext& ctx, const Texture& texture, Rect src, Rect piece,
+                   const Affine2& m, Color color, bool subPixel, bool opaque) {
     // Only the turned path straight into the buffer (drawPart's blitAffine).
     const bool exact = subPixel && ctx.direct;
-    if (!ctx.direct || (axisAligned(m) && !exact) || sdlColor(color).a != 255 || piece.w <= 0.f ||
-        piece.h <= 0.f)
+    if (!ctx.direct || (axisAligned(m) && !exact) || (opaque && sdlColor(color).a != 255) ||
+        piece.w <= 0.f || piece.h <= 0.f)
         return false;
     TextureNative& native = texture.native();
     if (!native.decode(texture) || !native.surface) return false;
@@ -220,7 +230,8 @@ bool pieceCovers(const DrawContext& ctx, const Texture& texture, Rect src, Rect 
     }
     // Every texel a sample of the view can weigh: those of the rows and columns around the
     // view's outline, a texel of margin on each side, all inside the source and of alpha 255.
-    const std::vector<int>& runs = native.opaqueRuns();
+    static const std::vector<int> none;
+    const std::vector<int>& runs = opaque ? native.opaqueRuns() : none;
     const int top = static_cast<int>(std::floor(std::min({v[0], v[1], v[2], v[3]}))) - 1,
               bottom = static_cast<int>(std::floor(std::max({v[0], v[1], v[2], v[3]}))) + 1;
     if (top < std::max(0.0, std::ceil(static_cast<double>(src.y))) ||
@@ -249,11 +260,24 @@ bool pieceCovers(const DrawContext& ctx, const Texture& texture, Rect src, Rect 
         if (lo > hi) return false;
         const double first = std::floor(lo) - 1, last = std::floor(hi) + 1;
         if (first < left || last > right) return false;
+        if (!opaque) continue;
         if (first < runs[static_cast<size_t>(row) * 2] ||
             last > runs[static_cast<size_t>(row) * 2 + 1])
             return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool pieceCovers(const DrawContext& ctx, const Texture& texture, Rect src, Rect piece,
+                 const Affine2& m, Color color, bool subPixel) {
+    return pieceOverView(ctx, texture, src, piece, m, color, subPixel, true);
+}
+
+bool pieceWritesView(const DrawContext& ctx, const Texture& texture, Rect src, Rect piece,
+                     const Affine2& m, Color color, bool subPixel) {
+    return pieceOverView(ctx, texture, src, piece, m, color, subPixel, false);
 }
 
 Affine2 Affine2::inverse() const {
@@ -419,8 +443,15 @@ bool drawPart(DrawContext& ctx, const Texture& texture, Rect src, Rect whole, Re
         native.sourceUse = ctx.frame;
         // What SDL has queued goes first, so the order of drawing stays.
         SDL_RenderFlush(renderer);
+        AffineExtras extras;
+        extras.flat = native.flatMap();
+        SDL_Color under{};
+        if (ctx.backdrop) {
+            under = {ctx.backdrop[0], ctx.backdrop[1], ctx.backdrop[2], ctx.backdrop[3]};
+            extras.backdrop = &under;
+        }
         blitAffine(ctx.target->surface, native.surface, part, piece, m, sdlColor(color),
-                   native.opaque, subPixel);
+                   native.opaque, subPixel, extras);
         return true;
     }
     SDL_Texture* tex = native.gpu(texture, *ctx.target, kFlipNone);

@@ -87,6 +87,8 @@ struct Source {
     bool tinted, opaque;
     // Whole pixels a row, so that the vector walks may count texels (see BilinearFn).
     bool vectorWalk = false;
+    const uint32_t* flat = nullptr;      // see BilinearSource
+    const uint32_t* backdrop = nullptr;  // blending: the target is this colour, not read
 };
 
 bool fitsVectorWalk(const SDL_Surface* texture) {
@@ -124,6 +126,8 @@ enum class Write { Opaque, Blend, Tinted };
 
 template <Write W>
 inline void write(const Source& s, uint32_t c, uint32_t* out) {
+    if constexpr (W != Write::Opaque)
+        if (s.backdrop) *out = *s.backdrop;
     if constexpr (W == Write::Opaque) {
         *out = c | kAlphaMask;
     } else if constexpr (W == Write::Blend) {
@@ -167,8 +171,8 @@ void bilinearSpan(const Source& s, uint32_t* out, int n, int32_t fu, int32_t fv,
     if constexpr (W != Write::Tinted) {
         if (s.vectorWalk) {
             const BlitKernels& k = blitKernels();
-            (W == Write::Opaque ? k.bilinearOpaque : k.bilinearBlend)(s.texels, s.pitch, out, n, fu,
-                                                                      fv, du, dv);
+            const BilinearSource src{s.texels, s.pitch, s.flat, s.backdrop};
+            (W == Write::Opaque ? k.bilinearOpaque : k.bilinearBlend)(src, out, n, fu, fv, du, dv);
             return;
         }
     }
@@ -304,7 +308,8 @@ Bounds boundsOf(const SDL_Surface* target, Rect r, const Map& m) {
 }  // namespace
 
 void blitAffine(SDL_Surface* target, const SDL_Surface* texture, Rect src, Rect piece,
-                const Affine2& m, SDL_Color tint, bool opaque, bool filtered) {
+                const Affine2& m, SDL_Color tint, bool opaque, bool filtered,
+                const AffineExtras& extras) {
     if (std::fabs(m.det()) < 1e-12f || piece.w <= 0.f || piece.h <= 0.f) return;
     const Map toTarget = Map::of(m);
     // Target pixel -> local -> texel: texel = A * pixel + b.
@@ -328,6 +333,14 @@ void blitAffine(SDL_Surface* target, const SDL_Surface* texture, Rect src, Rect 
              opaque};
     if (s.sx1 < s.sx0 || s.sy1 < s.sy0) return;
     s.vectorWalk = fitsVectorWalk(texture);
+    s.flat = extras.flat;
+    uint32_t backdrop = 0;
+    if (extras.backdrop) {
+        const uint8_t bytes[4] = {extras.backdrop->r, extras.backdrop->g, extras.backdrop->b,
+                                  extras.backdrop->a};
+        std::memcpy(&backdrop, bytes, 4);
+        s.backdrop = &backdrop;
+    }
     // Shrunk to under about 0.8 of its size and not asked to be filtered, the nearest texel is
     // as good and cheaper; anything else is blended, so that neither stair-steps nor a snap to
     // whole texels show.

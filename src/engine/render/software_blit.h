@@ -12,12 +12,23 @@ namespace engine::detail {
 
 struct Affine2;
 
+/// What blitAffine may use beyond the picture.
+struct AffineExtras {
+    /// The picture's flat map (see BilinearSource in blit_kernels.h), or null.
+    const uint32_t* flat = nullptr;
+    /// Not null: the target holds this colour wherever the picture is drawn, not written yet;
+    /// each pixel drawn is blended over it as if it had been filled first (a picture with
+    /// transparency over a solid ground, without the ground's own pass).
+    const SDL_Color* backdrop = nullptr;
+};
+
 /// Draws the texels `src` (pixels of `texture`, y down) of the local rectangle `piece` mapped
 /// by `m` (local to `target` pixels) into `target`, with SDL's blend rule (source over) and
 /// `tint` multiplied in. Both surfaces are SDL_PIXELFORMAT_RGBA32. Bilinear sampling when
 /// `filtered` or the picture is enlarged, else the nearest texel.
 void blitAffine(SDL_Surface* target, const SDL_Surface* texture, Rect src, Rect piece,
-                const Affine2& m, SDL_Color tint, bool opaque, bool filtered);
+                const Affine2& m, SDL_Color tint, bool opaque, bool filtered,
+                const AffineExtras& extras = {});
 
 /// Covers the local rectangle `area` (mapped by `m` into `target`) with the picture `tile`
 /// repeated every `tileSize` local units from `origin`, sampled bilinearly across the tile

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/platform/log.h"
+#include "engine/render/blit_kernels.h"
 #include "engine/render/image_header.h"
 #include "engine/render/native_runtime.h"
 #include "engine/render/software_blit.h"
@@ -260,6 +261,14 @@ void TextureNative::releasePixels() {
     releaseCopies(0, true);
     freePixels(surface);
     surface = nullptr;
+    releaseMaps();
+}
+
+void TextureNative::releaseMaps() {
+    flat = {};
+    flatOf = nullptr;
+    runs = {};
+    runsOf = nullptr;
 }
 
 void TextureNative::dropIdle(uint64_t frame) {
@@ -273,6 +282,7 @@ void TextureNative::dropIdle(uint64_t frame) {
             // theirs: pooled sprites come back at their own size, and decoding allocates.
             freePixels(t->surface);
             t->surface = nullptr;
+            t->releaseMaps();
             t->decodeTried = false;
         }
         if (idleFor(t->lastDraw, frame) <= kPictureIdleFrames) continue;
@@ -394,9 +404,35 @@ const std::vector<int>& TextureNative::opaqueRuns() {
     return runs;
 }
 
+const uint32_t* TextureNative::flatMap() {
+    if (!surface || static_cast<long>(surface->w) * surface->h < kKeptPixels ||
+        surface->pitch % 4 != 0) {
+        flat.clear();
+        flat.shrink_to_fit();
+        flatOf = nullptr;
+        return nullptr;
+    }
+    const int stride = surface->pitch / 4;
+    const size_t size = static_cast<size_t>(stride) * surface->h;
+    if (flatOf == surface && flat.size() == size) return flat.data();
+    flat.assign(size, kNotFlat);
+    const auto* px = static_cast<const uint32_t*>(surface->pixels);
+    // The last column and row have no texels right of or below them: never flat.
+    for (int y = 0; y + 1 < surface->h; ++y)
+        for (int x = 0; x + 1 < surface->w; ++x) {
+            const uint32_t t = px[y * stride + x];
+            if (t == px[y * stride + x + 1] && t == px[(y + 1) * stride + x] &&
+                t == px[(y + 1) * stride + x + 1])
+                flat[static_cast<size_t>(y) * stride + x] = t;
+        }
+    flatOf = surface;
+    return flat.data();
+}
+
 void TextureNative::pixelsChanged(const SDL_Rect& area) {
     opaque = false;
     runsOf = nullptr;
+    flatOf = nullptr;
     releaseCopies(0, true);
     if (!rewritable) releaseTextures();  // their byte layout is the renderer's: made again
     if (!surface || area.w <= 0 || area.h <= 0) return;

@@ -40,12 +40,38 @@ UiDrawContext uiContext(DrawContext& ctx, Canvas& canvas) {
 
 void drawCanvas(DrawContext& ctx, Canvas& canvas, const Graphic* from) {
     UiDrawContext ui = uiContext(ctx, canvas);
+    // A fill of the whole view (the first widget drawn) followed by a picture blended over the
+    // whole view is one pass: the picture blends over the fill's colour, and the fill is not
+    // drawn. Anything else draws the fill first.
+    Graphic* heldFill = nullptr;
+    UiFrame heldFrame{};
+    uint8_t fillColour[4] = {};
+    bool first = true;
     auto visit = [&](Graphic& g, const UiFrame& frame) {
         if (from && &g != from) return;
         from = nullptr;
+        if (first && g.fillsView(ui, frame, fillColour)) {
+            first = false;
+            heldFill = &g;
+            heldFrame = frame;
+            return;
+        }
+        first = false;
+        if (heldFill) {
+            Graphic* fill = heldFill;
+            heldFill = nullptr;
+            if (g.blendsOverView(ui, frame)) {
+                ctx.backdrop = fillColour;
+                g.draw(ui, frame);
+                ctx.backdrop = nullptr;
+                return;
+            }
+            fill->draw(ui, heldFrame);
+        }
         g.draw(ui, frame);
     };
     walk(canvas.gameObject(), canvasFrame(canvas), true, visit);
+    if (heldFill) heldFill->draw(ui, heldFrame);
 }
 
 const Graphic* lastCover(DrawContext& ctx, Canvas& canvas) {

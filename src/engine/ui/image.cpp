@@ -1,5 +1,7 @@
 #include "engine/ui/image.h"
 
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -49,6 +51,28 @@ bool Image::coversView(detail::UiDrawContext& ui, const detail::UiFrame& frame) 
         return detail::tiledCovers(ctx, tex, sprite->rect, area,
                                    nativeSize(ui.referencePixelsPerUnit), m, color, subPixel);
     return detail::pieceCovers(ctx, tex, sprite->rect, kept(area), m, color, subPixel);
+}
+
+bool Image::fillsView(detail::UiDrawContext& ui, const detail::UiFrame& frame, uint8_t rgba[4]) {
+    if (sprite && sprite->texture) return false;
+    if (!detail::fillCovers(ui.base, frame.localRect(),
+                            ui.canvasToTarget * detail::Affine2::from(frame.matrix), color))
+        return false;
+    auto byte = [](float v) {
+        return static_cast<uint8_t>(std::lround(clampf(v, 0.f, 1.f) * 255.f));
+    };
+    rgba[0] = byte(color.r);
+    rgba[1] = byte(color.g);
+    rgba[2] = byte(color.b);
+    rgba[3] = byte(color.a);
+    return true;
+}
+
+bool Image::blendsOverView(detail::UiDrawContext& ui, const detail::UiFrame& frame) {
+    if (!sprite || !sprite->texture || type == Type::Tiled) return false;
+    return detail::pieceWritesView(ui.base, *sprite->texture, sprite->rect, kept(frame.localRect()),
+                                   ui.canvasToTarget * detail::Affine2::from(frame.matrix), color,
+                                   subPixel);
 }
 
 void Image::draw(detail::UiDrawContext& ui, const detail::UiFrame& frame) {
