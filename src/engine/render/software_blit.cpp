@@ -192,11 +192,15 @@ public:
     }
     // Row `y` of the tile (whose texels start at `top`, the next row `pitch` bytes on) weighed
     // with the fractions fx, fy, as a translated walk forwards weighs it.
-    const uint32_t* row(int y, uint32_t fx, uint32_t fy, const uint8_t* top, ptrdiff_t pitch) {
+    // With `reversed` the row is kept right to left (pixel x of it is texel width - 1 - x), so
+    // that a walk backwards along it is a plain copy too.
+    const uint32_t* row(int y, uint32_t fx, uint32_t fy, const uint8_t* top, ptrdiff_t pitch,
+                        bool reversed = false) {
         uint32_t* out = pixels_.data() + static_cast<size_t>(y) * width_;
-        const uint32_t key = fx << 8 | fy;
+        const uint32_t key = fx << 8 | fy | (reversed ? 1u << 16 : 0u);
         if (fractions_[static_cast<size_t>(y)] != key) {
             blitKernels().translated(top, pitch, out, width_, fx, fy, false);
+            if (reversed) std::reverse(out, out + width_);
             fractions_[static_cast<size_t>(y)] = key;
         }
         return out;
@@ -476,13 +480,13 @@ void blitTiled(SDL_Surface* target, const SDL_Surface* tile, Rect area, Vec2 ori
                     if (rows) {
                         const auto tx = static_cast<int>(fu >> kFracBits),
                                    ty = static_cast<int>(fv >> kFracBits);
-                        const uint32_t* row = rows->row(
-                            ty, fx, fy, s.texels + ty * static_cast<ptrdiff_t>(s.pitch), s.pitch);
-                        if (du > 0) {
-                            std::memcpy(out, row + tx, static_cast<size_t>(n) * 4);
-                        } else {
-                            for (int i = 0; i < n; ++i) out[i] = row[tx - i];
-                        }
+                        const uint32_t* row =
+                            rows->row(ty, fx, fy, s.texels + ty * static_cast<ptrdiff_t>(s.pitch),
+                                      s.pitch, du < 0);
+                        // Backwards, pixel i shows texel tx - i: the reversed row's
+                        // tile->w - 1 - tx + i.
+                        std::memcpy(out, du > 0 ? row + tx : row + (tile->w - 1 - tx),
+                                    static_cast<size_t>(n) * 4);
                     } else if (du > 0)
                         blitKernels().translated(at, s.pitch, out, n, fx, fy, false);
                     else
