@@ -1,7 +1,7 @@
 // Each vector set of the blits' inner loops against the scalar reference, loop by loop: runs of
 // every length around the vector widths, starting at every pixel offset, over pictures made of
 // flat patches (the fast path) and noise (the weighed one), clear, solid and partly clear,
-// with and without the flat map and a backdrop colour.
+// with and without the flat and reach maps and a backdrop colour.
 #include "engine/render/blit_kernels.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +23,9 @@ struct Lcg {
     }
 };
 
-constexpr int kW = 67, kH = 41;  // texels; odd, with a spare column and row to read
+constexpr int kW = 131, kH = 71;  // texels; odd, with a spare column and row to read
 constexpr int kPitch = (kW + 3) * 4;
-constexpr int kLengths[] = {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 61};
+constexpr int kLengths[] = {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 61, 64, 65};
 
 std::vector<uint8_t> picture(uint32_t seed) {
     std::vector<uint8_t> t(static_cast<size_t>(kPitch) * (kH + 1));
@@ -34,7 +34,8 @@ std::vector<uint8_t> picture(uint32_t seed) {
     for (int y = 0; y <= kH; ++y)
         for (int x = 0; x < kPitch / 4; ++x) {
             uint8_t* p = t.data() + y * kPitch + x * 4;
-            const int patch = (x / 6 + (y / 5) * 3) % 7;
+            // Patches up to 24 x 20 texels, so that magnified walks stay inside one for a while.
+            const int patch = (x / (6 + y / 20 * 6) + (y / (5 + x / 40 * 5)) * 3) % 7;
             if (patch < 4) {
                 p[0] = static_cast<uint8_t>(patch * 60);
                 p[1] = static_cast<uint8_t>(250 - patch * 50);
@@ -47,21 +48,6 @@ std::vector<uint8_t> picture(uint32_t seed) {
             }
         }
     return t;
-}
-
-// The texel where its footprint's four texels are equal, else the mark.
-std::vector<uint32_t> flatMap(const std::vector<uint8_t>& texels) {
-    const int stride = kPitch / 4;
-    std::vector<uint32_t> px(texels.size() / 4), flat(px.size(), engine::detail::kNotFlat);
-    std::memcpy(px.data(), texels.data(), texels.size());
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x + 1 < stride; ++x) {
-            const uint32_t t = px[y * stride + x];
-            if (t == px[y * stride + x + 1] && t == px[(y + 1) * stride + x] &&
-                t == px[(y + 1) * stride + x + 1])
-                flat[y * stride + x] = t;
-        }
-    return flat;
 }
 
 std::vector<uint32_t> noise(size_t n, uint32_t seed) {
@@ -82,9 +68,13 @@ std::vector<Case> walks() {
     for (const int n : kLengths)
         for (int offset = 0; offset < 4; ++offset)
             for (int k = 0; k < 3; ++k) {
-                // Steps of up to about one texel a pixel either way, kept inside the picture.
-                const auto du = static_cast<int32_t>(r.next() % 131072) - 65536,
-                           dv = static_cast<int32_t>(r.next() % 65536) - 32768;
+                // Steps of up to about one texel a pixel either way, or (magnified) a fifth of
+                // one, kept inside the picture.
+                const uint32_t range = k == 0 ? 131072 : 26000;
+                const auto du = static_cast<int32_t>(r.next() % range) -
+                                static_cast<int32_t>(range / 2),
+                           dv = static_cast<int32_t>(r.next() % (range / 2)) -
+                                static_cast<int32_t>(range / 4);
                 const int64_t spanU = static_cast<int64_t>(du) * n, spanV = int64_t{dv} * n;
                 const int64_t uLo = std::max<int64_t>(0, -spanU),
                               uHi = (int64_t{kW - 1} << 16) - std::max<int64_t>(0, spanU);
@@ -104,7 +94,9 @@ TEST(BlitKernelsTest, EveryVectorSetGivesTheScalarPixelsForEveryLoop) {
     const BlitKernels& ref = engine::detail::scalarBlitKernels();
     ASSERT_EQ(sets.front(), &ref);
     const std::vector<uint8_t> texels = picture(5);
-    const std::vector<uint32_t> flat = flatMap(texels);
+    std::vector<uint32_t> flat(static_cast<size_t>(kPitch / 4) * (kH + 1));
+    std::vector<uint8_t> reach(flat.size());
+    engine::detail::makeFlatMaps(texels.data(), kW + 1, kH + 1, kPitch, flat.data(), reach.data());
     const uint32_t backdrop = 0xFF336699u;
     for (const BlitKernels* k : sets) {
         if (k == &ref) continue;
@@ -112,19 +104,21 @@ TEST(BlitKernelsTest, EveryVectorSetGivesTheScalarPixelsForEveryLoop) {
         for (const Case& c : walks()) {
             SCOPED_TRACE("n " + std::to_string(c.n) + " at " + std::to_string(c.offset));
             for (const bool blend : {false, true})
-                for (const bool withFlat : {false, true})
+                for (const int maps : {0, 1, 2})
                     for (const bool withBackdrop : {false, true}) {
                         const engine::detail::BilinearSource src{
-                            texels.data(), kPitch, withFlat ? flat.data() : nullptr,
-                            withBackdrop ? &backdrop : nullptr};
-                        std::vector<uint32_t> a = noise(80, 3), b = a;
+                            texels.data(), kPitch, maps ? flat.data() : nullptr,
+                            maps == 2 ? reach.data() : nullptr, withBackdrop ? &backdrop : nullptr};
+                        std::vector<uint32_t> a = noise(80, 3),
+                                              b = a;  // room for 65 pixels at offset 3
                         (blend ? ref.bilinearBlend : ref.bilinearOpaque)(
                             src, a.data() + c.offset, c.n, c.fu, c.fv, c.du, c.dv);
                         (blend ? k->bilinearBlend : k->bilinearOpaque)(src, b.data() + c.offset,
                                                                        c.n, c.fu, c.fv, c.du, c.dv);
                         ASSERT_EQ(a, b)
                             << (blend ? "blended" : "opaque") << " bilinear walk"
-                            << (withFlat ? ", flat map" : "") << (withBackdrop ? ", backdrop" : "");
+                            << (maps ? ", flat map" : "") << (maps == 2 ? " and reach" : "")
+                            << (withBackdrop ? ", backdrop" : "");
                     }
             for (const bool backwards : {false, true}) {
                 const int x = backwards ? kW - 1 : 0;

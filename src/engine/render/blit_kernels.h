@@ -20,6 +20,11 @@ struct BilinearSource {
     /// itself where the four texels of its footprint (it, right, below, below right) are equal,
     /// else kNotFlat. A walk may take a sample from it in one read; the pixels stay the same.
     const uint32_t* flat = nullptr;
+    /// With `flat`, optional: for each texel, how far (in texels, either way, at most 255) the
+    /// footprints around it stay flat: every footprint whose upper-left texel is less than
+    /// that many texels away across and down is flat, and so of the same colour. A walk may
+    /// fill a run of pixels that stays that close with one colour.
+    const uint8_t* reach = nullptr;
     /// Optional, blending walks only: the target holds this colour everywhere (it is not
     /// read), and every pixel is written, as if the colour had been filled first.
     const uint32_t* backdrop = nullptr;
@@ -27,6 +32,11 @@ struct BilinearSource {
 /// The flat map's mark for a footprint that must be weighed (a texel of this value whose
 /// footprint is flat is weighed too, to the same pixel).
 inline constexpr uint32_t kNotFlat = 0x00FE01FDu;
+
+/// Makes the flat map and the reach map (see BilinearSource) of `h` rows of `w` texels,
+/// `pitch` bytes apart; both maps hold pitch / 4 entries a row.
+void makeFlatMaps(const uint8_t* texels, int w, int h, ptrdiff_t pitch, uint32_t* flat,
+                  uint8_t* reach);
 
 /// A bilinear walk over texels whose four-texel footprints all lie inside the buffer: `n`
 /// pixels from the fixed-point position (fu, fv) (16 fraction bits, the upper-left texel of the

@@ -1,4 +1,6 @@
 // The reference inner loops: one pixel at a time, in plain C++.
+#include <algorithm>
+
 #include "engine/render/blit_kernels.h"
 #include "engine/render/blit_pixel.h"
 
@@ -54,6 +56,51 @@ constexpr BlitKernels kScalar{"scalar",   bilinear<false>, bilinear<true>,
 
 const BlitKernels& scalarBlitKernels() {
     return kScalar;
+}
+
+}  // namespace engine::detail
+
+namespace engine::detail {
+
+void makeFlatMaps(const uint8_t* texels, int w, int h, ptrdiff_t pitch, uint32_t* flat,
+                  uint8_t* reach) {
+    const ptrdiff_t stride = pitch / 4;
+    auto texel = [&](int x, int y) { return loadPixel(texels + y * pitch + x * 4); };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < stride; ++x) {
+            uint32_t f = kNotFlat;
+            // The last column and row have no texels right of or below them: never flat.
+            if (x + 1 < w && y + 1 < h) {
+                const uint32_t t = texel(x, y);
+                if (t == texel(x + 1, y) && t == texel(x, y + 1) && t == texel(x + 1, y + 1)) f = t;
+            }
+            flat[y * stride + x] = f;
+        }
+    if (!reach) return;
+    // Chebyshev distance to the nearest footprint that is not flat (outside the map counts as
+    // one), in two passes over the eight neighbours.
+    auto at = [&](int x, int y) -> int {
+        if (x < 0 || y < 0 || x >= stride || y >= h) return 0;
+        return reach[y * stride + x];
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < stride; ++x) {
+            int d = flat[y * stride + x] == kNotFlat ? 0 : 255;
+            if (d) {
+                d = std::min({d, at(x - 1, y) + 1, at(x - 1, y - 1) + 1, at(x, y - 1) + 1,
+                              at(x + 1, y - 1) + 1});
+            }
+            reach[y * stride + x] = static_cast<uint8_t>(d);
+        }
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = static_cast<int>(stride) - 1; x >= 0; --x) {
+            int d = reach[y * stride + x];
+            if (d) {
+                d = std::min({d, at(x + 1, y) + 1, at(x + 1, y + 1) + 1, at(x, y + 1) + 1,
+                              at(x - 1, y + 1) + 1});
+            }
+            reach[y * stride + x] = static_cast<uint8_t>(d);
+        }
 }
 
 }  // namespace engine::detail

@@ -6,8 +6,10 @@
 // lane does the scalar reference's integer sums, so the pixels are the scalar ones exactly.
 // Everything here has internal linkage: each set's copy stays its own.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -147,8 +149,46 @@ void bilinearVec(const BilinearSource& src, uint32_t* out, int n, int32_t fu, in
     const int32_t texelsPerRow = static_cast<int32_t>(pitch / 4);
     [[maybe_unused]] U32 backdrop{};
     if constexpr (Backdrop) backdrop += *src.backdrop;
+    // Runs of kRun pixels whose footprints all lie within the reach of the first one's are
+    // filled with its colour (a magnified picture's flat areas), without a read a pixel.
+    constexpr int kRun = 3 * L;
+    const int64_t travel = std::max(std::abs(int64_t{du}), std::abs(int64_t{dv})) * (kRun - 1);
+    const int needed =
+        src.reach && travel < (int64_t{200} << 16) ? static_cast<int>(travel >> 16) + 1 : 256;
+    // After a run that could not be filled, the next one is not tried: the edges the walk
+    // meets there take a few groups to cross.
+    int quiet = 0;
     int i = 0;
     for (; i + L <= n; i += L) {
+        if constexpr (Flat) {
+            if (quiet) {
+                --quiet;
+            } else if (needed < 256 && i + kRun <= n) {
+                const int32_t at = (v[0] >> 16) * texelsPerRow + (u[0] >> 16);
+                quiet = kRun / L - 1;
+                if (src.reach[at] > needed) {
+                    const uint32_t one = src.flat[at];
+                    const uint32_t a = one >> 24;
+                    bool done = true;
+                    if (!Blend || a == 255) {
+                        const U32 c = U32{} + (one | kBlitAlpha);
+                        for (int k = 0; k < kRun; k += L) storeVec(out + i + k, c);
+                    } else if (a == 0) {
+                        if constexpr (Backdrop)
+                            for (int k = 0; k < kRun; k += L) storeVec(out + i + k, backdrop);
+                    } else {
+                        done = false;
+                    }
+                    if (done) {
+                        u += du4 * (kRun / L);
+                        v += dv4 * (kRun / L);
+                        i += kRun - L;
+                        quiet = 0;
+                        continue;
+                    }
+                }
+            }
+        }
         const I32 index = (v >> 16) * texelsPerRow + (u >> 16);
         const U32 fx = bits<U32>(u) >> 8 & 0xFF, fy = bits<U32>(v) >> 8 & 0xFF;
         u += du4;
@@ -332,8 +372,12 @@ void fillRowVec(uint8_t* row, int n, const uint16_t src[4], uint16_t inv) {
 
 template <int L>
 constexpr BlitKernels kernelsOf(const char* name) {
-    return {name,           bilinearKernel<L, false>, bilinearKernel<L, true>, translatedKernel<L>,
-            blendRowVec<L>, fillRowVec<L>};
+    return {name,
+            bilinearKernel<L, false>,
+            bilinearKernel<L, true>,
+            translatedKernel<L>,
+            blendRowVec<L>,
+            fillRowVec<L>};
 }
 
 }  // namespace

@@ -166,8 +166,7 @@ float pixelInLocal(const Affine2& m) {
 }  // namespace
 
 bool fillCovers(const DrawContext& ctx, Rect area, const Affine2& m, Color color) {
-    if (sdlColor(color).a != 255 || !axisAligned(m) || area.w <= 0.f || area.h <= 0.f)
-        return false;
+    if (sdlColor(color).a != 255 || !axisAligned(m) || area.w <= 0.f || area.h <= 0.f) return false;
     // fillRect's edges, snapped to whole pixels.
     const float x0 = m.a * area.x + m.tx, x1 = m.a * area.xMax() + m.tx;
     const float y0 = m.d * area.y + m.ty, y1 = m.d * area.yMax() + m.ty;
@@ -445,6 +444,7 @@ bool drawPart(DrawContext& ctx, const Texture& texture, Rect src, Rect whole, Re
         SDL_RenderFlush(renderer);
         AffineExtras extras;
         extras.flat = native.flatMap();
+        extras.reach = native.reachMap();
         SDL_Color under{};
         if (ctx.backdrop) {
             under = {ctx.backdrop[0], ctx.backdrop[1], ctx.backdrop[2], ctx.backdrop[3]};

@@ -16,6 +16,8 @@ struct Affine2;
 struct AffineExtras {
     /// The picture's flat map (see BilinearSource in blit_kernels.h), or null.
     const uint32_t* flat = nullptr;
+    /// Its reach map, or null.
+    const uint8_t* reach = nullptr;
     /// Not null: the target holds this colour wherever the picture is drawn, not written yet;
     /// each pixel drawn is blended over it as if it had been filled first (a picture with
     /// transparency over a solid ground, without the ground's own pass).

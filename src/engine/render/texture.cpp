@@ -266,6 +266,7 @@ void TextureNative::releasePixels() {
 
 void TextureNative::releaseMaps() {
     flat = {};
+    reach = {};
     flatOf = nullptr;
     runs = {};
     runsOf = nullptr;
@@ -407,26 +408,21 @@ const std::vector<int>& TextureNative::opaqueRuns() {
 const uint32_t* TextureNative::flatMap() {
     if (!surface || static_cast<long>(surface->w) * surface->h < kKeptPixels ||
         surface->pitch % 4 != 0) {
-        flat.clear();
-        flat.shrink_to_fit();
-        flatOf = nullptr;
+        releaseMaps();
         return nullptr;
     }
-    const int stride = surface->pitch / 4;
-    const size_t size = static_cast<size_t>(stride) * surface->h;
+    const size_t size = static_cast<size_t>(surface->pitch / 4) * surface->h;
     if (flatOf == surface && flat.size() == size) return flat.data();
-    flat.assign(size, kNotFlat);
-    const auto* px = static_cast<const uint32_t*>(surface->pixels);
-    // The last column and row have no texels right of or below them: never flat.
-    for (int y = 0; y + 1 < surface->h; ++y)
-        for (int x = 0; x + 1 < surface->w; ++x) {
-            const uint32_t t = px[y * stride + x];
-            if (t == px[y * stride + x + 1] && t == px[(y + 1) * stride + x] &&
-                t == px[(y + 1) * stride + x + 1])
-                flat[static_cast<size_t>(y) * stride + x] = t;
-        }
+    flat.resize(size);
+    reach.resize(size);
+    makeFlatMaps(static_cast<const uint8_t*>(surface->pixels), surface->w, surface->h,
+                 surface->pitch, flat.data(), reach.data());
     flatOf = surface;
     return flat.data();
+}
+
+const uint8_t* TextureNative::reachMap() {
+    return flatMap() ? reach.data() : nullptr;
 }
 
 void TextureNative::pixelsChanged(const SDL_Rect& area) {

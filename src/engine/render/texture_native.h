@@ -95,6 +95,8 @@ struct TextureNative {
     /// use for pictures of at least kKeptPixels (a turned raster); null for smaller ones and
     /// without decoded pixels.
     const uint32_t* flatMap();
+    /// The reach map that goes with it (see BilinearSource), or null.
+    const uint8_t* reachMap();
     /// Gives back the memory of the flat map and the opaque runs (the pixels went).
     void releaseMaps();
 
@@ -140,6 +142,7 @@ struct TextureNative {
     std::vector<int> runs;                // see opaqueRuns
     const SDL_Surface* runsOf = nullptr;  // the surface they were worked out for
     std::vector<uint32_t> flat;           // see flatMap
+    std::vector<uint8_t> reach;           // see reachMap
     const SDL_Surface* flatOf = nullptr;
 
 private:
