@@ -1,7 +1,7 @@
 // Each vector set of the blits' inner loops against the scalar reference, loop by loop: runs of
 // every length around the vector widths, starting at every pixel offset, over pictures made of
 // flat patches (the fast path) and noise (the weighed one), clear, solid and partly clear,
-// with and without the flat and reach maps and a backdrop colour.
+// with and without the reach map and a backdrop colour.
 #include "engine/render/blit_kernels.h"
 
 #include <gtest/gtest.h>
@@ -94,9 +94,8 @@ TEST(BlitKernelsTest, EveryVectorSetGivesTheScalarPixelsForEveryLoop) {
     const BlitKernels& ref = engine::detail::scalarBlitKernels();
     ASSERT_EQ(sets.front(), &ref);
     const std::vector<uint8_t> texels = picture(5);
-    std::vector<uint32_t> flat(static_cast<size_t>(kPitch / 4) * (kH + 1));
-    std::vector<uint8_t> reach(flat.size());
-    engine::detail::makeFlatMaps(texels.data(), kW + 1, kH + 1, kPitch, flat.data(), reach.data());
+    std::vector<uint8_t> reach(static_cast<size_t>(kPitch / 4) * (kH + 1));
+    engine::detail::makeReachMap(texels.data(), kW + 1, kH + 1, kPitch, reach.data());
     const uint32_t backdrop = 0xFF336699u;
     for (const BlitKernels* k : sets) {
         if (k == &ref) continue;
@@ -104,21 +103,20 @@ TEST(BlitKernelsTest, EveryVectorSetGivesTheScalarPixelsForEveryLoop) {
         for (const Case& c : walks()) {
             SCOPED_TRACE("n " + std::to_string(c.n) + " at " + std::to_string(c.offset));
             for (const bool blend : {false, true})
-                for (const int maps : {0, 1, 2})
+                for (const bool withReach : {false, true})
                     for (const bool withBackdrop : {false, true}) {
                         const engine::detail::BilinearSource src{
-                            texels.data(), kPitch, maps ? flat.data() : nullptr,
-                            maps == 2 ? reach.data() : nullptr, withBackdrop ? &backdrop : nullptr};
+                            texels.data(), kPitch, withReach ? reach.data() : nullptr,
+                            withBackdrop ? &backdrop : nullptr};
                         std::vector<uint32_t> a = noise(80, 3),
                                               b = a;  // room for 65 pixels at offset 3
                         (blend ? ref.bilinearBlend : ref.bilinearOpaque)(
                             src, a.data() + c.offset, c.n, c.fu, c.fv, c.du, c.dv);
                         (blend ? k->bilinearBlend : k->bilinearOpaque)(src, b.data() + c.offset,
                                                                        c.n, c.fu, c.fv, c.du, c.dv);
-                        ASSERT_EQ(a, b)
-                            << (blend ? "blended" : "opaque") << " bilinear walk"
-                            << (maps ? ", flat map" : "") << (maps == 2 ? " and reach" : "")
-                            << (withBackdrop ? ", backdrop" : "");
+                        ASSERT_EQ(a, b) << (blend ? "blended" : "opaque") << " bilinear walk"
+                                        << (withReach ? ", reach map" : "")
+                                        << (withBackdrop ? ", backdrop" : "");
                     }
             for (const bool backwards : {false, true}) {
                 const int x = backwards ? kW - 1 : 0;

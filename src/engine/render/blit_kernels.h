@@ -16,27 +16,20 @@ namespace engine::detail {
 struct BilinearSource {
     const uint8_t* texels;
     ptrdiff_t pitch;
-    /// Optional (null for none): for each texel (same layout, pitch / 4 a row), the texel
-    /// itself where the four texels of its footprint (it, right, below, below right) are equal,
-    /// else kNotFlat. A walk may take a sample from it in one read; the pixels stay the same.
-    const uint32_t* flat = nullptr;
-    /// With `flat`, optional: for each texel, how far (in texels, either way, at most 255) the
-    /// footprints around it stay flat: every footprint whose upper-left texel is less than
-    /// that many texels away across and down is flat, and so of the same colour. A walk may
-    /// fill a run of pixels that stays that close with one colour.
+    /// Optional (null for none), for each texel (same layout, pitch / 4 a row): 0 where the
+    /// four texels of its footprint (it, right, below, below right) are not all equal (and in
+    /// the last column and row), else how far, in texels across and down (at most 255), the
+    /// nearest such footprint is: every footprint whose upper-left texel is nearer than that is
+    /// flat, and of the same colour. A walk may take a flat sample from the texel alone, and
+    /// fill a run of pixels that stays that near with one colour; the pixels stay the same.
     const uint8_t* reach = nullptr;
     /// Optional, blending walks only: the target holds this colour everywhere (it is not
     /// read), and every pixel is written, as if the colour had been filled first.
     const uint32_t* backdrop = nullptr;
 };
-/// The flat map's mark for a footprint that must be weighed (a texel of this value whose
-/// footprint is flat is weighed too, to the same pixel).
-inline constexpr uint32_t kNotFlat = 0x00FE01FDu;
-
-/// Makes the flat map and the reach map (see BilinearSource) of `h` rows of `w` texels,
-/// `pitch` bytes apart; both maps hold pitch / 4 entries a row.
-void makeFlatMaps(const uint8_t* texels, int w, int h, ptrdiff_t pitch, uint32_t* flat,
-                  uint8_t* reach);
+/// Makes the reach map (see BilinearSource) of `h` rows of `w` texels, `pitch` bytes apart,
+/// into `reach` (pitch / 4 entries a row).
+void makeReachMap(const uint8_t* texels, int w, int h, ptrdiff_t pitch, uint8_t* reach);
 
 /// A bilinear walk over texels whose four-texel footprints all lie inside the buffer: `n`
 /// pixels from the fixed-point position (fu, fv) (16 fraction bits, the upper-left texel of the

@@ -62,21 +62,19 @@ const BlitKernels& scalarBlitKernels() {
 
 namespace engine::detail {
 
-void makeFlatMaps(const uint8_t* texels, int w, int h, ptrdiff_t pitch, uint32_t* flat,
-                  uint8_t* reach) {
+void makeReachMap(const uint8_t* texels, int w, int h, ptrdiff_t pitch, uint8_t* reach) {
     const ptrdiff_t stride = pitch / 4;
     auto texel = [&](int x, int y) { return loadPixel(texels + y * pitch + x * 4); };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < stride; ++x) {
-            uint32_t f = kNotFlat;
+            bool flat = false;
             // The last column and row have no texels right of or below them: never flat.
             if (x + 1 < w && y + 1 < h) {
                 const uint32_t t = texel(x, y);
-                if (t == texel(x + 1, y) && t == texel(x, y + 1) && t == texel(x + 1, y + 1)) f = t;
+                flat = t == texel(x + 1, y) && t == texel(x, y + 1) && t == texel(x + 1, y + 1);
             }
-            flat[y * stride + x] = f;
+            reach[y * stride + x] = flat ? 255 : 0;
         }
-    if (!reach) return;
     // Chebyshev distance to the nearest footprint that is not flat (outside the map counts as
     // one), in two passes over the eight neighbours.
     auto at = [&](int x, int y) -> int {
@@ -85,7 +83,7 @@ void makeFlatMaps(const uint8_t* texels, int w, int h, ptrdiff_t pitch, uint32_t
     };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < stride; ++x) {
-            int d = flat[y * stride + x] == kNotFlat ? 0 : 255;
+            int d = reach[y * stride + x];
             if (d) {
                 d = std::min({d, at(x - 1, y) + 1, at(x - 1, y - 1) + 1, at(x, y - 1) + 1,
                               at(x + 1, y - 1) + 1});

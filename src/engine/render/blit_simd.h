@@ -108,16 +108,17 @@ inline void pairs(const uint8_t* texels, ptrdiff_t pitch, const typename Lanes<L
     bottom = typename Lanes<L>::U64{at(static_cast<int32_t>(offsets[K] + pitch))...};
 }
 
-// The texels of `table` at the L indices.
+// The texels at the L indices (texels from `texels`).
 template <int L, size_t... K>
-inline typename Lanes<L>::U32 gatherTexels(const uint32_t* table,
+inline typename Lanes<L>::U32 gatherTexels(const uint8_t* texels,
                                            const typename Lanes<L>::I32& index,
                                            std::index_sequence<K...>) {
-#if defined(PEEPSTER_SIMD_GATHER)
-    return PEEPSTER_SIMD_GATHER(table, index);
-#else
-    return typename Lanes<L>::U32{table[index[K]]...};
-#endif
+    return typename Lanes<L>::U32{loadPixel(texels + static_cast<ptrdiff_t>(index[K]) * 4)...};
+}
+template <int L, size_t... K>
+inline typename Lanes<L>::U32 gatherReach(const uint8_t* reach, const typename Lanes<L>::I32& index,
+                                          std::index_sequence<K...>) {
+    return typename Lanes<L>::U32{reach[index[K]]...};
 }
 
 // (s a + d (255 - a) + 127) / 255 per channel, the alpha channel with s = 255; x / 255 as
@@ -131,8 +132,8 @@ inline typename Lanes<L>::U32 over(typename Lanes<L>::U32 c, typename Lanes<L>::
     return narrow<L>(x);
 }
 
-// The walk; with `Flat` a group whose footprints the flat map gives as flat takes its samples
-// from it in one read; with `Backdrop` the target is the backdrop colour, not read.
+// The walk; with `Flat` (a reach map) flat groups and runs take their samples from their
+// texels alone; with `Backdrop` the target is the backdrop colour, not read.
 template <int L, bool Blend, bool Flat, bool Backdrop>
 void bilinearVec(const BilinearSource& src, uint32_t* out, int n, int32_t fu, int32_t fv,
                  int32_t du, int32_t dv) {
@@ -167,7 +168,7 @@ void bilinearVec(const BilinearSource& src, uint32_t* out, int n, int32_t fu, in
                 const int32_t at = (v[0] >> 16) * texelsPerRow + (u[0] >> 16);
                 quiet = kRun / L - 1;
                 if (src.reach[at] > needed) {
-                    const uint32_t one = src.flat[at];
+                    const uint32_t one = loadPixel(texels + static_cast<ptrdiff_t>(at) * 4);
                     const uint32_t a = one >> 24;
                     bool done = true;
                     if (!Blend || a == 255) {
@@ -194,8 +195,15 @@ void bilinearVec(const BilinearSource& src, uint32_t* out, int n, int32_t fu, in
         u += du4;
         v += dv4;
         U32 c{};
-        if constexpr (Flat) c = gatherTexels<L>(src.flat, index, kLanes);
-        if (!Flat || !allZero(bits<U32>(c == kNotFlat))) {
+        // A group of flat footprints takes its upper-left texels as they are.
+        bool weigh = true;
+        if constexpr (Flat) {
+            if (allZero(bits<U32>(gatherReach<L>(src.reach, index, kLanes) == 0))) {
+                c = gatherTexels<L>(texels, index, kLanes);
+                weigh = false;
+            }
+        }
+        if (weigh) {
             U64 top, bottom;
             pairs<L>(texels, pitch, index * 4, top, bottom, kLanes);
             const U32 c0 = __builtin_convertvector(top, U32);
@@ -255,11 +263,11 @@ template <int L, bool Blend>
 void bilinearKernel(const BilinearSource& src, uint32_t* out, int n, int32_t fu, int32_t fv,
                     int32_t du, int32_t dv) {
     if (Blend && src.backdrop) {
-        if (src.flat)
+        if (src.reach)
             bilinearVec<L, Blend, true, Blend>(src, out, n, fu, fv, du, dv);
         else
             bilinearVec<L, Blend, false, Blend>(src, out, n, fu, fv, du, dv);
-    } else if (src.flat) {
+    } else if (src.reach) {
         bilinearVec<L, Blend, true, false>(src, out, n, fu, fv, du, dv);
     } else {
         bilinearVec<L, Blend, false, false>(src, out, n, fu, fv, du, dv);

@@ -443,7 +443,6 @@ bool drawPart(DrawContext& ctx, const Texture& texture, Rect src, Rect whole, Re
         // What SDL has queued goes first, so the order of drawing stays.
         SDL_RenderFlush(renderer);
         AffineExtras extras;
-        extras.flat = native.flatMap();
         extras.reach = native.reachMap();
         SDL_Color under{};
         if (ctx.backdrop) {

@@ -87,7 +87,6 @@ struct Source {
     bool tinted, opaque;
     // Whole pixels a row, so that the vector walks may count texels (see BilinearFn).
     bool vectorWalk = false;
-    const uint32_t* flat = nullptr;  // see BilinearSource
     const uint8_t* reach = nullptr;
     const uint32_t* backdrop = nullptr;  // blending: the target is this colour, not read
 };
@@ -172,7 +171,7 @@ void bilinearSpan(const Source& s, uint32_t* out, int n, int32_t fu, int32_t fv,
     if constexpr (W != Write::Tinted) {
         if (s.vectorWalk) {
             const BlitKernels& k = blitKernels();
-            const BilinearSource src{s.texels, s.pitch, s.flat, s.reach, s.backdrop};
+            const BilinearSource src{s.texels, s.pitch, s.reach, s.backdrop};
             (W == Write::Opaque ? k.bilinearOpaque : k.bilinearBlend)(src, out, n, fu, fv, du, dv);
             return;
         }
@@ -338,8 +337,7 @@ void blitAffine(SDL_Surface* target, const SDL_Surface* texture, Rect src, Rect 
              opaque};
     if (s.sx1 < s.sx0 || s.sy1 < s.sy0) return;
     s.vectorWalk = fitsVectorWalk(texture);
-    s.flat = extras.flat;
-    s.reach = extras.flat ? extras.reach : nullptr;
+    s.reach = extras.reach;
     uint32_t backdrop = 0;
     if (extras.backdrop) {
         const uint8_t bytes[4] = {extras.backdrop->r, extras.backdrop->g, extras.backdrop->b,

@@ -14,9 +14,7 @@ struct Affine2;
 
 /// What blitAffine may use beyond the picture.
 struct AffineExtras {
-    /// The picture's flat map (see BilinearSource in blit_kernels.h), or null.
-    const uint32_t* flat = nullptr;
-    /// Its reach map, or null.
+    /// The picture's reach map (see BilinearSource in blit_kernels.h), or null.
     const uint8_t* reach = nullptr;
     /// Not null: the target holds this colour wherever the picture is drawn, not written yet;
     /// each pixel drawn is blended over it as if it had been filled first (a picture with

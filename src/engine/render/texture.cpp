@@ -265,9 +265,8 @@ void TextureNative::releasePixels() {
 }
 
 void TextureNative::releaseMaps() {
-    flat = {};
     reach = {};
-    flatOf = nullptr;
+    reachOf = nullptr;
     runs = {};
     runsOf = nullptr;
 }
@@ -405,30 +404,25 @@ const std::vector<int>& TextureNative::opaqueRuns() {
     return runs;
 }
 
-const uint32_t* TextureNative::flatMap() {
+const uint8_t* TextureNative::reachMap() {
     if (!surface || static_cast<long>(surface->w) * surface->h < kKeptPixels ||
         surface->pitch % 4 != 0) {
         releaseMaps();
         return nullptr;
     }
     const size_t size = static_cast<size_t>(surface->pitch / 4) * surface->h;
-    if (flatOf == surface && flat.size() == size) return flat.data();
-    flat.resize(size);
+    if (reachOf == surface && reach.size() == size) return reach.data();
     reach.resize(size);
-    makeFlatMaps(static_cast<const uint8_t*>(surface->pixels), surface->w, surface->h,
-                 surface->pitch, flat.data(), reach.data());
-    flatOf = surface;
-    return flat.data();
-}
-
-const uint8_t* TextureNative::reachMap() {
-    return flatMap() ? reach.data() : nullptr;
+    makeReachMap(static_cast<const uint8_t*>(surface->pixels), surface->w, surface->h,
+                 surface->pitch, reach.data());
+    reachOf = surface;
+    return reach.data();
 }
 
 void TextureNative::pixelsChanged(const SDL_Rect& area) {
     opaque = false;
     runsOf = nullptr;
-    flatOf = nullptr;
+    reachOf = nullptr;
     releaseCopies(0, true);
     if (!rewritable) releaseTextures();  // their byte layout is the renderer's: made again
     if (!surface || area.w <= 0 || area.h <= 0) return;

@@ -91,13 +91,11 @@ struct TextureNative {
     /// pixels of alpha 255 (first > last for none), worked out on first use; empty without
     /// decoded pixels. Tells whether a picture drawn over the whole view hides what is below.
     const std::vector<int>& opaqueRuns();
-    /// The flat map of the decoded pixels (see BilinearSource in blit_kernels.h), made on first
-    /// use for pictures of at least kKeptPixels (a turned raster); null for smaller ones and
-    /// without decoded pixels.
-    const uint32_t* flatMap();
-    /// The reach map that goes with it (see BilinearSource), or null.
+    /// The reach map of the decoded pixels (see BilinearSource in blit_kernels.h), made on
+    /// first use for pictures of at least kKeptPixels (a turned raster: one byte a texel);
+    /// null for smaller ones and without decoded pixels.
     const uint8_t* reachMap();
-    /// Gives back the memory of the flat map and the opaque runs (the pixels went).
+    /// Gives back the memory of the reach map and the opaque runs (the pixels went).
     void releaseMaps();
 
     SDL_Surface* surface = nullptr;  // decoded pixels, SDL_PIXELFORMAT_RGBA32
@@ -141,9 +139,8 @@ struct TextureNative {
     std::vector<Alias> aliases;           // see blitSource
     std::vector<int> runs;                // see opaqueRuns
     const SDL_Surface* runsOf = nullptr;  // the surface they were worked out for
-    std::vector<uint32_t> flat;           // see flatMap
     std::vector<uint8_t> reach;           // see reachMap
-    const SDL_Surface* flatOf = nullptr;
+    const SDL_Surface* reachOf = nullptr;
 
 private:
     // True when what the picture holds (pixels, resized copies) is all small (kKeptPixels).
