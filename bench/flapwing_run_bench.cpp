@@ -25,6 +25,7 @@
 #include "host/module.h"
 #include "support/alloc_counter.h"
 #include "support/training_run.h"
+#include "tests/support/scene_slots.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ using bench::kStep;
 
 std::unique_ptr<engine::Engine> makeEngine() {
     peepster::resetProcessState();
-    SceneSingleton<Bird_GameManager>::ResetForTests();
+    test_support::clearSceneSlots<Bird_GameManager>();
     engine::EngineConfig config;
     config.assetRoot = PEEPSTER_BENCH_ASSET_DIR;
     config.seed = 1;

@@ -60,7 +60,7 @@ void topUpgrades(engine::Engine& e) {
 }
 
 Helicopter_HGameController* controller() {
-    return Helicopter_HGameController::Instance().get();
+    return Helicopter_HGameController::Current();
 }
 
 using bench::RunFigures;

@@ -63,7 +63,7 @@ void trainingRuns(int repeats) {
         const bench::RunFigures f =
             bench::playTrainingRun(*e, "RotorAce", &touches, [&](bench::RunFigures& figures) {
                 if (const Helicopter_HGameController* c =
-                        Helicopter_HGameController::Instance().get()) {
+                        Helicopter_HGameController::Current()) {
                     if (c->gameObject().instanceId() != controllerId) {
                         controllerId = c->gameObject().instanceId();
                         ++figures.games;
@@ -89,7 +89,7 @@ void warmFlight() {
     const size_t warm = bench::rotoraceGunBullets();
 
     const bench::SteadyFigures f = bench::measureSteadyPlay(*e, 60 * 10);
-    const Helicopter_HGameController* c = Helicopter_HGameController::Instance().get();
+    const Helicopter_HGameController* c = Helicopter_HGameController::Current();
     bench::printSteadyAllocations("flight with warm bullet pools, 10 s", f);
     std::printf("%-44s %9.2f us/frame  (%zu bullets made after 7 s, %zu after 17 s, %s)\n",
                 "flight with warm bullet pools, 10 s", f.cpuMs * 1e3 / f.frames, warm,

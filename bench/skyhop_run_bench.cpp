@@ -24,6 +24,7 @@
 #include "host/module.h"
 #include "support/alloc_counter.h"
 #include "support/training_run.h"
+#include "tests/support/scene_slots.h"
 
 namespace {
 
@@ -32,10 +33,8 @@ using bench::kStep;
 
 void resetState() {
     peepster::resetProcessState();
-    SceneSingleton<Skyhop_GameManager>::ResetForTests();
-    SceneSingleton<Skyhop_ManagerVars>::ResetForTests();
-    SceneSingleton<Skyhop_SoundManager>::ResetForTests();
-    SceneSingleton<Skyhop_ObjectPool>::ResetForTests();
+    test_support::clearSceneSlots<Skyhop_GameManager, Skyhop_ManagerVars, Skyhop_SoundManager,
+                                  Skyhop_ObjectPool>();
 }
 
 std::unique_ptr<engine::Engine> makeEngine() {

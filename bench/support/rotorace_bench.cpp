@@ -4,12 +4,13 @@
 #include "games/rotorace/rotorace_player_controller.h"
 #include "games/rotorace/scene/rotorace_scene.h"
 #include "host/module.h"
+#include "tests/support/rotorace_slots.h"
 
 namespace bench {
 
 void resetRotorAceState() {
     peepster::resetProcessState();
-    scenes::resetRotorAceSingletons();
+    test_support::clearRotorAceSlots();
 }
 
 std::size_t rotoraceGunBullets() {

@@ -8,16 +8,11 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "frame/static_date.h"
 #include "frame/training_report.h"
 #include "resources/resource_manager.h"
 
 namespace {
 
-constexpr std::string_view kBlockettePrefix = "blockette_";
-constexpr float kMaxSpeed = 400.f;
-constexpr float kDefaultSpeed = 150.f;
-constexpr float kSpeedBase = 200.f;
 constexpr float kWrapFactor = 20.f;
 constexpr float kSpiralScaleMin = 1.2f;
 constexpr float kSpiralScaleMax = 1.7f;
@@ -41,31 +36,23 @@ engine::Color BackgroundRunning::GroundColor(std::string_view textureName) {
     return engine::Color{1, 1, 1, 1};
 }
 
+void BackgroundRunning::TakeConfig(const ReceiveLocalData& config) {
+    BGTypeId = config.RasterTypeID;
+    TextureName = config.RasterName;
+    BGSpeed = config.RasterSpeed;
+}
+
 void BackgroundRunning::start() {
-    if (const auto& config = StaticDate::receiveLocalData) {
-        BGTypeId = config->RasterTypeID;
-        TextureName = config->RasterName;
-        BGSpeed = config->RasterSpeed;
-    }
-    if (BGTypeId < 0 || BGTypeId > 5) {
-        engine::log("游戏背景光栅数据出错，请检查！");
-        BGTypeId = 0;
-    }
-    const bool blockette = TextureName.starts_with(kBlockettePrefix);
-    if (blockette) {
-        TextureName.erase(0, kBlockettePrefix.size());
+    RasterInForce raster = RasterInForce::Validated({BGTypeId, TextureName, BGSpeed});
+    BGTypeId = raster.typeId;
+    TextureName = std::move(raster.pictureName);
+    if (raster.blockette) {
         // Half the pixels per unit draws every tile at half its size.
         engine::GameObject* parent = gameObject().parent();
         if (engine::CanvasScaler* scaler = parent ? parent->getComponentInParent<engine::CanvasScaler>() : nullptr)
             scaler->referencePixelsPerUnit *= 0.5f;
     }
-    // Written so that NaN fails the range test too.
-    if (!(BGSpeed >= 0.f && BGSpeed <= kMaxSpeed)) {
-        engine::log("游戏背景光栅速度出错，请检查！");
-        BGSpeed = kDefaultSpeed;
-    }
-    const float configuredSpeed = BGSpeed;
-    BGSpeed += kSpeedBase;
+    BGSpeed = raster.speed;
     // No name is a missing picture like any other, not a path to refuse (and log). Any other
     // name comes from the host; the engine's resource-path check refuses what could leave the
     // picture folder.
@@ -75,7 +62,7 @@ void BackgroundRunning::start() {
             : Singleton<ResourceManager>::GetInstance().loadResource<engine::Sprite>(
                   "BackgroundPicture/" + TextureName);
     Init(static_cast<BGType>(BGTypeId + 1), std::move(sprite));
-    TrainingReport::RasterInForce(*this, blockette, configuredSpeed);
+    TrainingReport::RasterInForce(*this, raster.blockette, raster.configuredSpeed);
 }
 
 void BackgroundRunning::Init(BGType bGType, std::shared_ptr<engine::Sprite> sprite) {

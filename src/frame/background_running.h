@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "frame/receive_local_data.h"
 
 namespace engine {
 class Image;
@@ -64,7 +65,13 @@ public:
     /// "_blue" blue, else "_green" green, else "_black" black, else white (alpha 1).
     static engine::Color GroundColor(std::string_view textureName);
 
-    /// Reads the configuration, validates it (logging bad values), loads the picture and Inits.
+    /// Takes the raster fields of a configuration (RasterTypeID, RasterName, RasterSpeed) as this
+    /// raster's values. The scene builder hands the run's configuration over here; start()
+    /// validates whatever the values are then.
+    void TakeConfig(const ReceiveLocalData& config);
+
+    /// Validates its values (RasterInForce::Validated, which logs bad ones), loads the picture
+    /// and Inits.
     void start() override;
     /// Slides the picture or turns the spiral by BGSpeed x frame time.
     void update() override;

@@ -2,7 +2,7 @@
 
 std::map<EventDefine, EventCenter::Listeners> EventCenter::m_EventTable;
 
-void EventCenter::ResetForTests() {
+void EventCenter::Clear() {
     m_EventTable.clear();
 }
 

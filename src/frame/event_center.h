@@ -44,8 +44,9 @@ public:
     template <class... Args>
     static void Broadcast(EventDefine eventType, Args... args);
 
-    /// Forgets every registration. Tests only: the table otherwise lives for the whole process.
-    static void ResetForTests();
+    /// Forgets every registration (a new module life; the table otherwise lives for the whole
+    /// process).
+    static void Clear();
 
 private:
     /// The callback list of one id with its callback type. `entries` points at an immutable

@@ -7,18 +7,30 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/core/scene.h"
+#include "frame/receive_local_data.h"
+
 namespace engine {
 class InputSource;
-class Scene;
 }  // namespace engine
 
 namespace peepster {
 
+/// Builds a scene's objects into `scene` for the training run's configuration `config`.
+using GameBuild = void (*)(engine::Scene& scene, const SceneConfig& config);
+
+/// The builder that the engine's scene registry keeps for `build`: at every load it hands
+/// `build` the configuration in force then (StaticDate::receiveLocalData, the last one received
+/// that parsed), so nothing in the scene reads the run state for it later.
+engine::SceneBuilder builderWithRunConfig(GameBuild build);
+
 struct GameEntry {
     /// The scene's name, as configurations, scene loads and the log give it ("Flapwing").
     std::string_view scene;
-    /// Builds the scene's objects into `scene`; called at every load of the scene.
-    void (*build)(engine::Scene& scene) = nullptr;
+    /// Builds the scene's objects into `scene` for the training run's configuration `config`
+    /// (the raster's values and whatever the game takes from it); called at every load of the
+    /// scene.
+    GameBuild build = nullptr;
     /// Makes a fresh autopilot that plays the scene through the input layer; null when the
     /// scene has no bot.
     std::unique_ptr<engine::InputSource> (*makeBot)() = nullptr;

@@ -61,9 +61,6 @@ public:
     /// Plays a random background track "BackgroundMusic/BGM_xx" from its start.
     void Button_MusicOnClick();
 
-    /// Puts IsMain back to true. Tests only.
-    static void ResetForTests() { IsMain = true; }
-
     /// Finds the widgets and adds the button listeners.
     void awake() override;
     /// Shows the rows of GameingChooseList, takes the audio source, starts a track.

@@ -8,8 +8,15 @@
 #include <vector>
 
 #include "engine/platform/assets.h"
+#include "engine/platform/log.h"
 
 namespace {
+
+constexpr std::string_view kBlockettePrefix = "blockette_";
+constexpr int32_t kMaxRasterType = 5;
+constexpr float kMaxRasterSpeed = 400.f;
+constexpr float kDefaultRasterSpeed = 150.f;
+constexpr float kRasterSpeedBase = 200.f;
 
 using nlohmann::json;
 using nlohmann::ordered_json;
@@ -173,4 +180,24 @@ std::optional<ReceiveLocalData> ReceiveLocalData::FromJson(std::string_view text
     }
     if (error) *error = why;
     return std::nullopt;
+}
+
+RasterInForce RasterInForce::Validated(RasterRequest request) {
+    RasterInForce raster;
+    raster.typeId = request.typeId;
+    if (raster.typeId < 0 || raster.typeId > kMaxRasterType) {
+        engine::log("游戏背景光栅数据出错，请检查！");
+        raster.typeId = 0;
+    }
+    raster.pictureName = std::move(request.pictureName);
+    raster.blockette = raster.pictureName.starts_with(kBlockettePrefix);
+    if (raster.blockette) raster.pictureName.erase(0, kBlockettePrefix.size());
+    raster.configuredSpeed = request.speed;
+    // Written so that NaN fails the range test too.
+    if (!(raster.configuredSpeed >= 0.f && raster.configuredSpeed <= kMaxRasterSpeed)) {
+        engine::log("游戏背景光栅速度出错，请检查！");
+        raster.configuredSpeed = kDefaultRasterSpeed;
+    }
+    raster.speed = raster.configuredSpeed + kRasterSpeedBase;
+    return raster;
 }

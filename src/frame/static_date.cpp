@@ -37,13 +37,17 @@ std::string StaticDate::GetBackgroundMusicDicRandName() {
 }
 
 std::string StaticDate::GetSecondTrianTime() {
-    // C++ division truncates and the remainder takes the dividend's sign, which is what the
-    // display wants; % 3600 also keeps INT_MIN clear of overflow in abs().
-    const int seconds = time % 3600;
-    return twoDigits(seconds / 60) + ":" + twoDigits(seconds % 60);
+    return TimeText(time);
 }
 
-void StaticDate::ResetForTests() {
+std::string StaticDate::TimeText(int32_t seconds) {
+    // C++ division truncates and the remainder takes the dividend's sign, which is what the
+    // display wants; % 3600 also keeps INT_MIN clear of overflow in abs().
+    const int inHour = seconds % 3600;
+    return twoDigits(inHour / 60) + ":" + twoDigits(inHour % 60);
+}
+
+void StaticDate::Reset() {
     DifficultyID = 0;
     SkinFilePath = 0;
     time = 60;

@@ -38,7 +38,10 @@ public:
     /// `time` as minutes and seconds, "MM:SS", whole hours dropped: 125 -> "02:05",
     /// 3725 -> "02:05". A negative part keeps its sign: -1 -> "00:-01".
     static std::string GetSecondTrianTime();
+    /// `seconds` written as GetSecondTrianTime writes `time`.
+    static std::string TimeText(int32_t seconds);
 
-    /// Puts every field back to its initial value (the music list included). Tests only.
-    static void ResetForTests();
+    /// Puts every field back to its initial value (the music list included): a new module life
+    /// starts as a fresh process would.
+    static void Reset();
 };

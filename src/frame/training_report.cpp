@@ -249,6 +249,6 @@ std::string TrainingReport::ToJson() {
     return doc.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
 }
 
-void TrainingReport::ResetForTests() {
+void TrainingReport::Clear() {
     run.reset();
 }

@@ -93,6 +93,6 @@ public:
     /// the raster in force (see StimulusFigures), null until they could be measured.
     static std::string ToJson();
 
-    /// Forgets everything (module life, tests).
-    static void ResetForTests();
+    /// Forgets the run and its games (a new module life).
+    static void Clear();
 };

@@ -1,6 +1,6 @@
 // `peepster check-config`: what a configuration would do, without playing it. The record is
 // parsed exactly as the module parses it; the raster values come from a real raster background
-// started on it in a headless engine, so the table shows what the game scenes would show.
+// built with it in a headless engine, so the table shows what the game scenes would show.
 
 #include <cstdio>
 #include <string>
@@ -166,12 +166,11 @@ int checkConfigCommand(std::string_view fileOrJson, const CheckConfigScreen& scr
         row("run", "none: this build has no scene " + quoted(r.SceneName) +
                        " (log: 场景不存在: " + OneLogLine(r.SceneName) + ")");
     } else {
-        StaticDate::time = r.SceneTime;
         row("run", std::to_string(r.SceneTime) + " s of " + quoted(r.SceneName) + ", shown as " +
-                       StaticDate::GetSecondTrianTime());
+                       StaticDate::TimeText(r.SceneTime));
     }
 
-    // A raster background of its own, started on this record.
+    // A raster background of its own, built with this record as a game scene's would be.
     resetProcessState();
     engine::Log::setStderr(false);
     std::vector<std::string> lines;
@@ -183,8 +182,7 @@ int checkConfigCommand(std::string_view fileOrJson, const CheckConfigScreen& scr
         engine::Engine e(ec);
         e.setRenderingEnabled(false);
         e.sceneRegistry().add("CheckConfig",
-                              [](engine::Scene& s) { scenes::buildRasterBackground(s); });
-        StaticDate::receiveLocalData = r;
+                              [&r](engine::Scene& s) { scenes::buildRasterBackground(s, r); });
         const float ppuBefore = 100.f;
         engine::LogCapture capture;
         e.loadSceneAsync("CheckConfig", false);

@@ -28,7 +28,8 @@ void registerAllScenes(engine::SceneRegistry& registry) {
     // Back to front; world sprites pick theirs by name.
     engine::SortingLayers::define(
         {"Default", "Background", "Platform", "PickUp", "Player", "Effects", "Foreground"});
-    for (const GameEntry* entry : kCatalog) registry.add(std::string(entry->scene), entry->build);
+    for (const GameEntry* entry : kCatalog)
+        registry.add(std::string(entry->scene), builderWithRunConfig(entry->build));
 }
 
 void registerBotOf(const GameEntry& entry) {

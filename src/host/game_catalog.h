@@ -15,7 +15,8 @@ namespace peepster {
 /// The frame's scenes and every game, in the order they were added.
 std::span<const GameEntry* const> gameCatalog();
 
-/// Defines the module's sorting layers and registers every scene of the catalog. Call once per
+/// Defines the module's sorting layers and registers every scene of the catalog, each built
+/// with the training run's configuration at its load (builderWithRunConfig). Call once per
 /// engine, before the first scene load.
 void registerAllScenes(engine::SceneRegistry& registry);
 

@@ -44,16 +44,16 @@ std::string assetFolderProblem(const std::filesystem::path& root) {
 }  // namespace
 
 void resetProcessState() {
-    StaticDate::ResetForTests();
-    TrainingReport::ResetForTests();
-    Pano_GameBase::ResetForTests();
-    SceneSingleton<VantaOrMove>::ResetForTests();
-    SceneSingleton<TipPerfabManager>::ResetForTests();
+    StaticDate::Reset();
+    TrainingReport::Clear();
+    Pano_GameBase::IsMain = true;
+    SceneSingleton<VantaOrMove>::SetInstance(nullptr);
+    SceneSingleton<TipPerfabManager>::SetInstance(nullptr);
     // The games' own scene singletons keep handles that read none once their engine is gone;
     // they are set again by the next scene that has one.
-    EventCenter::ResetForTests();
-    ResourceManager::ResetForTests();
-    TemplateLibrary::ResetForTests();
+    EventCenter::Clear();
+    ResourceManager::Release();
+    TemplateLibrary::Clear();
     resetBots();
 }
 
@@ -130,7 +130,7 @@ Module::~Module() {
     engine_->input().setSource(nullptr);
     engine_->render().attachTarget(nullptr);
     // The caches hold pictures and clips of this engine: let them go while it still runs.
-    ResourceManager::ResetForTests();
+    ResourceManager::Release();
     hostBuffer_.reset();
     engine_.reset();
     resetProcessState();

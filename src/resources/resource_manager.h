@@ -106,9 +106,6 @@ public:
     /// activation held back, then lifts the hold and waits frame by frame until the load is done.
     /// A load that could not start (unknown scene) ends the routine.
     engine::Routine WaitLoadScene(std::string sceneName, float time, bool isAdditive);
-
-    /// ResourceManager made fresh on the next GetInstance(). Tests only.
-    static void ResetForTests() { Singleton<ResourceManager>::ResetForTests(); }
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -68,4 +68,4 @@ std::vector<std::string> TemplateLibrary::paths() {
     return out;
 }
 
-void TemplateLibrary::ResetForTests() { table().clear(); }
+void TemplateLibrary::Clear() { table().clear(); }

@@ -31,6 +31,6 @@ public:
     static engine::Ref<engine::GameObject> get(std::string_view resourcePath);
     /// Registered paths, sorted.
     static std::vector<std::string> paths();
-    /// Forgets every builder and every built tree. Tests only.
-    static void ResetForTests();
+    /// Forgets every builder and every built tree (a new module life).
+    static void Clear();
 };

@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/platform/log.h"
+#include "support/scene_slots.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ struct Counted {
 };
 
 TEST(SingletonTest, FirstCallMakesTheOneInstance) {
-    Singleton<Counted>::ResetForTests();
+    Singleton<Counted>::Release();
     Counted::made = 0;
     EXPECT_FALSE(Singleton<Counted>::HasInstance());
     Counted& a = Singleton<Counted>::GetInstance();
@@ -56,10 +57,10 @@ TEST(SingletonTest, FirstCallMakesTheOneInstance) {
     EXPECT_EQ(&a, &b);
     EXPECT_EQ(b.value, 5);
     EXPECT_EQ(Counted::made, 1);
-    Singleton<Counted>::ResetForTests();
+    Singleton<Counted>::Release();
     EXPECT_EQ(Singleton<Counted>::GetInstance().value, 0);
     EXPECT_EQ(Counted::made, 2);
-    Singleton<Counted>::ResetForTests();
+    Singleton<Counted>::Release();
 }
 
 class Ticker : public SceneSingleton<Ticker> {
@@ -75,9 +76,7 @@ class LookedUp : public engine::Component {};
 class SceneSingletonTest : public EngineTest {
 protected:
     void TearDown() override {
-        SceneSingleton<Ticker>::ResetForTests();
-        SceneSingleton<Other>::ResetForTests();
-        LookupSingleton<LookedUp>::ResetForTests();
+        test_support::clearSceneSlots<Ticker, Other>();
         EngineTest::TearDown();
     }
     void SetUp() override {

@@ -18,16 +18,17 @@ using frame_test::FrameTest;
 class RasterTest : public FrameTest {
 protected:
     /// Loads "Raster": a canvas (pixels per unit 100) with the ground image and its spiral child.
+    /// The raster takes `config` as its scene builder hands it over (none: its own values).
     void loadRaster(std::optional<ReceiveLocalData> config) {
-        StaticDate::receiveLocalData = std::move(config);
-        engine().sceneRegistry().add("Raster", [](engine::Scene& s) {
+        engine().sceneRegistry().add("Raster", [config = std::move(config)](engine::Scene& s) {
             engine::GameObject& canvas = frame_test::makeCanvas(s);
             engine::GameObject& ground = frame_test::uiChild(canvas, "BackgroundRunning");
             auto& image = ground.addComponent<engine::Image>();
             image.type = engine::Image::Type::Tiled;
             image.color = engine::Color{1, 1, 1, 0.5f};
             frame_test::uiChild(ground, "Spiral").addComponent<engine::Image>();
-            ground.addComponent<BackgroundRunning>();
+            auto& raster = ground.addComponent<BackgroundRunning>();
+            if (config) raster.TakeConfig(*config);
         });
         loadNow("Raster");
     }

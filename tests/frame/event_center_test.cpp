@@ -32,8 +32,8 @@ struct Hook {
 
 class EventCenterTest : public ::testing::Test {
 protected:
-    void SetUp() override { EventCenter::ResetForTests(); }
-    void TearDown() override { EventCenter::ResetForTests(); }
+    void SetUp() override { EventCenter::Clear(); }
+    void TearDown() override { EventCenter::Clear(); }
 
     // The message of the EventCenterError that `action` throws (empty if none).
     static std::string errorOf(const std::function<void()>& action) {
@@ -254,7 +254,7 @@ TEST_F(EventCenterTest, ChangesDuringABroadcastCountFromTheNextOne) {
 
 TEST_F(EventCenterTest, ResetDuringABroadcastFinishesTheListThatWasRead) {
     Hook hook;
-    hook.body = [&] { EventCenter::ResetForTests(); };
+    hook.body = [&] { EventCenter::Clear(); };
     EventCenter::AddListener(kEvent, CallBack<>(&hook, &Hook::Run));
     EventCenter::AddListener(kEvent, CallBack<>(&a, &Listener::Call));
     EventCenter::Broadcast(kEvent);

@@ -20,6 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "frame/background_running.h"
+#include "frame/game_entry.h"
 #include "frame/pano_game_base.h"
 #include "frame/static_date.h"
 #include "frame/tip_perfab_manager.h"
@@ -27,18 +28,18 @@
 #include "frame/vanta_or_move.h"
 #include "resources/resource_manager.h"
 #include "resources/template_library.h"
+#include "support/scene_slots.h"
 
 namespace frame_test {
 
 /// Puts every process-wide slot of the frame back to its first state.
 inline void resetProcessState() {
-    StaticDate::ResetForTests();
-    TrainingReport::ResetForTests();
-    Pano_GameBase::ResetForTests();
-    SceneSingleton<VantaOrMove>::ResetForTests();
-    SceneSingleton<TipPerfabManager>::ResetForTests();
-    ResourceManager::ResetForTests();
-    TemplateLibrary::ResetForTests();
+    StaticDate::Reset();
+    TrainingReport::Clear();
+    Pano_GameBase::IsMain = true;
+    test_support::clearSceneSlots<VantaOrMove, TipPerfabManager>();
+    ResourceManager::Release();
+    TemplateLibrary::Clear();
 }
 
 /// A headless engine (no rendering, silent audio, fixed seed) around each test.
@@ -156,12 +157,13 @@ inline void buildMain(engine::Scene& scene) {
 }
 
 /// A game scene with the shared frame's raster background and HUD (rows "时间", "分数").
-inline void buildGame(engine::Scene& scene) {
+inline void buildGame(engine::Scene& scene, const SceneConfig& config) {
     engine::GameObject& back = makeCanvas(scene, "Background");
     engine::GameObject& ground = uiChild(back, "BackgroundRunning");
     ground.addComponent<engine::Image>().type = engine::Image::Type::Tiled;
     uiChild(ground, "Spiral").addComponent<engine::Image>();
-    ground.addComponent<BackgroundRunning>();
+    auto& raster = ground.addComponent<BackgroundRunning>();
+    if (config) raster.TakeConfig(*config);
     engine::GameObject& canvas = makeCanvas(scene);
     makeHud(canvas);
 }
@@ -169,8 +171,8 @@ inline void buildGame(engine::Scene& scene) {
 /// Registers "Main", "Flapwing" and "Skyhop" (both game scenes are the same fixture).
 inline void registerScenes(engine::Engine& e) {
     e.sceneRegistry().add("Main", buildMain);
-    e.sceneRegistry().add("Flapwing", buildGame);
-    e.sceneRegistry().add("Skyhop", buildGame);
+    e.sceneRegistry().add("Flapwing", peepster::builderWithRunConfig(buildGame));
+    e.sceneRegistry().add("Skyhop", peepster::builderWithRunConfig(buildGame));
 }
 
 /// A configuration text.

@@ -61,7 +61,7 @@ TEST_F(HudTest, SetValueTextWritesOnlyRowsZeroToFour) {
 
 TEST_F(HudTest, TicksComeOncePerWholeSecondCollected) {
     StaticDate::time = 100;
-    engine().sceneRegistry().add("Game", frame_test::buildGame);
+    engine().sceneRegistry().add("Game", peepster::builderWithRunConfig(frame_test::buildGame));
     engine().loadSceneAsync("Game", false);
     // 0.3 s frames: the remainder beyond the second is dropped, so a tick takes four frames.
     std::vector<int> tickFrames;

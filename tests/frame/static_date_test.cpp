@@ -18,11 +18,11 @@ using namespace std::string_literals;
 class StaticDateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        StaticDate::ResetForTests();
+        StaticDate::Reset();
         engine::Log::setStderr(false);
     }
     void TearDown() override {
-        StaticDate::ResetForTests();
+        StaticDate::Reset();
         engine::Log::setStderr(true);
     }
 };
@@ -206,7 +206,7 @@ TEST_F(StaticDateTest, ResetRestoresTheInitialValues) {
     StaticDate::time = 1;
     StaticDate::receiveLocalData = ReceiveLocalData{};
     (void)StaticDate::GetBackgroundMusicDicRandName();
-    StaticDate::ResetForTests();
+    StaticDate::Reset();
     EXPECT_EQ(StaticDate::DifficultyID, 0);
     EXPECT_EQ(StaticDate::SkinFilePath, 0);
     EXPECT_EQ(StaticDate::time, 60);

@@ -139,6 +139,32 @@ TEST_F(VantaOrMoveTest, SecondConfigurationInARowWins) {
     EXPECT_EQ(raster->TextureName, "b_green");
 }
 
+// A scene gets the configuration when it is built: one that parses but starts no run (SceneTime
+// 0) becomes the run's configuration without touching the running raster; the next load of the
+// scene (a restart after a game) builds its raster with it.
+TEST_F(VantaOrMoveTest, AConfigurationTakesEffectAtTheNextSceneLoad) {
+    frame_test::postConfig(engine(), frame_test::configJson(100, "Flapwing", 1, "a_blue", 100));
+    step(2);
+    ASSERT_EQ(engine().activeSceneName(), "Flapwing");
+    frame_test::postConfig(engine(), frame_test::configJson(0, "Flapwing", 4, "b_green", 20));
+    step();
+    ASSERT_TRUE(StaticDate::receiveLocalData.has_value());
+    EXPECT_EQ(StaticDate::receiveLocalData->RasterName, "b_green");
+    const BackgroundRunning* raster = engine().findObjectOfType<BackgroundRunning>();
+    ASSERT_NE(raster, nullptr);
+    EXPECT_EQ(raster->gType, BGType::Down);
+    EXPECT_EQ(raster->TextureName, "a_blue");
+    EXPECT_FLOAT_EQ(raster->BGSpeed, 300.f);
+
+    Singleton<ResourceManager>::GetInstance()._resourceLoader.LoadSceneAsync("Flapwing", false);
+    step(2);
+    raster = engine().findObjectOfType<BackgroundRunning>();
+    ASSERT_NE(raster, nullptr);
+    EXPECT_EQ(raster->gType, BGType::Forward);
+    EXPECT_EQ(raster->TextureName, "b_green");
+    EXPECT_FLOAT_EQ(raster->BGSpeed, 220.f);
+}
+
 TEST_F(VantaOrMoveTest, SameSceneConfiguredAgainRestartsTheCountdown) {
     frame_test::postConfig(engine(), frame_test::configJson(100));
     step(2);

@@ -11,23 +11,18 @@
 #include <unistd.h>
 
 #include "support/child_process.h"
+#include "support/bridge_line.h"
 
 namespace {
 
 using test_support::ChildResult;
+using test_support::configCallLine;
 using test_support::runPeepster;
 
 constexpr const char* kEnd = "剩余时间为0，游戏结束";
 const std::string kConfig =
     R"({"SceneTime":3,"SceneName":"RasterPreview","RasterTypeID":2,"RasterName":"thebigsquare_blackandred","RasterSpeed":180})";
 
-/// A host call line carrying the configuration `json` (as the text of "arg"), with "at" when
-/// `at` is 0 or more.
-std::string configCall(const std::string& json, double at = -1) {
-    nlohmann::json line = {{"object", "GameRoot"}, {"method", "ReceiveGameConfigMessage"}, {"arg", json}};
-    if (at >= 0) line["at"] = at;
-    return line.dump() + "\n";
-}
 
 std::string previewConfig(int seconds) {
     return R"({"SceneTime":)" + std::to_string(seconds) + R"(,"SceneName":"RasterPreview"})";
@@ -46,7 +41,7 @@ ChildResult bridge(const std::string& input, const std::string& seconds) {
 }
 
 TEST(Bridge, TrainingRunEndsWithOneMessageAndReturnsToMain) {
-    const ChildResult r = bridge(configCall(kConfig), "5");
+    const ChildResult r = bridge(configCallLine(kConfig), "5");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.outLines(), std::vector<std::string>{kEnd});
     const auto scenes = withPrefix(r.errLines(), "scene: ");
@@ -66,7 +61,7 @@ TEST(Bridge, ConfigurationAsJsonObjectArgument) {
 
 TEST(Bridge, EndsRightAfterEofWithZeroSeconds) {
     // The configuration is delivered, but the 3 s countdown never gets to run out.
-    const ChildResult r = bridge(configCall(kConfig), "0");
+    const ChildResult r = bridge(configCallLine(kConfig), "0");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
 }
@@ -93,7 +88,7 @@ TEST(Bridge, EachMalformedLineGetsOneErrorLineAndChangesNothing) {
     std::string input;
     for (const Case& c : cases) input += std::string(c.line) + "\n";
     input += "\n";  // blank lines are skipped, not errors
-    input += configCall(kConfig);
+    input += configCallLine(kConfig);
 
     const ChildResult r = bridge(input, "5");
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -117,10 +112,10 @@ TEST(Bridge, EachMalformedLineGetsOneErrorLineAndChangesNothing) {
 // lines apart: the same run, byte for byte, on both streams.
 TEST(BridgeClock, SlowAndFastClientsGetTheSameRunByteForByte) {
     const std::vector<std::string> lines = {
-        configCall(kConfig),
+        configCallLine(kConfig),
         R"({"advance":1.5})" "\n",
         R"({"method":"NoSuchMethod","arg":"x"})" "\n",
-        configCall(previewConfig(2), 2.25),
+        configCallLine(previewConfig(2), 2.25),
         R"({"advance":0})" "\n",
         "not json\n",
     };
@@ -155,7 +150,7 @@ TEST(BridgeClock, SecondsAfterStdinClosesBoundTheRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.sceneTime) + " s training, --seconds " + c.seconds);
         const ChildResult r = runPeepster({"bridge", "--headless", "--log", "--seconds", c.seconds},
-                                          configCall(previewConfig(c.sceneTime)));
+                                          configCallLine(previewConfig(c.sceneTime)));
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_NE(r.err.find("log: 原生传来配置参数:" + previewConfig(c.sceneTime)),
                   std::string::npos)
@@ -167,9 +162,9 @@ TEST(BridgeClock, SecondsAfterStdinClosesBoundTheRun) {
 // A call held until 2 s starts a 1 s run there: its end message comes between the markers of
 // 2.9 s and 3.4 s, and a call whose time has passed goes at once.
 TEST(BridgeClock, AtHoldsACallAndAdvanceMarksTheClock) {
-    const std::string input = configCall(previewConfig(1), 2) + R"({"advance":0})" "\n" +
+    const std::string input = configCallLine(previewConfig(1), 2) + R"({"advance":0})" "\n" +
                               R"({"advance":0.9})" "\n" + R"({"advance":0.5})" "\n" +
-                              configCall(previewConfig(1), 0.5) + R"({"advance":1.5})" "\n";
+                              configCallLine(previewConfig(1), 0.5) + R"({"advance":1.5})" "\n";
     const ChildResult r = bridge(input, "0");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.outLines(),
@@ -180,7 +175,7 @@ TEST(BridgeClock, AtHoldsACallAndAdvanceMarksTheClock) {
 // Lines over 1 MiB are refused without stalling the bridge; a line of exactly 1 MiB is taken.
 TEST(BridgeInput, LinesOverTheLimitAreRefusedAndReadingGoesOn) {
     constexpr size_t kLimit = size_t{1} << 20;
-    std::string atLimit = configCall(kConfig);
+    std::string atLimit = configCallLine(kConfig);
     atLimit.pop_back();                           // the newline
     atLimit.insert(1, kLimit - atLimit.size(), ' ');  // JSON allows blanks after '{'
     ASSERT_EQ(atLimit.size(), kLimit);
@@ -207,7 +202,7 @@ TEST(BridgeReport, WrittenWhenTheRunEndsAndAtExit) {
     const std::string path = ::testing::TempDir() + "peepster_bridge_report_" +
                              std::to_string(::getpid()) + ".json";
     const ChildResult r = runPeepster({"bridge", "--headless", "--seconds", "5", "--report", path},
-                                      configCall(kConfig));
+                                      configCallLine(kConfig));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const nlohmann::json report = nlohmann::json::parse(readFile(path), nullptr, false);
     std::remove(path.c_str());
@@ -223,7 +218,7 @@ TEST(BridgeReport, WrittenWhenTheRunEndsAndAtExit) {
     EXPECT_TRUE(report["games"].empty()) << "the preview plays no game";
 
     const ChildResult bad = runPeepster(
-        {"bridge", "--headless", "--report", "/no/such/folder/report.json"}, configCall(kConfig));
+        {"bridge", "--headless", "--report", "/no/such/folder/report.json"}, configCallLine(kConfig));
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.err.find("cannot write the report '/no/such/folder/report.json'"),
               std::string::npos)

@@ -54,7 +54,7 @@ TEST(StatusLine, ShowsTimeSceneAndCountdown) {
     EXPECT_EQ(peepster::statusLine(12.0, "Flapwing"), "[t=12.0s] scene=Flapwing time=00:48");
     StaticDate::time = -1;
     EXPECT_EQ(peepster::statusLine(63.0, "Main"), "[t=63.0s] scene=Main time=00:-01");
-    StaticDate::ResetForTests();
+    StaticDate::Reset();
 }
 
 }  // namespace

@@ -46,9 +46,10 @@ Drawn drawRaster(const std::string& config) {
     d.engine = std::make_unique<engine::Engine>(ec);
     d.view = std::make_unique<engine::BufferView>(kW, kH);
     d.engine->render().attachTarget(d.view.get());
-    d.engine->sceneRegistry().add("Raster",
-                                  [](engine::Scene& s) { scenes::buildRasterBackground(s); });
-    StaticDate::receiveLocalData = ReceiveLocalData::FromJson(config);
+    d.engine->sceneRegistry().add("Raster", [record = ReceiveLocalData::FromJson(config)](
+                                                engine::Scene& s) {
+        scenes::buildRasterBackground(s, record);
+    });
     d.engine->loadSceneAsync("Raster", false);
     d.engine->step(kDt);
     d.engine->step(kDt);

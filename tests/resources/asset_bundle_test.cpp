@@ -36,14 +36,14 @@ protected:
         writeFile(bundle_ / "Texts/first.txt", "one");
         writeFile(bundle_ / "Texts/second.json", "two");
         writeFile(base_ / "secret.txt", "outside the bundle");
-        ResourceManager::ResetForTests();
+        ResourceManager::Release();
         engine::Log::setStderr(false);
         engine_ = std::make_unique<engine::Engine>();
         engine_->setRenderingEnabled(false);
     }
     void TearDown() override {
         engine_.reset();
-        ResourceManager::ResetForTests();
+        ResourceManager::Release();
         engine::Log::setStderr(true);
         fs::remove_all(base_);
     }

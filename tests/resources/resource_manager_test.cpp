@@ -37,8 +37,8 @@ protected:
         writeFile(root_ / "Config/more.json", "{\"a\":1}");
         writeFile(root_ / "Config/Deep/inner.txt", "inner");
         writeFile(root_ / "Pictures/dot.svg", kSvg);
-        ResourceManager::ResetForTests();
-        TemplateLibrary::ResetForTests();
+        ResourceManager::Release();
+        TemplateLibrary::Clear();
         engine::Log::setStderr(false);
         engine::EngineConfig config;
         config.assetRoot = root_;
@@ -49,8 +49,8 @@ protected:
     }
     void TearDown() override {
         engine_.reset();
-        ResourceManager::ResetForTests();
-        TemplateLibrary::ResetForTests();
+        ResourceManager::Release();
+        TemplateLibrary::Clear();
         engine::Log::setStderr(true);
         fs::remove_all(root_);
     }

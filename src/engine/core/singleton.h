@@ -19,9 +19,9 @@ public:
     }
     /// True once GetInstance() has made the instance.
     static bool HasInstance() { return instance != nullptr; }
-    /// Deletes the instance, so that the next GetInstance() makes a fresh one. Tests and a host
-    /// that tears the module down only; no reference to the old instance may be kept.
-    static void ResetForTests() {
+    /// Deletes the instance, so that the next GetInstance() makes a fresh one: a module torn
+    /// down lets its caches go with its engine. No reference to the old instance may be kept.
+    static void Release() {
         delete instance;
         instance = nullptr;
     }
@@ -44,12 +44,10 @@ public:
     /// The registered instance, unchanged since the newest T was created: unset before the
     /// first, reading none (destroyed() true) after that T is gone. Neither searches nor creates.
     static const engine::Ref<T>& Instance() { return m_instance; }
-    /// Writes the slot (null unsets it).
+    /// Writes the slot (null unsets it, as before the first T).
     static void SetInstance(T* value) {
         if (value) m_instance = value; else m_instance = nullptr;
     }
-    /// Unsets the slot. Tests only.
-    static void ResetForTests() { m_instance = nullptr; }
 
     /// Registers this component. A derived class that overrides awake calls this first.
     void awake() override { SetInstance(dynamic_cast<T*>(this)); }
@@ -77,9 +75,6 @@ public:
         }
         return _instance.get();
     }
-    /// Forgets the stored component. Tests only.
-    static void ResetForTests() { _instance = nullptr; }
-
 private:
     static inline engine::Ref<T> _instance;
 };

@@ -54,15 +54,23 @@ const SpritePtr& RenderSystem::defaultParticleSprite() {
 
 // --- registration -----------------------------------------------------------------------------
 
-void RenderSystem::add(std::vector<Entry>& list, Component& c) {
+template <class T>
+void RenderSystem::add(std::vector<Entry<T>>& list, T& c) {
     list.push_back({&c, nextOrder_++});
     orderDirty_ = true;
 }
 
-void RenderSystem::remove(std::vector<Entry>& list, Component& c) {
-    auto it =
-        std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.component == &c; });
+template <class T>
+void RenderSystem::remove(std::vector<Entry<T>>& list, T& c) {
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const Entry<T>& e) { return e.component == &c; });
     if (it != list.end()) list.erase(it);
+}
+
+template <class T>
+void RenderSystem::indexSceneOrder(std::vector<Entry<T>>& list) {
+    for (Entry<T>& e : list)
+        lookup_.emplace_back(static_cast<const Component*>(e.component), &e.sceneOrder);
 }
 
 void RenderSystem::addSpriteRenderer(SpriteRenderer& r) {
@@ -97,8 +105,10 @@ void RenderSystem::refreshSceneOrder() {
     if (!orderDirty_) return;
     orderDirty_ = false;
     lookup_.clear();
-    for (auto* list : {&spriteRenderers_, &particles_, &cameras_, &canvases_})
-        for (Entry& e : *list) lookup_.emplace_back(e.component, &e.sceneOrder);
+    indexSceneOrder(spriteRenderers_);
+    indexSceneOrder(particles_);
+    indexSceneOrder(cameras_);
+    indexSceneOrder(canvases_);
     std::sort(lookup_.begin(), lookup_.end());
     uint32_t counter = 0;
     // Drawables come and go when scenes do: the list is looked at only then. Both lists keep
@@ -114,40 +124,40 @@ void RenderSystem::refreshSceneOrder() {
                 [&](GameObject& o) {
                     for (const auto& c : o.components()) {
                         ++counter;
-                        auto it =
-                            std::lower_bound(lookup_.begin(), lookup_.end(),
-                                             std::pair<Component*, uint32_t*>(c.get(), nullptr));
+                        auto it = std::lower_bound(
+                            lookup_.begin(), lookup_.end(),
+                            std::pair<const Component*, uint32_t*>(c.get(), nullptr));
                         if (it != lookup_.end() && it->first == c.get()) *it->second = counter;
                     }
                 },
                 false);
     nextOrder_ = counter + 1;
-    std::sort(cameras_.begin(), cameras_.end(),
-              [](const Entry& a, const Entry& b) { return a.sceneOrder < b.sceneOrder; });
+    std::sort(cameras_.begin(), cameras_.end(), [](const Entry<Camera>& a, const Entry<Camera>& b) {
+        return a.sceneOrder < b.sceneOrder;
+    });
 }
 
-Camera* RenderSystem::mainCamera() {
+Camera* RenderSystem::mainAmongCameras() {
     refreshSceneOrder();
-    for (const Entry& e : cameras_)
-        if (e.component->gameObject().compareTag("MainCamera"))
-            return static_cast<Camera*>(e.component);
-    return cameras_.empty() ? nullptr : static_cast<Camera*>(cameras_.front().component);
+    for (const Entry<Camera>& e : cameras_)
+        if (e.component->gameObject().compareTag("MainCamera")) return e.component;
+    return cameras_.empty() ? nullptr : cameras_.front().component;
 }
 
 // --- frame ------------------------------------------------------------------------------------
 
 void RenderSystem::drawWorld(detail::DrawContext& ctx, Camera& camera) {
     worldItems_.clear();
-    for (const Entry& e : spriteRenderers_) {
-        auto* r = static_cast<SpriteRenderer*>(e.component);
-        worldItems_.push_back(
-            {SortingLayers::order(r->sortingLayerID()), r->sortingOrder, e.sceneOrder, r, false});
+    for (const Entry<SpriteRenderer>& e : spriteRenderers_) {
+        const SpriteRenderer* r = e.component;
+        worldItems_.push_back({SortingLayers::order(r->sortingLayerID()), r->sortingOrder,
+                               e.sceneOrder, r, nullptr});
     }
-    for (const Entry& e : particles_) {
-        auto* p = static_cast<ParticleBurst*>(e.component);
+    for (const Entry<ParticleBurst>& e : particles_) {
+        const ParticleBurst* p = e.component;
         if (p->isPlaying())
             worldItems_.push_back({SortingLayers::order(p->sortingLayerID()), p->sortingOrder,
-                                   e.sceneOrder, p, true});
+                                   e.sceneOrder, nullptr, p});
     }
     std::sort(worldItems_.begin(), worldItems_.end(), [](const WorldItem& a, const WorldItem& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
@@ -161,8 +171,8 @@ void RenderSystem::drawWorld(detail::DrawContext& ctx, Camera& camera) {
     detail::Affine2 view{k, 0.f, 0.f, -k, ctx.width * 0.5f - c.x * k, ctx.height * 0.5f + c.y * k};
     for (const WorldItem& item : worldItems_) {
         if (item.particles) {
-            stats_.sprites += static_cast<const ParticleBurst*>(item.component)->draw(ctx, view);
-        } else if (static_cast<const SpriteRenderer*>(item.component)->draw(ctx, view)) {
+            stats_.sprites += item.particles->draw(ctx, view);
+        } else if (item.sprite->draw(ctx, view)) {
             ++stats_.sprites;
         }
     }
@@ -199,24 +209,23 @@ void RenderSystem::render() {
         return static_cast<Uint8>(std::lround(clampf(v, 0.f, 1.f) * 255.f));
     };
     canvasItems_.clear();
-    for (const Entry& e : canvases_) canvasItems_.push_back(e);
-    std::sort(canvasItems_.begin(), canvasItems_.end(), [](const Entry& a, const Entry& b) {
-        int oa = static_cast<const Canvas*>(a.component)->sortingOrder;
-        int ob = static_cast<const Canvas*>(b.component)->sortingOrder;
-        return oa != ob ? oa < ob : a.sceneOrder < b.sceneOrder;
-    });
+    canvasItems_.assign(canvases_.begin(), canvases_.end());
+    std::sort(canvasItems_.begin(), canvasItems_.end(),
+              [](const Entry<Canvas>& a, const Entry<Canvas>& b) {
+                  const int oa = a.component->sortingOrder, ob = b.component->sortingOrder;
+                  return oa != ob ? oa < ob : a.sceneOrder < b.sceneOrder;
+              });
     // Canvases of negative order are backdrops (the raster background): behind the world.
     size_t backdrops = 0;
     while (backdrops < canvasItems_.size() &&
-           static_cast<const Canvas*>(canvasItems_[backdrops].component)->sortingOrder < 0)
+           canvasItems_[backdrops].component->sortingOrder < 0)
         ++backdrops;
     // A backdrop widget that covers the whole view opaque (a full-screen raster) hides the
     // clear and everything before it: those are not drawn.
     const Graphic* cover = nullptr;
     size_t coverCanvas = 0;
     for (size_t i = 0; i < backdrops; ++i)
-        if (const Graphic* g =
-                detail::lastCover(ctx, *static_cast<Canvas*>(canvasItems_[i].component))) {
+        if (const Graphic* g = detail::lastCover(ctx, *canvasItems_[i].component)) {
             cover = g;
             coverCanvas = i;
         }
@@ -227,11 +236,10 @@ void RenderSystem::render() {
     }
     size_t i = cover ? coverCanvas : 0;
     for (; i < backdrops; ++i)
-        detail::drawCanvas(ctx, *static_cast<Canvas*>(canvasItems_[i].component),
+        detail::drawCanvas(ctx, *canvasItems_[i].component,
                            cover && i == coverCanvas ? cover : nullptr);
     if (camera && camera->orthographicSize > 0.f) drawWorld(ctx, *camera);
-    for (; i < canvasItems_.size(); ++i)
-        detail::drawCanvas(ctx, *static_cast<Canvas*>(canvasItems_[i].component));
+    for (; i < canvasItems_.size(); ++i) detail::drawCanvas(ctx, *canvasItems_[i].component);
 
     target_->present();
     // Three times a second at 60 fps: copies and pictures that have gone undrawn give their

@@ -67,8 +67,12 @@ public:
     /// What of SDL the process has used so far (rendering-off runs use none of it).
     static detail::NativeUse nativeUse() { return detail::nativeUse(); }
 
-    /// The main camera (see Camera::main).
-    Camera* mainCamera();
+    /// The main camera (see Camera::main). Cheap enough to ask every frame from every object: a
+    /// single camera (every scene of the module has one) is the answer without a look at the
+    /// scene; among several the scene order is worked out when drawables came or went.
+    Camera* mainCamera() {
+        return cameras_.size() == 1 ? cameras_.front().component : mainAmongCameras();
+    }
 
     // Used by the components that draw, while they are active and enabled.
     void addSpriteRenderer(SpriteRenderer& r);
@@ -85,20 +89,28 @@ public:
     const SpritePtr& defaultParticleSprite();
 
 private:
+    /// A registered drawable (or camera) and its place in scene order.
+    template <class T>
     struct Entry {
-        Component* component;
+        T* component;
         uint32_t sceneOrder;
     };
+    /// One thing the world pass draws: a sprite renderer or a particle burst.
     struct WorldItem {
         int layer;
         int order;
         uint32_t sceneOrder;
-        Component* component;
-        bool particles;
+        const SpriteRenderer* sprite;   // null for a particle burst
+        const ParticleBurst* particles;  // null for a sprite renderer
     };
-    void add(std::vector<Entry>& list, Component& c);
-    void remove(std::vector<Entry>& list, Component& c);
+    template <class T>
+    void add(std::vector<Entry<T>>& list, T& c);
+    template <class T>
+    void remove(std::vector<Entry<T>>& list, T& c);
+    template <class T>
+    void indexSceneOrder(std::vector<Entry<T>>& list);
     void refreshSceneOrder();
+    Camera* mainAmongCameras();
     void drawWorld(detail::DrawContext& ctx, Camera& camera);
 
     Engine& engine_;
@@ -108,10 +120,10 @@ private:
     SpritePtr particleSprite_;
     Stats stats_;
 
-    std::vector<Entry> spriteRenderers_;
-    std::vector<Entry> particles_;
-    std::vector<Entry> cameras_;
-    std::vector<Entry> canvases_;
+    std::vector<Entry<SpriteRenderer>> spriteRenderers_;
+    std::vector<Entry<ParticleBurst>> particles_;
+    std::vector<Entry<Camera>> cameras_;
+    std::vector<Entry<Canvas>> canvases_;
     uint64_t frames_ = 0;
     std::vector<Scene*> lastScenes_;     // the scenes loaded when the order was last worked out
     std::vector<Scene*> scenesScratch_;  // the scenes loaded now (storage kept between frames)
@@ -121,8 +133,9 @@ private:
 
     // Scratch space kept between frames, so that steady frames allocate nothing.
     std::vector<WorldItem> worldItems_;
-    std::vector<Entry> canvasItems_;
-    std::vector<std::pair<Component*, uint32_t*>> lookup_;
+    std::vector<Entry<Canvas>> canvasItems_;
+    // Each registered component and where its scene order goes, sorted by address.
+    std::vector<std::pair<const Component*, uint32_t*>> lookup_;
 };
 
 }  // namespace engine

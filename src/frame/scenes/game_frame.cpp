@@ -177,7 +177,7 @@ void buildTips(engine::Scene& scene, GameFrame& frame) {
 
 }  // namespace
 
-BackgroundRunning& buildRasterBackground(engine::Scene& scene) {
+BackgroundRunning& buildRasterBackground(engine::Scene& scene, const SceneConfig& config) {
     engine::GameObject& canvas = makeCanvas(scene, "Canvas_BG", kBackgroundCanvasOrder);
     engine::GameObject& bg = uiNode(canvas, "BG", Anchor::stretch());
     engine::Image& ground = addImage(bg, "");
@@ -185,12 +185,15 @@ BackgroundRunning& buildRasterBackground(engine::Scene& scene) {
     // The first child is the spiral; BackgroundRunning finds it by index.
     engine::GameObject& spiral = uiNode(bg, "Spiral", Anchor::center(), {1100.f, 1100.f});
     addImage(spiral, "").preserveAspect = true;
-    return bg.addComponent<BackgroundRunning>();
+    auto& raster = bg.addComponent<BackgroundRunning>();
+    if (config) raster.TakeConfig(*config);
+    return raster;
 }
 
-GameFrame buildGameFrame(engine::Scene& scene, const GameFrameOptions& options) {
+GameFrame buildGameFrame(engine::Scene& scene, const GameFrameOptions& options,
+                         const SceneConfig& config) {
     GameFrame frame;
-    frame.background = &buildRasterBackground(scene);
+    frame.background = &buildRasterBackground(scene, config);
     frame.backgroundCanvas = frame.background->gameObject().parent();
 
     engine::GameObject& hudCanvas = makeCanvas(scene, "Canvas_HUD", kHudCanvasOrder);

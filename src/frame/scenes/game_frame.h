@@ -68,13 +68,16 @@ struct GameFrame {
     engine::GameObject* tipTemplate = nullptr;
 };
 
-/// Builds the frame into `scene` (which is being built).
-GameFrame buildGameFrame(engine::Scene& scene, const GameFrameOptions& options);
+/// Builds the frame into `scene` (which is being built); the raster takes its values from
+/// `config` (none: its own defaults).
+GameFrame buildGameFrame(engine::Scene& scene, const GameFrameOptions& options,
+                         const SceneConfig& config);
 
 /// Only the raster background: its canvas (lowest drawing order, reference 1024 x 768 at 100
 /// pixels per unit, matching width and height half and half) with the full-screen tiled ground
 /// image "BG" (BackgroundRunning, centre pivot) and its first child "Spiral" (a centred image
-/// of 1100 x 1100 canvas units). Returns the BackgroundRunning.
-BackgroundRunning& buildRasterBackground(engine::Scene& scene);
+/// of 1100 x 1100 canvas units), its values taken from `config` (none: its own defaults).
+/// Returns the BackgroundRunning.
+BackgroundRunning& buildRasterBackground(engine::Scene& scene, const SceneConfig& config);
 
 }  // namespace scenes

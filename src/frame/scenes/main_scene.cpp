@@ -17,7 +17,8 @@ namespace {
 constexpr engine::Color kSky = rgb(0xdcecfb);
 constexpr engine::Color kInk = rgb(0x1d3c78);
 
-void buildMain(engine::Scene& scene) {
+// The configuration is not used: "Main" has no raster.
+void buildMain(engine::Scene& scene, const SceneConfig&) {
     engine::GameObject& backdrop = makeCanvas(scene, "Canvas_MainBG", kBackgroundCanvasOrder);
     addImage(uiNode(backdrop, "Sky", Anchor::stretch()), "", kSky);
     // No raster here: a turning 2048-pixel picture would cost a software-rendering host 15 ms

@@ -9,11 +9,11 @@
 namespace scenes {
 namespace {
 
-void buildRasterPreview(engine::Scene& scene) {
+void buildRasterPreview(engine::Scene& scene, const SceneConfig& config) {
     GameFrameOptions options;
     options.title = "光栅预览";
     options.rowTitles = {"时间"};
-    buildGameFrame(scene, options);
+    buildGameFrame(scene, options, config);
 }
 
 // No game to play: only the start button to press.

@@ -16,10 +16,6 @@ namespace {
 
 using Sounds = Helicopter_SoundManager;
 
-Helicopter_HGameController* controller() {
-    return Helicopter_HGameController::Instance().get();
-}
-
 engine::Transform* taggedTransform(const char* tag) {
     engine::GameObject* o = engine::Engine::current().findWithTag(tag);
     return o ? &o->transform() : nullptr;
@@ -31,7 +27,7 @@ void Helicopter_Enemy::awake() {
     firePoint1 = taggedTransform(Helicopter_Const::FIRE_POINT_1_TAG);
     firePoint2 = taggedTransform(Helicopter_Const::FIRE_POINT_2_TAG);
     firePoint3 = taggedTransform(Helicopter_Const::FIRE_POINT_3_TAG);
-    if (Helicopter_HGameController* c = controller()) bulletsHolder = c->bulletsHolder;
+    if (Helicopter_HGameController* c = Helicopter_HGameController::Current()) bulletsHolder = c->bulletsHolder;
 }
 
 void Helicopter_Enemy::start() {
@@ -41,7 +37,7 @@ void Helicopter_Enemy::start() {
 
 void Helicopter_Enemy::onEnable() {
     firstStage = true;
-    const Helicopter_HGameController* c = controller();
+    const Helicopter_HGameController* c = Helicopter_HGameController::Current();
     firstTargetPos = {c ? c->endPosBigBoss : 0.f, transform().position().y, 0.f};
     restoreHP();
 }
@@ -108,7 +104,7 @@ engine::Routine Helicopter_Enemy::Shoot(engine::Ref<engine::Transform> firePoint
     // Every enemy shares the holder's bullets; firing takes them as they stand now.
     bulletList.adopt(bulletsHolder.get());
     for (;;) {
-        const Helicopter_HGameController* c = controller();
+        const Helicopter_HGameController* c = Helicopter_HGameController::Current();
         if (!c || c->GameOver) co_return;
         // The very first bullet of an empty pool is made without a sound.
         if (!bulletList.empty()) Sounds::play(&Sounds::enemyShootSpread);
@@ -148,7 +144,7 @@ void Helicopter_Enemy::Kill() {
     else
         Sounds::play(boss ? &Sounds::enemyMediumExplode : &Sounds::enemySmallExplode);
     const engine::Vec3 at = transform().position();
-    if (Helicopter_HGameController* c = controller()) {
+    if (Helicopter_HGameController* c = Helicopter_HGameController::Current()) {
         ++c->KilledEnemy;
         c->CreateEffect(Helicopter_Const::EXPLOSION_EFFECT, c->explosionTemplate.get(),
                         c->explosionHolder.get(), at);
@@ -164,7 +160,7 @@ void Helicopter_Enemy::Kill() {
 }
 
 void Helicopter_Enemy::Reward() {
-    Helicopter_HGameController& c = *controller();
+    Helicopter_HGameController& c = *Helicopter_HGameController::Current();
     const std::string& name = gameObject().name();
     auto win = [&] {
         c.BossBonus += bonus;

@@ -14,10 +14,6 @@ namespace {
 
 using Sounds = Helicopter_SoundManager;
 
-Helicopter_HGameController* controller() {
-    return Helicopter_HGameController::Instance().get();
-}
-
 }  // namespace
 
 void Helicopter_EnemySoldier::registerCalls(engine::CallTable& table) {
@@ -34,7 +30,7 @@ Helicopter_EnemySoldier::Kind Helicopter_EnemySoldier::kind() const {
 
 void Helicopter_EnemySoldier::awake() {
     spriteRender = getComponent<engine::SpriteRenderer>();
-    if (Helicopter_HGameController* c = controller()) bulletsHolder = c->bulletsHolder;
+    if (Helicopter_HGameController* c = Helicopter_HGameController::Current()) bulletsHolder = c->bulletsHolder;
 }
 
 void Helicopter_EnemySoldier::start() {
@@ -74,7 +70,7 @@ void Helicopter_EnemySoldier::update() {
         startRoutine(Shoot());
     }
     // Towers stand on the ground, which stops with the game; cars drive on.
-    const Helicopter_HGameController* c = controller();
+    const Helicopter_HGameController* c = Helicopter_HGameController::Current();
     moveLeft(!(kind() == Kind::Tower && c && c->GameOver));
 }
 
@@ -117,7 +113,7 @@ engine::Routine Helicopter_EnemySoldier::Shoot() {
     int shots = 0;
     bulletList.adopt(bulletsHolder.get());
     for (;;) {
-        const Helicopter_HGameController* c = controller();
+        const Helicopter_HGameController* c = Helicopter_HGameController::Current();
         if (!c || c->GameOver) co_return;
         fireOne(firePoint.get());
         if (++shots >= bulletLimit) co_return;

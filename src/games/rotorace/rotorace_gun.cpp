@@ -18,10 +18,6 @@ namespace {
 constexpr int kTopDroneLevel = 10;
 constexpr int kTopDroneEntry = 8;
 
-Helicopter_HGameController* controller() {
-    return Helicopter_HGameController::Instance().get();
-}
-
 }  // namespace
 
 void Helicopter_Gun::registerCalls(engine::CallTable& table) {
@@ -62,7 +58,7 @@ void Helicopter_Gun::start() {
 
 void Helicopter_Gun::update() {
     if (activateGun) return;
-    const Helicopter_HGameController* c = controller();
+    const Helicopter_HGameController* c = Helicopter_HGameController::Current();
     if (!c || !c->StartFire) return;
     activateGun = true;
     startRoutine(Shoot());
@@ -70,7 +66,7 @@ void Helicopter_Gun::update() {
 
 engine::Routine Helicopter_Gun::Shoot() {
     for (;;) {
-        const Helicopter_HGameController* c = controller();
+        const Helicopter_HGameController* c = Helicopter_HGameController::Current();
         if (!c || c->GameOver) co_return;
 
         bool fired = false;

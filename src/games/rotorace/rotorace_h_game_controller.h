@@ -26,6 +26,10 @@ class Helicopter_HGameController : public SceneSingleton<Helicopter_HGameControl
 public:
     using ObjectList = std::vector<engine::Ref<engine::GameObject>>;
 
+    /// The game's hub: the controller of the loaded scene, null while none lives (before the
+    /// scene is up, after it is gone). Every actor reaches the controller through this.
+    static Helicopter_HGameController* Current() { return Instance().get(); }
+
     /// Score of the level: EnemyBonus + BossBonus + RescueBonus (not read inside the module).
     int32_t GetDataScore = 0;
     /// Pools of the three enemy kinds, explosions, bounty coins and coin-pickup effects. Scanned

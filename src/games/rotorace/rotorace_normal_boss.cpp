@@ -13,10 +13,6 @@ namespace {
 
 using Sounds = Helicopter_SoundManager;
 
-Helicopter_HGameController* controller() {
-    return Helicopter_HGameController::Instance().get();
-}
-
 }  // namespace
 
 void Helicopter_NormalBoss::registerCalls(engine::CallTable& table) {
@@ -27,7 +23,7 @@ void Helicopter_NormalBoss::awake() {
     Helicopter_Enemy::awake();
     anim = gameObject().getComponentInParent<engine::LoopAnimation>();
     spriteRender = getComponent<engine::SpriteRenderer>();
-    if (Helicopter_HGameController* c = controller()) rocketsHolder = c->rocketsHolder;
+    if (Helicopter_HGameController* c = Helicopter_HGameController::Current()) rocketsHolder = c->rocketsHolder;
 }
 
 void Helicopter_NormalBoss::start() {
@@ -77,7 +73,7 @@ engine::Routine Helicopter_NormalBoss::ShootRocket() {
     int rockets = 0;
     rocketList.adopt(rocketsHolder.get());
     for (;;) {
-        const Helicopter_HGameController* c = controller();
+        const Helicopter_HGameController* c = Helicopter_HGameController::Current();
         if (!c || c->GameOver) co_return;
         Sounds::play(&Sounds::enemyShootRocket);
         if (engine::GameObject* rocket = rocketList.firstFree()) {

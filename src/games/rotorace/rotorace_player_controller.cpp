@@ -19,10 +19,6 @@ namespace {
 
 using Sounds = Helicopter_SoundManager;
 
-Helicopter_HGameController* controller() {
-    return Helicopter_HGameController::Instance().get();
-}
-
 void reportHP(int32_t hp) {
     if (Helicopter_UIManager* ui = Helicopter_UIManager::Instance().get()) ui->SetPlayerHP(hp);
 }
@@ -78,7 +74,7 @@ void Helicopter_PlayerController::SetUp() {
     bulletList.clear();
     if (Helicopter_Drones* d = drones1.get()) d->Reset();
     if (Helicopter_Drones* d = drones2.get()) d->Reset();
-    if (Helicopter_HGameController* c = controller()) c->Reset();
+    if (Helicopter_HGameController* c = Helicopter_HGameController::Current()) c->Reset();
 }
 
 void Helicopter_PlayerController::SetUpHelicopter() {
@@ -95,14 +91,14 @@ void Helicopter_PlayerController::update() {
     const engine::Input& input = engine::Engine::current().input();
     if (input.pointerUp()) isTouching = false;
     if (input.pointerDown()) PointerDown();
-    const Helicopter_HGameController* c = controller();
+    const Helicopter_HGameController* c = Helicopter_HGameController::Current();
     if (isTouching && c && c->helicopteCanTouch && transform().position().y <= kCeilingY)
         if (engine::Rigidbody2D* body = rigid2D.get()) body->setVelocity({0.f, flyForce});
 }
 
 void Helicopter_PlayerController::PointerDown() {
     isTouching = true;
-    Helicopter_HGameController* c = controller();
+    Helicopter_HGameController* c = Helicopter_HGameController::Current();
     if (!c || c->StartFire || !c->helicopteCanTouch) return;
     c->StartFire = true;
     c->StartLevel();
@@ -127,7 +123,7 @@ int Helicopter_PlayerController::StockGuns() {
 }
 
 void Helicopter_PlayerController::onTriggerEnter(engine::Collider2D& other) {
-    Helicopter_HGameController* c = controller();
+    Helicopter_HGameController* c = Helicopter_HGameController::Current();
     if (duplicate_ || !c) return;
     engine::GameObject& o = other.gameObject();
     const engine::Vec3 at = o.transform().position();
@@ -171,7 +167,7 @@ void Helicopter_PlayerController::takeHit() {
 }
 
 void Helicopter_PlayerController::startDying() {
-    if (Helicopter_HGameController* c = controller())
+    if (Helicopter_HGameController* c = Helicopter_HGameController::Current())
         c->CreateEffect(Helicopter_Const::EXPLOSION_EFFECT, c->explosionTemplate.get(),
                         c->explosionHolder.get(), transform().position());
     ActiveOrInActiveDrones(false);
@@ -183,10 +179,10 @@ engine::Routine Helicopter_PlayerController::Die() {
     Sounds::stop(&Sounds::chopGoingLoop);
     Dead = true;
     TrainingReport::GameEnded(GameOutcome::Died);
-    if (Helicopter_HGameController* c = controller()) c->stopAllRoutines();
+    if (Helicopter_HGameController* c = Helicopter_HGameController::Current()) c->stopAllRoutines();
     if (engine::Rigidbody2D* body = rigid2D.get())
         body->setConstraints(engine::Constraints::FreezePosition);
-    if (Helicopter_HGameController* c = controller()) c->GameOver = true;
+    if (Helicopter_HGameController* c = Helicopter_HGameController::Current()) c->GameOver = true;
     co_await engine::waitSeconds(kDieSeconds);
     if (Helicopter_UIManager* ui = Helicopter_UIManager::Instance().get()) ui->GameOver();
 }

@@ -35,8 +35,6 @@ public:
 
     /// The registered helicopter, or null (also once its object has been destroyed).
     static Helicopter_PlayerController* Instance() { return s_instance.get(); }
-    /// Forgets the registered helicopter. Tests only.
-    static void ResetForTests() { s_instance = nullptr; }
 
     /// The helicopter's body (scene data; gravity and initial constraints from the scene).
     engine::Ref<engine::Rigidbody2D> rigid2D;

@@ -54,7 +54,7 @@ void Helicopter_StuffOnTheRoad::SetStartPosAndEndPos() {
 }
 
 void Helicopter_StuffOnTheRoad::update() {
-    const Helicopter_HGameController* c = Helicopter_HGameController::Instance().get();
+    const Helicopter_HGameController* c = Helicopter_HGameController::Current();
     if (c && c->GameOver) return;
     engine::Transform& t = transform();
     engine::Vec3 p = t.position();

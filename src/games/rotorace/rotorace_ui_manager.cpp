@@ -58,7 +58,7 @@ void Helicopter_UIManager::StartGameCallback() {
     const int32_t level = engine::random().range(1, 7);
     TrainingReport::GameStarted();
     TrainingReport::GameLevel(level);
-    Helicopter_HGameController* c = Helicopter_HGameController::Instance().get();
+    Helicopter_HGameController* c = Helicopter_HGameController::Current();
     if (c) {
         c->mapLevel = level;
         c->mapLevelNext = level;
@@ -110,7 +110,7 @@ void Helicopter_UIManager::SetPlayerHP(int32_t HP) {
 
 void Helicopter_UIManager::GameOver() {
     engine::SettingsStore& settings = engine::Engine::current().settings();
-    const Helicopter_HGameController* c = Helicopter_HGameController::Instance().get();
+    const Helicopter_HGameController* c = Helicopter_HGameController::Current();
     const float banked = settings.getFloat(Helicopter_Const::COIN, 0.f);
     settings.setFloat(Helicopter_Const::COIN, banked + static_cast<float>(c ? c->Coin : 0));
     SwitchToGameOver();

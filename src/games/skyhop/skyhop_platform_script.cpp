@@ -7,26 +7,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "games/skyhop/skyhop_game_manager.h"
 
-namespace {
-
-// The main camera, looked up once for every platform of the scene: the lookup walks the scene
-// whenever objects were activated since the last one, and a game activates platforms at every
-// hop. The handle reads none once the scene is gone, and the next scene's camera is looked up.
-// At namespace scope, so that a read costs no check of a local static's guard.
-engine::Ref<engine::Camera> cachedCamera;
-
-[[gnu::noinline]] const engine::Camera* lookUpCamera() {
-    cachedCamera = engine::Camera::main();
-    return cachedCamera.get();
-}
-
-const engine::Camera* sceneCamera() {
-    if (const engine::Camera* camera = cachedCamera.get()) return camera;
-    return lookUpCamera();
-}
-
-}  // namespace
-
 Skyhop_PlatFormScript::Skyhop_PlatFormScript(const Skyhop_PlatFormScript& o)
     : engine::Component(o), spriteRenderers(o.spriteRenderers), Obstacle(o.Obstacle) {}
 
@@ -72,7 +52,7 @@ void Skyhop_PlatFormScript::update() {
     }
 
     if (hidePendingBelowView_) return;
-    const engine::Camera* camera = sceneCamera();
+    const engine::Camera* camera = engine::Camera::main();
     if (camera && transform().position().y - camera->transform().position().y < kBelowView)
         hideBelowView();
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/bridge_line.h"
+
 namespace bird_test {
 namespace {
 
@@ -66,14 +68,7 @@ protected:
         const fs::path in = dir_ / "in.jsonl", out = dir_ / "out.txt", err = dir_ / "err.txt";
         {
             std::ofstream f(in);
-            // The configuration travels as a JSON string argument, escaped once more.
-            std::string arg;
-            for (const char* p = kConfig; *p; ++p) {
-                if (*p == '"' || *p == '\\') arg += '\\';
-                arg += *p;
-            }
-            f << R"({"object":"GameRoot","method":"ReceiveGameConfigMessage","arg":")" << arg
-              << "\"}\n";
+            f << test_support::configCallLine(kConfig);
         }
         const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
                                 std::string(kBinary) + " bridge --headless --bot --log --seconds " +

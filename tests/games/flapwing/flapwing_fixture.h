@@ -25,6 +25,7 @@
 #include "host/module.h"
 #include "host/game_catalog.h"
 #include "support/game_fixture.h"
+#include "support/scene_slots.h"
 
 namespace bird_test {
 
@@ -35,7 +36,7 @@ protected:
     void SetUp() override { makeGameEngine(); }
     void resetState() override {
         peepster::resetProcessState();
-        SceneSingleton<Bird_GameManager>::ResetForTests();
+        test_support::clearSceneSlots<Bird_GameManager>();
     }
 
     /// Loads "Flapwing" and runs the frame that brings it up.

@@ -22,6 +22,7 @@
 #include "host/bot_registry.h"
 #include "host/module.h"
 #include "support/game_fixture.h"
+#include "support/rotorace_slots.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ class RotorAceBotTest : public test_support::GameTest {
 protected:
     void resetState() override {
         peepster::resetProcessState();
-        scenes::resetRotorAceSingletons();
+        test_support::clearRotorAceSlots();
     }
     void TearDown() override {
         if (engine_) engine_->input().setSource(nullptr);

@@ -160,8 +160,8 @@ TEST_F(ControllerTest, AWonLevelEndsTwoSecondsLaterWithTheCoinsBankedAndAReload)
     EXPECT_TRUE(engine::hasAll(body().constraints(), engine::Constraints::FreezePosition));
     // The reload brings a fresh controller.
     step(2);
-    ASSERT_NE(Helicopter_HGameController::Instance().get(), nullptr);
-    EXPECT_NE(Helicopter_HGameController::Instance().get()->gameObject().instanceId(), before);
+    ASSERT_NE(Helicopter_HGameController::Current(), nullptr);
+    EXPECT_NE(Helicopter_HGameController::Current()->gameObject().instanceId(), before);
     EXPECT_EQ(engine().activeSceneName(), "RotorAce");
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/bridge_line.h"
 
 namespace {
 
@@ -32,15 +33,6 @@ constexpr int kTopArmor = 5, kTopGun = 5, kTopDrones = 10;
 // retuned game may need more of them.
 constexpr int kSeeds[] = {6, 2, 1, 3, 4, 5, 7, 8, 9, 10};
 
-std::string configCall() {
-    std::string escaped;
-    for (const char* c = kConfig; *c; ++c) {
-        if (*c == '"' || *c == '\\') escaped += '\\';
-        escaped += *c;
-    }
-    return R"({"object":"GameRoot","method":"ReceiveGameConfigMessage","arg":")" + escaped +
-           "\"}\n";
-}
 
 struct Game {
     int number, level, coins;
@@ -78,7 +70,7 @@ public:
         const test_support::ChildResult child = test_support::runPeepster(
             {"bridge", "--headless", "--bot", "--log", "--seed", std::to_string(seed), "--settings",
              settings.string(), "--seconds", std::to_string(seconds)},
-            configCall(), 120);
+            test_support::configCallLine(kConfig), 120);
         BridgeRun r;
         r.exitCode = child.exitCode;
         r.out = child.outLines();

@@ -15,6 +15,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/ui/text.h"
 #include "frame/pano_game_base.h"
+#include "frame/static_date.h"
 #include "games/rotorace/rotorace_const.h"
 #include "games/rotorace/rotorace_drones.h"
 #include "games/rotorace/rotorace_h_game_controller.h"
@@ -24,6 +25,7 @@
 #include "games/rotorace/scene/rotorace_scene.h"
 #include "host/module.h"
 #include "support/game_fixture.h"
+#include "support/rotorace_slots.h"
 
 namespace rotorace_test {
 
@@ -32,7 +34,7 @@ using test_support::kStep;
 /// Puts the process-wide state back, the helicopter game's singleton slots included.
 inline void resetState() {
     peepster::resetProcessState();
-    scenes::resetRotorAceSingletons();
+    test_support::clearRotorAceSlots();
 }
 
 class RotorAceTest : public test_support::GameTest {
@@ -55,14 +57,14 @@ protected:
         engine_->loadSceneAsync(name, false);
         step(2);
         ASSERT_EQ(engine_->activeSceneName(), name);
-        ASSERT_NE(Helicopter_HGameController::Instance().get(), nullptr);
+        ASSERT_NE(Helicopter_HGameController::Current(), nullptr);
         ASSERT_NE(Helicopter_PlayerController::Instance(), nullptr);
         if (!stockPools_) controller().poolStock = {};
     }
     /// Registers a variant of the scene: the real one, then `tweak` on it while it is built.
     void registerVariant(const std::string& name, std::function<void(engine::Scene&)> tweak) {
         engine_->sceneRegistry().add(name, [tweak](engine::Scene& s) {
-            scenes::buildRotorAceScene(s);
+            scenes::buildRotorAceScene(s, StaticDate::receiveLocalData);
             tweak(s);
         });
     }
@@ -93,7 +95,7 @@ protected:
     }
 
     Helicopter_HGameController& controller() {
-        return *Helicopter_HGameController::Instance().get();
+        return *Helicopter_HGameController::Current();
     }
     Helicopter_UIManager& ui() { return *Helicopter_UIManager::Instance().get(); }
     Helicopter_PlayerController& player() { return *Helicopter_PlayerController::Instance(); }

@@ -117,7 +117,7 @@ TEST_F(GunTest, BothDronesOfLevel10FireTheNinthBulletAtItsInterval) {
 
 TEST_F(GunTest, AGunOfAnotherTagMakesNoBullets) {
     engine().sceneRegistry().add("RotorAceEscort2", [](engine::Scene& s) {
-        scenes::buildRotorAceScene(s);
+        scenes::buildRotorAceScene(s, StaticDate::receiveLocalData);
         for (const auto& root : s.roots())
             if (root->name() == "Drones2") root->setTag("Escort");
     });

@@ -20,6 +20,7 @@
 #include "engine/platform/random.h"
 #include "games/rotorace/rotorace_h_game_controller.h"
 #include "support/game_fixture.h"
+#include "support/scene_slots.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ protected:
     }
     void TearDown() override {
         engine_.reset();
-        SceneSingleton<Ctl>::ResetForTests();
+        test_support::clearSceneSlots<Ctl>();
         engine::Log::setStderr(true);
     }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/bridge_line.h"
 
 namespace {
 
@@ -76,20 +77,11 @@ std::vector<Line> runTimed(const std::vector<std::string>& args, const std::stri
     return lines;
 }
 
-std::string configCall() {
-    std::string escaped;
-    for (const char* c = kConfig; *c; ++c) {
-        if (*c == '"' || *c == '\\') escaped += '\\';
-        escaped += *c;
-    }
-    return R"({"object":"GameRoot","method":"ReceiveGameConfigMessage","arg":")" + escaped +
-           "\"}\n";
-}
 
 TEST(SkyhopEndToEnd, BotTrainsThirtySecondsThroughTheBridge) {
     const std::vector<Line> lines =
         runTimed({"bridge", "--headless", "--bot", "--log", "--realtime", "--seconds", "33"},
-                 configCall(), 90);
+                 test_support::configCallLine(kConfig), 90);
 
     std::vector<std::string> scenes, out;
     double skyhopAt = -1, endAt = -1;

@@ -29,6 +29,7 @@
 #include "host/module.h"
 #include "host/game_catalog.h"
 #include "support/game_fixture.h"
+#include "support/scene_slots.h"
 
 namespace skyhop_test {
 
@@ -37,10 +38,8 @@ using test_support::kStep;
 /// Puts the process-wide state back, the platform game's singleton slots included.
 inline void resetState() {
     peepster::resetProcessState();
-    SceneSingleton<Skyhop_GameManager>::ResetForTests();
-    SceneSingleton<Skyhop_ManagerVars>::ResetForTests();
-    SceneSingleton<Skyhop_SoundManager>::ResetForTests();
-    SceneSingleton<Skyhop_ObjectPool>::ResetForTests();
+    test_support::clearSceneSlots<Skyhop_GameManager, Skyhop_ManagerVars, Skyhop_SoundManager,
+                                  Skyhop_ObjectPool>();
 }
 
 class SkyhopTest : public test_support::GameTest {
@@ -64,7 +63,7 @@ protected:
     /// Registers a variant of the scene: the real one, then `tweak` on it while it is built.
     void registerVariant(const std::string& name, std::function<void(engine::Scene&)> tweak) {
         engine_->sceneRegistry().add(name, [tweak](engine::Scene& s) {
-            scenes::buildSkyhopScene(s);
+            scenes::buildSkyhopScene(s, StaticDate::receiveLocalData);
             tweak(s);
         });
     }

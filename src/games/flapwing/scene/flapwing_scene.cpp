@@ -239,11 +239,11 @@ engine::GameObject& buildBird(engine::Scene& scene, const Art& art,
 
 }  // namespace
 
-void buildFlapwing(engine::Scene& scene) {
+void buildFlapwing(engine::Scene& scene, const SceneConfig& config) {
     GameFrameOptions options;
     options.title = "飞翔小鸟";
     options.rowTitles = {"时间", "得分"};
-    GameFrame frame = buildGameFrame(scene, options);
+    GameFrame frame = buildGameFrame(scene, options, config);
 
     const Art art = loadArt();
     // Dressed as the last game was, so that a restart shows no other skin until its own draw.

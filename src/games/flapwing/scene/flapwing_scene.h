@@ -2,14 +2,17 @@
 // "Flapwing", the bird game: the shared frame, then the course, the bird, the camera and the
 // game manager.
 
+#include "frame/receive_local_data.h"
+
 namespace engine {
 class Scene;
 }
 
 namespace scenes {
 
-/// The builder of "Flapwing": builds the scene into `scene` (which is being built).
-void buildFlapwing(engine::Scene& scene);
+/// The builder of "Flapwing": builds the scene into `scene` (which is being built), for the
+/// training run's configuration `config` (the raster takes its values from it).
+void buildFlapwing(engine::Scene& scene, const SceneConfig& config);
 
 /// The course as laid out (world units), for the bot, tests and benchmarks.
 namespace flapwing {

@@ -136,7 +136,6 @@ bool RotorAceBot::findScene(engine::Engine& engine) {
     holding_ = false;
     tapping_ = false;
     touched_ = false;
-    camera_ = nullptr;
     lastHeli_ = heli->transform().position();
     heliVy_ = 0.f;
     lastLook_ = -1.0;
@@ -333,7 +332,7 @@ float RotorAceBot::chooseHeight(engine::Vec3 heli, float low, float high) const 
 void RotorAceBot::feed(engine::Engine& engine, engine::Input& input) {
     if (engine.activeSceneName() != "RotorAce" || !findScene(engine)) return;
     if (const engine::Text* t = hpText_.get()) hp_ = t->text();
-    if (const auto* c = Helicopter_HGameController::Instance().get()) {
+    if (const auto* c = Helicopter_HGameController::Current()) {
         if (level_ == 0 && c->mapLevel != 0) {
             level_ = c->mapLevel;
             engine::log("RotorAce bot: game " + std::to_string(games_) + " started, level " +
@@ -357,10 +356,8 @@ void RotorAceBot::feed(engine::Engine& engine, engine::Input& input) {
     if (dt > 0.f) heliVy_ = (p.y - lastHeli_.y) / dt;
     lastHeli_ = p;
 
-    // Looking for the camera costs a list, so once a game; its view is read each frame, as a
-    // resized screen moves the floor.
-    if (!camera_.get()) camera_ = engine::Camera::main();
-    if (const engine::Camera* cam = camera_.get()) {
+    // The view is read each frame, as a resized screen moves the floor.
+    if (const engine::Camera* cam = engine::Camera::main()) {
         const engine::Rect view = cam->viewRect();
         low_ = view.y + kFloorMargin;
         high_ = std::min(kCeiling, view.y + view.h - 1.f);

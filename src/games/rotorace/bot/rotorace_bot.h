@@ -15,7 +15,6 @@
 #include "frame/bot/start_panel_watch.h"
 
 namespace engine {
-class Camera;
 class GameObject;
 class RectTransform;
 class Text;
@@ -97,7 +96,6 @@ private:
     double lastLook_ = -1.0;
     float targetY_ = 0.f;
     // The heights the bot may aim for, from the view of the game's camera.
-    engine::Ref<engine::Camera> camera_;
     float low_ = -3.f, high_ = 4.6f;
 
     // What the bot saw at its last two looks (reused, so that a look allocates nothing once they

@@ -370,7 +370,7 @@ rotorace::View rotorace::viewFor(int width, int height) {
     return v;
 }
 
-void buildRotorAceScene(engine::Scene& scene) {
+void buildRotorAceScene(engine::Scene& scene, const SceneConfig& config) {
     engine::Engine& engine = scene.engine();
     const Art art = loadArt();
     const View view = viewFor(engine.screenWidth(), engine.screenHeight());
@@ -379,7 +379,7 @@ void buildRotorAceScene(engine::Scene& scene) {
     options.title = "旋翼王牌";
     options.rowTitles = {"时间", "生命", "关卡", "过关分"};
     options.hudLane = helicopterLane(art, engine.physics().gravity().y, view.bottom);
-    GameFrame frame = buildGameFrame(scene, options);
+    GameFrame frame = buildGameFrame(scene, options, config);
 
     setLayerCollisions(engine.physics());
     engine::GameObject& cameraObject = scene.createObject("Main Camera");
@@ -452,13 +452,5 @@ void buildRotorAceScene(engine::Scene& scene) {
     if (engine::GameObject* rig = controller.normalBoss.get())
         if (engine::GameObject* bosses = rig->parent()) fit.bosses = &bosses->transform();
 }
-
-void resetRotorAceSingletons() {
-    SceneSingleton<Helicopter_HGameController>::ResetForTests();
-    SceneSingleton<Helicopter_UIManager>::ResetForTests();
-    SceneSingleton<Helicopter_SoundManager>::ResetForTests();
-    Helicopter_PlayerController::ResetForTests();
-}
-
 
 }  // namespace scenes

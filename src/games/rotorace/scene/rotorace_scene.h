@@ -3,6 +3,7 @@
 // controller with its holders, the helicopter with its guns and drones, the hangar and the game
 // UI, and then the enemies, pickups and road objects (rotorace_actors).
 
+#include "frame/receive_local_data.h"
 #include <memory>
 
 #include "engine/core/math.h"
@@ -22,12 +23,10 @@ class Helicopter_PlayerController;
 
 namespace scenes {
 
-/// The builder of "RotorAce": builds the scene into `scene` (which is being built).
+/// The builder of "RotorAce": builds the scene into `scene` (which is being built), for the
+/// training run's configuration `config` (the raster takes its values from it).
 /// Tests and benchmarks build variants on it.
-void buildRotorAceScene(engine::Scene& scene);
-/// Empties the helicopter game's process-wide singleton slots (controller, UI and sound managers,
-/// the registered helicopter), for tests and benchmarks that make engine after engine.
-void resetRotorAceSingletons();
+void buildRotorAceScene(engine::Scene& scene, const SceneConfig& config);
 
 /// The layout of the scene (world units and physics layers), for the actors, the bot, tests and
 /// benchmarks.

@@ -7,7 +7,7 @@
 namespace scenes {
 
 void RotorAceScroll::update() {
-    const Helicopter_HGameController* c = Helicopter_HGameController::Instance().get();
+    const Helicopter_HGameController* c = Helicopter_HGameController::Current();
     if (c && c->GameOver) return;
     engine::Vec3 p = transform().localPosition();
     p.x -= speed * engine::Engine::current().deltaTime();

@@ -299,11 +299,11 @@ void buildVars(engine::Scene& scene, const Art& art) {
 
 }  // namespace
 
-void buildSkyhopScene(engine::Scene& scene) {
+void buildSkyhopScene(engine::Scene& scene, const SceneConfig& config) {
     GameFrameOptions options;
     options.title = "跳跳平台";
     options.rowTitles = {"时间", "得分", "钻石"};
-    GameFrame frame = buildGameFrame(scene, options);
+    GameFrame frame = buildGameFrame(scene, options, config);
 
     setLayerCollisions(scene.engine().physics());
     const Art art = loadArt();

@@ -2,6 +2,7 @@
 // "Skyhop", the platform game: the shared frame, then the shared variables and their templates,
 // the sounds, the game manager, the pool, the path spawner and the camera.
 
+#include "frame/receive_local_data.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -10,9 +11,10 @@ class Scene;
 
 namespace scenes {
 
-/// The builder of "Skyhop": builds the scene into `scene` (which is being built).
+/// The builder of "Skyhop": builds the scene into `scene` (which is being built), for the
+/// training run's configuration `config` (the raster takes its values from it).
 /// Tests and benchmarks build variants on it.
-void buildSkyhopScene(engine::Scene& scene);
+void buildSkyhopScene(engine::Scene& scene, const SceneConfig& config);
 
 /// The layout of the scene (world units and physics layers), for the bot, tests and benchmarks.
 namespace skyhop {
