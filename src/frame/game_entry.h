@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/scene.h"
+#include "frame/bot/bot_skill.h"
 #include "frame/receive_local_data.h"
 
 namespace engine {
@@ -31,9 +32,9 @@ struct GameEntry {
     /// (the raster's values and whatever the game takes from it); called at every load of the
     /// scene.
     GameBuild build = nullptr;
-    /// Makes a fresh autopilot that plays the scene through the input layer; null when the
-    /// scene has no bot.
-    std::unique_ptr<engine::InputSource> (*makeBot)() = nullptr;
+    /// Makes a fresh autopilot that plays the scene through the input layer as a player of
+    /// `skill` would (its own play for the default skill); null when the scene has no bot.
+    std::unique_ptr<engine::InputSource> (*makeBot)(const BotSkill& skill) = nullptr;
 };
 
 }  // namespace peepster

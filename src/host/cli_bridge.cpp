@@ -214,8 +214,8 @@ int bridgeCommand(const BridgeOptions& o) {
         module->attachView(window.get());
     }
     BotSwitch bots;
-    if (o.bot) {
-        registerAllBots();
+    if (o.bot || !o.botSkill.empty()) {
+        registerAllBots(BotSkill::byName(o.botSkill, o.seed).value_or(BotSkill{}));
         module->engine().input().setSource(&bots);
     }
 

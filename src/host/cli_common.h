@@ -72,6 +72,8 @@ struct RunOptions {
     uint64_t seed = 1;
     std::string screenshots;
     bool bot = false;
+    /// --bot-skill: "" for the bots' own play, else a BotSkill name (implies --bot).
+    std::string botSkill;
     int width = 1280;
     int height = 720;
     bool keepGoing = false;
@@ -95,6 +97,8 @@ struct BridgeOptions {
     bool realtime = false;
     bool log = false;
     bool bot = false;
+    /// --bot-skill, as for `run`.
+    std::string botSkill;
     int width = 1280;
     int height = 720;
     /// Training report file, written at the start, when a run ends and at exit; "" for none.

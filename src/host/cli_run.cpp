@@ -152,8 +152,8 @@ int runCommand(const RunOptions& o) {
     if (window) module->setScreen(window->width(), window->height(), false);
 
     BotSwitch bots;
-    if (o.bot) {
-        registerAllBots();
+    if (o.bot || !o.botSkill.empty()) {
+        registerAllBots(BotSkill::byName(o.botSkill, o.seed).value_or(BotSkill{}));
         module->engine().input().setSource(&bots);
     }
     if (config) module->sendConfig(*config);

@@ -32,12 +32,13 @@ void registerAllScenes(engine::SceneRegistry& registry) {
         registry.add(std::string(entry->scene), builderWithRunConfig(entry->build));
 }
 
-void registerBotOf(const GameEntry& entry) {
-    if (entry.makeBot) registerBot(std::string(entry.scene), entry.makeBot);
+void registerBotOf(const GameEntry& entry, const BotSkill& skill) {
+    if (entry.makeBot)
+        registerBot(std::string(entry.scene), [make = entry.makeBot, skill] { return make(skill); });
 }
 
-void registerAllBots() {
-    for (const GameEntry* entry : kCatalog) registerBotOf(*entry);
+void registerAllBots(const BotSkill& skill) {
+    for (const GameEntry* entry : kCatalog) registerBotOf(*entry, skill);
 }
 
 }  // namespace peepster

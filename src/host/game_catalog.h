@@ -21,10 +21,11 @@ std::span<const GameEntry* const> gameCatalog();
 void registerAllScenes(engine::SceneRegistry& registry);
 
 /// Registers the bot of every entry that has one (bot_registry.h), replacing what was registered
-/// under those scenes (and the bots made from it). Safe to call more than once.
-void registerAllBots();
+/// under those scenes (and the bots made from it), each playing as a player of `skill` would.
+/// Safe to call more than once.
+void registerAllBots(const BotSkill& skill = {});
 
 /// Registers `entry`'s bot alone (tests and benchmarks that play one game).
-void registerBotOf(const GameEntry& entry);
+void registerBotOf(const GameEntry& entry, const BotSkill& skill = {});
 
 }  // namespace peepster

@@ -41,6 +41,12 @@ int main(int argc, char** argv) {
                        "Folder for one PNG per simulated second (frame_0001.png, ...)");
     runCmd->add_flag("--bot", run.bot,
                      "Let the active game's autopilot play (through the input layer)");
+    runCmd
+        ->add_option("--bot-skill", run.botSkill,
+                     "Let the autopilot play as a player of this skill (implies --bot): child "
+                     "(about 0.35 s reaction, coarse aim, a missed hazard now and then), adult or "
+                     "expert; seeded by --seed. Without it the autopilot plays its own best game")
+        ->check(CLI::IsMember({"child", "adult", "expert"}));
     runCmd->add_option("--width", run.width, "View width in pixels")
         ->default_val(1280)
         ->check(CLI::Range(16, 8192));
@@ -108,6 +114,11 @@ int main(int argc, char** argv) {
                         "taken as it comes: not repeatable)");
     bridgeCmd->add_flag("--bot", bridge.bot,
                         "Let the active game's autopilot play through the input layer");
+    bridgeCmd
+        ->add_option("--bot-skill", bridge.botSkill,
+                     "Let the autopilot play as a player of this skill (implies --bot): child, "
+                     "adult or expert, as for run; seeded by --seed")
+        ->check(CLI::IsMember({"child", "adult", "expert"}));
     bridgeCmd->add_flag("--log", bridge.log, "Copy the module's log to stderr as \"log: <line>\"");
     bridgeCmd->add_option("--report", bridge.report,
                           "Write the training report (JSON, as for run --report) to this file "

@@ -11,6 +11,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/view.h"
 #include "frame/event_center.h"
+#include "frame/game_end_notice.h"
 #include "frame/pano_game_base.h"
 #include "frame/static_date.h"
 #include "frame/tip_perfab_manager.h"
@@ -49,6 +50,7 @@ void resetProcessState() {
     Pano_GameBase::IsMain = true;
     SceneSingleton<VantaOrMove>::SetInstance(nullptr);
     SceneSingleton<TipPerfabManager>::SetInstance(nullptr);
+    SceneSingleton<GameEndNotice>::SetInstance(nullptr);
     // The games' own scene singletons keep handles that read none once their engine is gone;
     // they are set again by the next scene that has one.
     EventCenter::Clear();

@@ -183,7 +183,7 @@ TEST_F(GameFrame, EveryPictureTheScenesNameExists) {
     // Plain colour rectangles, and the raster images that the raster background fills itself.
     const std::set<std::string> plain = {"Canvas_BG/BG", "Canvas_BG/BG/Spiral",
                                          "Canvas_Panel/Pano_MainBase", "Canvas_MainBG/Sky",
-                                         "Canvas_MainBG/Haze"};
+                                         "Canvas_MainBG/Haze", "Canvas_Tip/Notice_GameEnd"};
     for (const char* scene : {"Main", "RasterPreview"}) {
         SCOPED_TRACE(scene);
         if (std::string(scene) == "Main") {

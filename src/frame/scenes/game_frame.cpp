@@ -10,8 +10,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "frame/background_running.h"
+#include "frame/game_end_notice.h"
 #include "frame/pano_game_base.h"
 #include "frame/pano_main_base.h"
+#include "frame/scenes/notice_plate.h"
 #include "frame/scenes/tip_lift.h"
 #include "frame/scenes/ui_builder.h"
 #include "frame/tip_perfab_manager.h"
@@ -33,6 +35,7 @@ constexpr float kIconSize = 44.f;
 constexpr Vec2 kPanelSize{520.f, 330.f};
 constexpr Vec2 kStartButtonSize{280.f, 84.f};
 constexpr Vec2 kTipSize{400.f, 64.f};
+constexpr Vec2 kEndNoticeSize{400.f, 110.f};
 
 constexpr engine::Color kRowTitleColor = rgb(0xe2ecff);
 constexpr engine::Color kRowValueColor = rgb(0xffffff);
@@ -173,6 +176,17 @@ void buildTips(engine::Scene& scene, GameFrame& frame) {
     tips.TipPerfab = &tip;
     frame.tips = &tips;
     frame.tipTemplate = &tip;
+
+    // Over everything, below the middle, where the tips (rising from just below it) never
+    // pass: the start panel comes back only after the scene has reloaded, and the notice goes
+    // with the scene.
+    engine::GameObject& notice = buildNotice(canvas, "Notice_GameEnd", Anchor::center(),
+                                             kEndNoticeSize, {0.f, -160.f}, "", 56, rgb(0xffffff));
+    notice.setActive(false);
+    auto& end = canvas.addComponent<GameEndNotice>();
+    end.plate = &notice;
+    end.text = notice.findChild("Text")->getComponent<engine::Text>();
+    frame.endNotice = &end;
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // The frame every game scene shares, as a scene editor would lay it out: the raster background
 // on its own canvas behind everything, the HUD (value rows at the top left, or across the top
 // right of the player's lane if the game names one; buttons at the top right; the background
-// music), the start panel over the game, and the floating tips. A game scene builds the frame
-// first, then adds its world objects and its manager, and hooks the manager's start routine into
-// `frame.mainBase->MyDelegate`.
+// music), the start panel over the game, the floating tips and the won / lost notice at the end
+// of a game. A game scene builds the frame first, then adds its world objects and its manager,
+// and hooks the manager's start routine into `frame.mainBase->MyDelegate`.
 
 #include <optional>
 #include <string>
@@ -13,6 +13,7 @@
 #include "engine/core/math.h"
 // Whoever builds on the frame uses its components (MyDelegate, SetValueText, TipError).
 #include "frame/background_running.h"
+#include "frame/game_end_notice.h"
 #include "frame/pano_game_base.h"
 #include "frame/pano_main_base.h"
 #include "frame/scenes/hud_row_layout.h"
@@ -66,6 +67,8 @@ struct GameFrame {
     /// The tip manager and its template (a pill with a child "Text").
     TipPerfabManager* tips = nullptr;
     engine::GameObject* tipTemplate = nullptr;
+    /// The won / lost notice at a game's end (texts to be set by the game where they differ).
+    GameEndNotice* endNotice = nullptr;
 };
 
 /// Builds the frame into `scene` (which is being built); the raster takes its values from

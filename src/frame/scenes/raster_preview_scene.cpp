@@ -17,7 +17,7 @@ void buildRasterPreview(engine::Scene& scene, const SceneConfig& config) {
 }
 
 // No game to play: only the start button to press.
-std::unique_ptr<engine::InputSource> makeRasterPreviewBot() {
+std::unique_ptr<engine::InputSource> makeRasterPreviewBot(const peepster::BotSkill&) {
     return std::make_unique<peepster::StartButtonBot>();
 }
 

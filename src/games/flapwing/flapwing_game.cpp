@@ -6,8 +6,10 @@
 namespace peepster {
 namespace {
 
-// Gives up after 8, 25 and 12 points in turn, so that runs show restarts.
-std::unique_ptr<engine::InputSource> makeBot() {
+// Its own play gives up after 8, 25 and 12 points in turn, so that runs show restarts; a
+// modelled player plays each game as long as its skill lets it.
+std::unique_ptr<engine::InputSource> makeBot(const BotSkill& skill) {
+    if (skill.modelled()) return std::make_unique<FlapwingBot>(skill);
     return std::make_unique<FlapwingBot>(std::vector<int>{8, 25, 12});
 }
 

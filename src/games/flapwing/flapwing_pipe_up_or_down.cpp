@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collision2d.h"
 #include "frame/pano_game_base.h"
+#include "frame/game_end_notice.h"
 #include "frame/training_report.h"
 #include "games/flapwing/flapwing_game_manager.h"
 #include "resources/resource_manager.h"
@@ -35,6 +36,7 @@ engine::Routine Bird_PipeUpOrDown::GameEnd() {
     if (Bird_GameManager* gm = Bird_GameManager::Instance().get())
         gm->GameState(Bird_GameState::GAMESTATE_END);
     TrainingReport::GameEnded(GameOutcome::Died);
+    GameEndNotice::Show(false);
     co_await engine::waitSeconds(playFor(hitMusic.get()));
     co_await engine::waitSeconds(playFor(dieMusic.get()));
     Pano_GameBase::IsMain = false;

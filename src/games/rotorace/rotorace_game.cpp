@@ -6,8 +6,8 @@
 namespace peepster {
 namespace {
 
-std::unique_ptr<engine::InputSource> makeBot() {
-    return std::make_unique<RotorAceBot>();
+std::unique_ptr<engine::InputSource> makeBot(const BotSkill& skill) {
+    return std::make_unique<RotorAceBot>(skill);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/particle_burst.h"
+#include "frame/game_end_notice.h"
 #include "frame/training_report.h"
 #include "games/rotorace/rotorace_const.h"
 #include "games/rotorace/rotorace_enemy_soldier.h"
@@ -153,6 +154,19 @@ void Helicopter_HGameController::SpawnBounty(int32_t amount, engine::Vec3 positi
     }
 }
 
+// A reasoned departure from the pools' rule, which makes a copy only when every copy of a kind
+// is in use: at the start of a game (and again at the first touch, should the level have
+// changed) every pool is stocked up front with the most copies its level needs at its peak
+// (setPoolStock, the level data), and the guns with their bullets (StockGuns). What it changes
+// for the player is the wave's timetable: under the rule a release step that finds every enemy
+// of its kind in use only adds a copy and releases nothing, so each growth of a pool stalls the
+// wave by one interval (and performs that count's event a second time); with the stock in place
+// no step is lost while the stock lasts, and enemies come at the script's intervals exactly, a
+// burst of n in n steps. Past the stock the rule holds as written. The reason: a pool's growth
+// in the middle of play makes the copy, its body, colliders and pictures there and then (the
+// allocations and the hitch of a frame), and the stall made the wave's pace hang on how quickly
+// the player cleared it, a pace nobody chose. The intervals of the levels were measured with
+// the stock in place.
 int Helicopter_HGameController::StockPools() {
     if (mapLevel < 1 || mapLevel > 6) return 0;
     const PoolStock& stock = poolStock[static_cast<size_t>(mapLevel - 1)];
@@ -227,6 +241,7 @@ void Helicopter_HGameController::Victory() {
     Helicopter_SoundManager::play(&Helicopter_SoundManager::victory);
     Win = true;
     TrainingReport::GameEnded(GameOutcome::Won);
+    GameEndNotice::Show(true);
     stopAllRoutines();
     engine::SettingsStore& settings = engine::Engine::current().settings();
     if (parachutistAmount == 5) settings.setInt(RescueMedalKey(mapLevel), 1);

@@ -7,6 +7,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
+#include "frame/game_end_notice.h"
 #include "frame/training_report.h"
 #include "games/rotorace/rotorace_const.h"
 #include "games/rotorace/rotorace_drones.h"
@@ -179,6 +180,7 @@ engine::Routine Helicopter_PlayerController::Die() {
     Sounds::stop(&Sounds::chopGoingLoop);
     Dead = true;
     TrainingReport::GameEnded(GameOutcome::Died);
+    GameEndNotice::Show(false);
     if (Helicopter_HGameController* c = Helicopter_HGameController::Current()) c->stopAllRoutines();
     if (engine::Rigidbody2D* body = rigid2D.get())
         body->setConstraints(engine::Constraints::FreezePosition);

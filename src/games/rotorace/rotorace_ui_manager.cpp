@@ -68,7 +68,9 @@ void Helicopter_UIManager::StartGameCallback() {
         player->SetUp();
     if (c) c->helicopteCanTouch = true;
     Init(level, engine::random().range(0, 2));
-    // The level and the upgrades are settled: every pool gets its stock before play begins.
+    // The level and the upgrades are settled: every pool gets its stock before play begins (the
+    // reasoned departure from the pools' rule, and what it does to the wave's timetable, is
+    // written at Helicopter_HGameController::StockPools).
     if (c) c->StockPools();
     if (Helicopter_PlayerController* player = Helicopter_PlayerController::Instance())
         player->StockGuns();

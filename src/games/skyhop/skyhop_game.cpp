@@ -6,7 +6,10 @@
 namespace peepster {
 namespace {
 
-std::unique_ptr<engine::InputSource> makeBot() {
+// Its own play hops into the gap after SkyhopBot::kPointsPerGame points, so that runs show
+// restarts; a modelled player plays each game as long as its skill lets it.
+std::unique_ptr<engine::InputSource> makeBot(const BotSkill& skill) {
+    if (skill.modelled()) return std::make_unique<SkyhopBot>(skill);
     return std::make_unique<SkyhopBot>();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/render/sorting_layers.h"
 #include "engine/render/sprite_renderer.h"
 #include "frame/event_center.h"
+#include "frame/game_end_notice.h"
 #include "frame/training_report.h"
 #include "games/skyhop/skyhop_game_manager.h"
 #include "games/skyhop/skyhop_manager_vars.h"
@@ -154,6 +155,7 @@ void Skyhop_PlayerController::die(Skyhop_GameManager& gm, Death how) {
     if (Skyhop_SoundManager* s = sounds()) s->DealPlay();
     gm.IsGameOver = true;
     TrainingReport::GameEnded(GameOutcome::Died);
+    GameEndNotice::Show(false);
     startRoutine(DealyShowGameOverPanel());
     switch (how) {
         case Death::Falling:

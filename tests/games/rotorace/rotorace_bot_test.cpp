@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "engine/core/game_object.h"
+#include "engine/platform/random.h"
 #include "engine/platform/settings.h"
 #include "frame/pano_game_base.h"
 #include "games/rotorace/rotorace_const.h"
@@ -101,6 +103,47 @@ TEST_F(RotorAceBotTest, WinsEveryLevelWithTopUpgradesAndTheFirstTwoWithStartingO
             }
             EXPECT_TRUE(won) << "level " << level << ":" << tries;
         }
+}
+
+// A shot fired at the helicopter before the wave's first enemy: the bot's own play turns from
+// it at once, a player with a reaction time only once the shot has been in view that long (and
+// one that overlooks every hazard never does).
+TEST_F(RotorAceBotTest, APlayerModelActsOnAShotOnlyAfterItsReactionTime) {
+    struct Case {
+        peepster::BotSkill skill;
+        double earliest, latest;  // seconds from the shot to the bot's new height
+    };
+    const Case cases[] = {
+        {{}, 0.0, 0.1},
+        {{"child", 0.35f, 0.f, 0.f, 0.f, 1}, 0.34, 0.5},
+        {{"blind", 0.f, 0.f, 0.f, 1.f, 1}, 1e9, 1e9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skill.modelled() ? std::string(c.skill.name) : "own play");
+        makeGameEngine();
+        engine::random().seed(3);
+        peepster::RotorAceBot bot(c.skill);
+        engine().input().setSource(&bot);
+        engine().loadSceneAsync("RotorAce", false);
+        ASSERT_TRUE(stepUntil([&] { return ctl() && ctl()->StartFire; }, 5.0));
+        step(60);  // settled, the first enemy still 2 s away
+        engine::GameObject* heli = engine().findWithTag("Player");
+        const engine::Vec3 p = heli->transform().position();
+        const float before = bot.targetY();
+        engine::GameObject* shot = engine().instantiate(
+            *ctl()->enemyBulletTemplate, &ctl()->bulletsHolder->gameObject(),
+            {p.x + 3.f, p.y, 0.f}, {});
+        ASSERT_NE(shot, nullptr);
+        const double t0 = engine().time();
+        double moved = 1e9;
+        for (int i = 0; i < 60 && moved > 1e8; ++i) {
+            step();
+            if (bot.targetY() != before) moved = engine().time() - t0;
+        }
+        EXPECT_GE(moved, c.earliest);
+        EXPECT_LE(moved, c.latest);
+        engine().input().setSource(nullptr);
+    }
 }
 
 TEST_F(RotorAceBotTest, IsTheRegisteredBotOfTheScene) {

@@ -1,6 +1,6 @@
 // A whole two-minute RotorAce training run through the real `peepster bridge` process,
-// headless, with the bot playing and a settings file that carries coins and upgrades from game
-// to game, as the host app's would.
+// headless, with the bot playing as a child would (`--bot-skill child`) and a settings file that
+// carries coins and upgrades from game to game, as the host app's would.
 
 #include <gtest/gtest.h>
 
@@ -24,14 +24,16 @@ constexpr const char* kEnd = "剩余时间为0，游戏结束";
 constexpr const char* kConfig =
     R"({"SceneTime":120,"SceneName":"RotorAce","RasterTypeID":4,"RasterName":"spiral_blue","RasterSpeed":100})";
 // What the player has banked and bought before the run: coins enough to buy one more level of
-// everything at every start, a helicopter that is not yet strong enough for every level.
+// everything at every start, and a new player's helicopter (the first drone bought), with which
+// a child loses a game now and then.
 constexpr int kStartCoins = 50000;
-constexpr int kStartArmor = 1, kStartGun = 3, kStartDrones = 4;
+constexpr int kStartArmor = 1, kStartGun = 1, kStartDrones = 1;
 constexpr int kTopArmor = 5, kTopGun = 5, kTopDrones = 10;
 // Seeds to play: each run is checked in full, and runs go on until the games of all of them have
-// ended both ways. The first one's game (level 6) is lost, the second one's (level 4) won; a
-// retuned game may need more of them.
-constexpr int kSeeds[] = {6, 2, 1, 3, 4, 5, 7, 8, 9, 10};
+// ended both ways. The first one's first game (level 4) is lost, the second one's (level 1) won;
+// a retuned game may need more of them (each must end a game within the two minutes: levels 5
+// and 6 take a child longer).
+constexpr int kSeeds[] = {2, 3, 5, 7, 11, 12, 13, 15, 16};
 
 
 struct Game {
@@ -68,7 +70,8 @@ public:
                                 << kStartGun << R"(,"dronesLvl":)" << kStartDrones
                                 << R"(},"float":{"coin":)" << kStartCoins << "}}";
         const test_support::ChildResult child = test_support::runPeepster(
-            {"bridge", "--headless", "--bot", "--log", "--seed", std::to_string(seed), "--settings",
+            {"bridge", "--headless", "--bot-skill", "child", "--log", "--seed", std::to_string(seed),
+             "--settings",
              settings.string(), "--seconds", std::to_string(seconds)},
             test_support::configCallLine(kConfig), 120);
         BridgeRun r;

@@ -60,14 +60,24 @@ protected:
         ADD_FAILURE() << "no helicopter picture shown";
         return {};
     }
+    /// The helicopter's picture with its drones' where they fly (above and below it).
+    engine::Rect lanePicture() {
+        engine::Rect picture = helicopterPicture();
+        for (const char* name : {"Drones1", "Drones2"})
+            if (engine::GameObject* d = engine().findByName(name); d && d->activeInHierarchy())
+                for (auto* r : d->getComponentsInChildren<engine::SpriteRenderer>())
+                    picture = unite(picture, r->bounds());
+        return picture;
+    }
     /// Flies the started game's helicopter as high as it goes (the pointer held until it has
-    /// long stopped rising) and down onto the ground: the world rectangle its picture covered.
+    /// long stopped rising) and down onto the ground: the world rectangle its picture and its
+    /// drones' covered.
     engine::Rect flyTheLane() {
-        engine::Rect lane = helicopterPicture();
+        engine::Rect lane = lanePicture();
         press();
-        for (int i = 0; i < 240; ++i, step()) lane = unite(lane, helicopterPicture());
+        for (int i = 0; i < 240; ++i, step()) lane = unite(lane, lanePicture());
         release();
-        for (int i = 0; i < 240; ++i, step()) lane = unite(lane, helicopterPicture());
+        for (int i = 0; i < 240; ++i, step()) lane = unite(lane, lanePicture());
         EXPECT_FALSE(player().Dead);
         return lane;
     }
@@ -119,7 +129,8 @@ protected:
             rows.push_back(r);
             ++rowsAt[static_cast<int>(std::lround(r.yMax()))];
         }
-        // Lines of equal length (2 + 2, not 3 + 1).
+        // Lines of equal length (2 + 2, not 3 + 1); `lines` 0 takes any number of them.
+        if (lines == 0) lines = static_cast<int>(rowsAt.size());
         EXPECT_EQ(static_cast<int>(rowsAt.size()), lines);
         for (const auto& [top, count] : rowsAt) EXPECT_EQ(count, 4 / lines) << "line at " << top;
     }

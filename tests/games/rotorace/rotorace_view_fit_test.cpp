@@ -174,7 +174,7 @@ protected:
         int entered = 0;
         for (int i = 0; i < frames; ++i) {
             step();
-            if (lane) *lane = unite(*lane, helicopterPicture());
+            if (lane) *lane = unite(*lane, lanePicture());
             const float r = right();
             for (auto* s : soldiers()) {
                 const bool active = s->gameObject().activeSelf();
@@ -235,7 +235,7 @@ TEST_F(RotorAceViewFitTest, AViewThatChangesShapeDuringAGameIsLaidOutAsAFreshSce
         expectLaidOutAs(layout(), fresh.at(name(s)));
 
         // The helicopter comes down onto the ground and goes up to its ceiling, in view.
-        engine::Rect lane = helicopterPicture();
+        engine::Rect lane = lanePicture();
         release();
         entered += playWatchingEntries(150, &lane);
         const float groundTop = bottom() + scenes::rotorace::kGroundHeight;
@@ -310,14 +310,24 @@ TEST_F(RotorAceViewFitTest, TheHelicopterAndTheGroundAreDrawnOnEveryShapeTheView
         picture.setActive(true);
         EXPECT_NE(pixelAt(shown, hx, hy), pixelAt(noHelicopter, hx, hy)) << "helicopter not drawn";
 
+        // Shots flying low may cover the bottom row in both frames: they are left out of both.
+        std::vector<engine::GameObject*> shots;
+        for (const char* holder : {"EnemyBullets", "Rockets", "PlayerBullets", "DroneBullets1",
+                                   "DroneBullets2", "Coins", "Explosions"})
+            if (engine::GameObject* o = engine().findByName(holder); o && o->activeSelf()) {
+                o->setActive(false);
+                shots.push_back(o);
+            }
+        const std::vector<uint8_t> ground = frame();
         engine::GameObject& backdrop = *engine().findByName("Backdrop");
         backdrop.setActive(false);
         const std::vector<uint8_t> noGround = frame();
         backdrop.setActive(true);
+        for (engine::GameObject* o : shots) o->setActive(true);
         // Every column: a gap between two tiles of the strip would show the raster.
         std::vector<int> bare;
         for (int x = 0; x < s.w; ++x)
-            if (pixelAt(shown, x, 1) == pixelAt(noGround, x, 1)) bare.push_back(x);
+            if (pixelAt(ground, x, 1) == pixelAt(noGround, x, 1)) bare.push_back(x);
         EXPECT_TRUE(bare.empty()) << bare.size() << " columns without ground, from x "
                                   << (bare.empty() ? 0 : bare.front());
 

@@ -46,7 +46,8 @@ void FlapwingBot::release(engine::Input& input) {
     holding_ = false;
 }
 
-bool FlapwingBot::nextGapCentre(const engine::Engine& engine, float x, float& centre) {
+bool FlapwingBot::nextGapCentre(const engine::Engine& engine, float x, float& centre,
+                                size_t& pair) {
     Bird_GameManager* gm = Bird_GameManager::Instance().get();
     if (scene_.get() != gm) {
         scene_ = gm;
@@ -56,8 +57,8 @@ bool FlapwingBot::nextGapCentre(const engine::Engine& engine, float x, float& ce
     // From the pairs' local placement under their segments: a gliding pair's own matrix is stale
     // every frame, its segment's is not, and the bot need not pay for the difference.
     float bestX = std::numeric_limits<float>::max();
-    for (const engine::Ref<Bird_Pipe>& ref : pipes_) {
-        Bird_Pipe* pipe = ref.get();
+    for (size_t i = 0; i < pipes_.size(); ++i) {
+        Bird_Pipe* pipe = pipes_[i].get();
         engine::Transform* up = pipe ? pipe->pipe_up.get() : nullptr;
         engine::Transform* down = pipe ? pipe->pipe_down.get() : nullptr;
         const engine::GameObject* segment = pipe ? pipe->gameObject().parent() : nullptr;
@@ -68,8 +69,26 @@ bool FlapwingBot::nextGapCentre(const engine::Engine& engine, float x, float& ce
         if (gap.x + kClearance < x || gap.x >= bestX) continue;
         bestX = gap.x;
         centre = gap.y;
+        pair = i;
     }
     return bestX != std::numeric_limits<float>::max();
+}
+
+float FlapwingBot::playerTarget(double now, bool found, float centre, size_t pair, float birdY) {
+    if (!found) return birdY;
+    if (pair != pair_) {
+        // A new gap is the next one: the player turns to it after its reaction time, off by its
+        // aim and its timing (a touch late or early is so much height at the climb's speed), or
+        // not at all when it overlooks it.
+        lastTarget_ = pair_ == SIZE_MAX ? birdY : target_;
+        pair_ = pair;
+        pairSince_ = now;
+        pairOffset_ = dice_.normal(skill_.aimError) + dice_.normal(skill_.timingError * 3.f);
+        pairOverlooked_ = dice_.chance(skill_.missChance);
+    }
+    const bool turned = now - pairSince_ >= static_cast<double>(skill_.reactionSeconds);
+    target_ = turned && !pairOverlooked_ ? centre + pairOffset_ : lastTarget_;
+    return target_;
 }
 
 bool FlapwingBot::givesUp(int score) const {
@@ -132,6 +151,7 @@ void FlapwingBot::feed(engine::Engine& engine, engine::Input& input) {
                 return;
             }
             press(input, playPoint(engine));
+            pair_ = SIZE_MAX;
             ++games_;
             overNoted_ = false;
             engine::log("flapwing bot: game " + std::to_string(games_) + " started");
@@ -141,8 +161,15 @@ void FlapwingBot::feed(engine::Engine& engine, engine::Input& input) {
             if (!bird) return;
             const engine::Vec3 p = bird->transform().position();
             float centre = p.y;
-            const bool want = !givesUp(gm->Score()) && nextGapCentre(engine, p.x, centre) &&
-                              p.y < centre - kHoldMargin;
+            size_t pair = 0;
+            bool want = false;
+            if (skill_.modelled()) {
+                const bool found = nextGapCentre(engine, p.x, centre, pair);
+                want = p.y < playerTarget(engine.time(), found, centre, pair, p.y) - kHoldMargin;
+            } else {
+                want = !givesUp(gm->Score()) && nextGapCentre(engine, p.x, centre, pair) &&
+                       p.y < centre - kHoldMargin;
+            }
             if (want && !holding_)
                 press(input, playPoint(engine));
             else if (!want && holding_)

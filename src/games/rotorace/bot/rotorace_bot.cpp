@@ -92,7 +92,7 @@ T* componentOf(const engine::Engine& engine, const char* name) {
 }  // namespace
 
 // Room for far more than a busy level shows at once, so that looking allocates nothing in play.
-RotorAceBot::RotorAceBot() {
+RotorAceBot::RotorAceBot(const BotSkill& skill) : skill_(skill), dice_(skill.seed) {
     constexpr size_t kRoom = 512;
     things_.reserve(kRoom);
     lastThings_.reserve(kRoom);
@@ -165,6 +165,7 @@ bool RotorAceBot::handleStartPanel(engine::Engine& engine, engine::Input& input)
 
 void RotorAceBot::look(engine::Engine& engine) {
     const double now = engine.time();
+    now_ = now;
     const float dt = lastLook_ < 0.0 ? 0.f : static_cast<float>(now - lastLook_);
     lastLook_ = now;
     std::swap(things_, lastThings_);
@@ -177,7 +178,7 @@ void RotorAceBot::look(engine::Engine& engine) {
     auto see = [&](engine::GameObject& o) {
         Kind kind;
         if (!classify(o, kind)) return;
-        Thing t{o.instanceId(), kind, o.transform().position(), {}};
+        Thing t{o.instanceId(), kind, o.transform().position(), {}, now, false};
         bool seenBefore = false;
         if (kind != Kind::Coin) {
             const size_t n = lastThings_.size();
@@ -186,11 +187,17 @@ void RotorAceBot::look(engine::Engine& engine) {
                 const Thing& before = lastThings_[i];
                 if (before.id != t.id) continue;
                 if (dt > 0.f) t.velocity = (t.at - before.at) * (1.f / dt);
+                t.since = before.since;
+                t.overlooked = before.overlooked;
                 seenBefore = true;
                 cursor = i + 1;
                 break;
             }
         }
+        // A modelled player overlooks a hazard (a shot, an obstacle, an enemy) now and then;
+        // pickups are what it looks for. The bot's own play draws nothing.
+        if (!seenBefore && skill_.modelled() && kind != Kind::Coin && kind != Kind::Rescue)
+            t.overlooked = dice_.chance(skill_.missChance);
         if (kind == Kind::Boss && !seenBefore) {
             // Bosses come back into view all game long: the line is made without allocating.
             char line[160];
@@ -224,17 +231,29 @@ float RotorAceBot::fallAfter(float from, float t) const {
     return from + v * t - 0.5f * kFall * t * t;
 }
 
-float RotorAceBot::chooseHeight(engine::Vec3 heli, float low, float high) const {
+bool RotorAceBot::noticed(const Thing& t) const {
+    if (!skill_.modelled()) return true;
+    return !t.overlooked && now_ - t.since >= static_cast<double>(skill_.reactionSeconds);
+}
+
+float RotorAceBot::chooseHeight(engine::Vec3 heli, float low, float high) {
     // The enemy to line up with: a boss first, else the nearest one ahead that is not already
     // on its way past.
     const Thing* aim = nullptr;
     for (const Thing& e : things_) {
         if (e.kind != Kind::Boss && e.kind != Kind::Enemy && e.kind != Kind::Tower) continue;
+        if (!noticed(e)) continue;
         if (e.at.x < heli.x + 0.5f || e.velocity.x < -kDash) continue;
         const bool boss = e.kind == Kind::Boss;
         const bool aimBoss = aim && aim->kind == Kind::Boss;
         if (!aim || (boss && !aimBoss) || (boss == aimBoss && e.at.x < aim->at.x)) aim = &e;
     }
+    // A modelled player lines up with each new target off by its own error.
+    if (aim && skill_.modelled() && aim->id != aimId_) {
+        aimId_ = aim->id;
+        aimOffset_ = dice_.normal(skill_.aimError);
+    }
+    const float aimY = aim ? aim->at.y + aimOffset_ : 0.f;
 
     // Everything about a thing that does not depend on the height weighed is worked out once,
     // in the things' order, so that each height's cost adds up the same terms in the same order.
@@ -253,6 +272,7 @@ float RotorAceBot::chooseHeight(engine::Vec3 heli, float low, float high) const 
         // Shots, and enemies moving at the helicopter: will it be in their way, heading for
         // y, while they cross its column?
         if (th.kind != Kind::Shot && th.velocity.x > -1.f) continue;
+        if (!noticed(th)) continue;
         const float closing = -th.velocity.x;
         const float dx = th.at.x - heli.x;
         if (closing <= 0.f && std::fabs(dx) > kReachX) continue;
@@ -306,7 +326,7 @@ float RotorAceBot::chooseHeight(engine::Vec3 heli, float low, float high) const 
     float best = targetY_, bestCost = 1e30f;
     for (float y = low; y <= high + 1e-3f; y += kRungs) {
         float cost = 0.2f * std::fabs(y - targetY_);
-        if (aim) cost += std::fabs(y - kGunDrop - aim->at.y);
+        if (aim) cost += std::fabs(y - kGunDrop - aimY);
         const bool climbing = y >= heli.y;
         for (const Weight* weight : climbing ? climbing_ : sinking_) {
             const Weight& w = *weight;

@@ -12,6 +12,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/input/input.h"
+#include "frame/bot/bot_skill.h"
 #include "frame/bot/start_panel_watch.h"
 
 namespace engine {
@@ -30,6 +31,9 @@ namespace peepster {
 /// drawn ("RotorAce bot: game 3 started, level 4"), one whenever a boss comes into view
 /// ("RotorAce bot: game 3, Boss in view") and one when the game has ended ("RotorAce bot: game
 /// 3 over, level 4, won, hp 230, coins 35"): won when the HUD showed hit points left.
+/// Played as a player of a given skill, it acts on an enemy, a shot or an obstacle only once it
+/// has been in view for the player's reaction time, overlooks one now and then for its whole
+/// way, and lines up with its target off by a spread drawn anew for each target.
 class RotorAceBot : public engine::InputSource {
 public:
     /// Seconds the start panel must have stood still before the bot presses start.
@@ -37,7 +41,8 @@ public:
     /// Where the bot's game presses land, as shares of the screen: clear of the HUD's buttons.
     static constexpr float kPressX = 0.5f, kPressY = 0.35f;
 
-    RotorAceBot();
+    /// The bot's own play (the default skill), or a player of `skill`.
+    explicit RotorAceBot(const BotSkill& skill = {});
 
     void feed(engine::Engine& engine, engine::Input& input) override;
 
@@ -58,7 +63,11 @@ private:
         Kind kind;
         engine::Vec3 at;
         engine::Vec3 velocity;  // per second, from the last look (zero when first seen)
+        double since = 0.0;     // when it was first seen
+        bool overlooked = false;  // the modelled player never notices it
     };
+    /// A threat the player has noticed by now (always, for the bot's own play).
+    bool noticed(const Thing& t) const;
 
     /// True while the start panel is up (the bot then only waits or presses start).
     bool handleStartPanel(engine::Engine& engine, engine::Input& input);
@@ -71,7 +80,7 @@ private:
     float riseAfter(float from, float t) const;
     float fallAfter(float from, float t) const;
     /// The best height for the next moments.
-    float chooseHeight(engine::Vec3 heli, float low, float high) const;
+    float chooseHeight(engine::Vec3 heli, float low, float high);
     void setHold(engine::Input& input, bool hold, engine::Vec2 at);
     void endGame();
 
@@ -114,6 +123,13 @@ private:
     // The weights that can change the cost of a height above the helicopter (climbing) and of
     // one below it (sinking), in the same order.
     mutable std::vector<const Weight*> climbing_, sinking_;
+
+    // The player model: its skill, its dice, and the aim's error at the current target.
+    BotSkill skill_;
+    BotDice dice_;
+    int32_t aimId_ = 0;
+    float aimOffset_ = 0.f;
+    double now_ = 0.0;
 
     int games_ = 0;
     int won_ = 0;

@@ -62,12 +62,17 @@ struct EnemyValues {
     float waitBeforeMove;
 };
 
-// Kind 1: the light soldier; kind 2: the heavy soldier (three-shot bursts); kind 3: the car.
-constexpr EnemyValues kSoldier1{20, 1, 1, 0.15f, 1, 0.4f, 9.f, 0.8f};
-constexpr EnemyValues kSoldier2{40, 2, 2, 0.15f, 3, 0.45f, 8.f, 1.f};
-constexpr EnemyValues kCar{60, 3, 3, 0.25f, 3, 0.4f, 3.6f, 0.5f};
+// Tuned for a new player (a child of five to seven, the first gun and one drone), measured with
+// the bots' player model (bench/rotorace_skill_bench): the first gun kills a light soldier with
+// one hit and a heavy one with two, so that most soldiers fall before they dash off; what
+// costs a new player its hit points is the bosses, so they are few hits long and fire single
+// shots.
+// Kind 1: the light soldier; kind 2: the heavy soldier (two-shot bursts); kind 3: the car.
+constexpr EnemyValues kSoldier1{10, 1, 1, 0.15f, 1, 0.4f, 9.f, 0.8f};
+constexpr EnemyValues kSoldier2{20, 2, 2, 0.15f, 2, 0.45f, 8.f, 1.f};
+constexpr EnemyValues kCar{30, 3, 3, 0.25f, 2, 0.4f, 3.6f, 0.5f};
 // Towers scroll with the ground (its strip moves at 3 units per second).
-constexpr EnemyValues kTower{80, 5, 4, 0.2f, 4, 0.4f, 3.f, 0.5f};
+constexpr EnemyValues kTower{50, 5, 4, 0.2f, 3, 0.4f, 3.f, 0.5f};
 
 /// What a boss plays with (rockets only for the normal bosses).
 struct BossValues {
@@ -75,11 +80,14 @@ struct BossValues {
     float rocketFireRate;
     int rocketLimit;
 };
-// The gunship closes levels 1 and 2, the first a new player meets: with the first gun and one
-// drone (about 38 hits a second) the bot brings it down in some of its games, not in all.
-constexpr BossValues kGunship{{450, 50, 10, 0.3f, 3, 0.8f, 0.f, 0.f}, 0.25f, 2};
-constexpr BossValues kAirship{{900, 80, 12, 0.25f, 4, 0.9f, 0.f, 0.f}, 0.2f, 3};
-constexpr BossValues kFortress{{2000, 200, 20, 0.2f, 5, 1.2f, 0.f, 0.f}, 0.f, 0};
+// The gunship closes levels 1 and 2, the first a new player meets; the airship levels 3 and 4,
+// and level 6 sends both twice and then the fortress, with the wave's soldiers still coming: a
+// child with the starting upgrades (200 hit points) wins that level in about a third of its
+// games only with bosses this short and a shot each from every gun per 2 s (their rockets one
+// per 2.5 s). With the top upgrades they fall within seconds.
+constexpr BossValues kGunship{{110, 50, 10, 1.f, 1, 0.8f, 0.f, 0.f}, 0.25f, 1};
+constexpr BossValues kAirship{{150, 80, 12, 1.f, 1, 0.9f, 0.f, 0.f}, 0.2f, 1};
+constexpr BossValues kFortress{{220, 200, 20, 0.25f, 1, 1.2f, 0.f, 0.f}, 0.f, 0};
 
 // Road objects, the parachutist and the bounty coin.
 constexpr float kRoadSpeed = 3.f;
@@ -98,8 +106,8 @@ constexpr std::array<LevelStuff, 6> kLevels{{
     {4, 3, 0},
     {3, 3, 2},
     {3, 3, 2},
-    {2, 3, 3},
-    {2, 4, 3},
+    {2, 3, 2},
+    {2, 1, 1},  // level 6 runs its wave two or three times: one mine and one tower each
 }};
 constexpr int kRowCoins = 16;
 

@@ -19,10 +19,12 @@ void setLevelIntervals(Helicopter_HGameController& c) {
     c.enemyRespawnT2_level3 = 0.7f;
     c.enemyRespawnT1_level4 = 1.3f;
     c.enemyRespawnT3_level4 = 0.8f;  // bursts of two cars
-    c.enemyRespawnT1_level5 = 1.2f;
-    c.enemyRespawnT3_level5 = 0.7f;
-    c.enemyRespawnT1_level6 = 1.1f;  // also the stream behind the big boss
-    c.enemyRespawnT3_level6 = 0.7f;
+    c.enemyRespawnT1_level5 = 1.6f;
+    c.enemyRespawnT3_level5 = 1.0f;
+    // Levels 5 and 6 run their wave more than once and send bosses into it: their streams are
+    // spaced as wide as the first levels', their cars (bursts of three and four) wider still.
+    c.enemyRespawnT1_level6 = 1.6f;  // also the stream behind the big boss
+    c.enemyRespawnT3_level6 = 2.0f;
 }
 
 // The most copies each pool held at a level's peak, grown from empty in the bot's games (seeds 1

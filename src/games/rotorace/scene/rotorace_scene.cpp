@@ -35,6 +35,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "frame/scenes/game_frame.h"
+#include "frame/scenes/notice_plate.h"
 #include "frame/scenes/ui_builder.h"
 #include "games/rotorace/rotorace_bullet_move.h"
 #include "games/rotorace/rotorace_const.h"
@@ -85,8 +86,10 @@ constexpr std::array<float, kDroneTableEntries> kDroneIntervals = {
 constexpr float kDroneBulletSpeed = 10.f;
 constexpr Vec2 kBulletBox{0.3f, 0.12f};
 
-constexpr float kEnemyBulletSpeed = 5.f;
-constexpr float kRocketSpeed = 4.f;
+// Slow enough that a player who sees a shot only a third of a second after it was fired still
+// has time to climb or sink out of its way.
+constexpr float kEnemyBulletSpeed = 3.6f;
+constexpr float kRocketSpeed = 3.5f;
 constexpr Vec2 kEnemyBulletBox{0.16f, 0.16f};
 constexpr Vec2 kRocketBox{0.46f, 0.16f};
 
@@ -332,15 +335,18 @@ Helicopter buildHelicopter(engine::Scene& scene, const Art& art) {
 
 // Where the helicopter can be: from the view's left edge to its picture's right side, from the
 // ground up to where it coasts once the lift stops at the ceiling (one slow frame of lift past
-// it, then the rise that gravity takes away), picture included. The HUD rows keep out of it.
+// it, then the rise that gravity takes away), picture included, and its upper drone above it
+// (the drone follows its point without overshooting it). The HUD rows keep out of it.
 HudLane helicopterLane(const Art& art, float gravity, float viewBottom) {
     const Vec2 picture = art.boy ? art.boy->worldSize() : Vec2{1.6f, 0.8f};
+    const Vec2 drone = art.drone ? art.drone->worldSize() : Vec2{0.6f, 0.3f};
     const float lift = kFlyForce * 0.05f;
     const float coast = kFlyForce * kFlyForce / (2.f * std::max(-gravity * kGravityScale, 0.1f));
+    const float above = std::max(picture.y * 0.5f, kDroneTarget1.y + drone.y * 0.5f);
     HudLane lane;
-    lane.right = kExtraDistance + picture.x * 0.5f;
+    lane.right = kExtraDistance + std::max(picture.x * 0.5f, kDroneTarget1.x + drone.x * 0.5f);
     lane.bottom = viewBottom;
-    lane.top = Helicopter_PlayerController::kCeilingY + lift + coast + picture.y * 0.5f;
+    lane.top = Helicopter_PlayerController::kCeilingY + lift + coast + above;
     return lane;
 }
 
@@ -425,9 +431,10 @@ void buildRotorAceScene(engine::Scene& scene, const SceneConfig& config) {
     ui.Helicoptergirl = helicopter.girl;
     buildRotorAceHangar(scene, ui);
 
-    engine::GameObject& notice =
-        uiNode(*frame.uiCanvas, "Notice_Rescued", Anchor::top(), {360.f, 60.f}, {0.f, -120.f});
-    addText(notice, "成功营救!", 40, rgb(0xfff27a));
+    // On a plate of its own: yellow straight on the raster was lost on its white and yellow.
+    engine::GameObject& notice = buildNotice(*frame.uiCanvas, "Notice_Rescued", Anchor::top(),
+                                             {300.f, 64.f}, {0.f, -120.f}, "成功营救!", 40,
+                                             rgb(0xfff27a));
     notice.addComponent<RotorAceNotice>();
     notice.setActive(false);
     helicopter.controller->notifyRescued = &notice;

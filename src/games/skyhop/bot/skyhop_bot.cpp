@@ -1,5 +1,6 @@
 #include "games/skyhop/bot/skyhop_bot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -226,8 +227,20 @@ void SkyhopBot::feed(engine::Engine& engine, engine::Input& input) {
     // One look per stop (and another now and then while none was seen).
     if (stillFrames_ == kSettleFrames || stillFrames_ % kLookAgainFrames == 0)
         plannedSide_ = nextHop(engine, p);
+    if (skill_.modelled() && stillFrames_ == kSettleFrames) {
+        // Every hop is a choice of side: a slip is a quarter as likely as overlooking a hazard
+        // that comes by.
+        restedAt_ = engine.time();
+        wait_ = std::max(0.0, static_cast<double>(skill_.reactionSeconds +
+                                                  dice_.normal(skill_.timingError)));
+        slip_ = dice_.chance(skill_.missChance * 0.25f);
+    }
     int side = plannedSide_;
     if (side == 0 || missed_) return;
+    if (skill_.modelled()) {
+        if (engine.time() - restedAt_ < wait_) return;
+        if (slip_) side = -side;
+    }
     if (pointsPerGame_ > 0 && std::atoi(score_.shown.c_str()) >= pointsPerGame_) {
         if (!ticked_) return;
         side = -side;

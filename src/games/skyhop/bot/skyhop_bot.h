@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/input/input.h"
+#include "frame/bot/bot_skill.h"
 #include "frame/bot/start_panel_watch.h"
 
 namespace engine {
@@ -28,7 +29,9 @@ namespace peepster {
 /// its platform for the countdown's next tick first, since the reloaded HUD starts its second
 /// afresh and a reload right after a tick costs the training time least. Writes one log line per
 /// game that ends ("Skyhop bot: game 3 over, score 15, diamonds 2"), with the score and diamonds
-/// the HUD showed.
+/// the HUD showed. Played as a player of a given skill, it hops its reaction time (give or take
+/// its timing) after the player has come to rest, slips to the wrong side now and then, and
+/// plays every game as long as it can.
 class SkyhopBot : public engine::InputSource {
 public:
     /// The registered bot's game length, in points.
@@ -42,6 +45,9 @@ public:
     static constexpr float kPressHeight = 0.2f;
 
     explicit SkyhopBot(int pointsPerGame = kPointsPerGame) : pointsPerGame_(pointsPerGame) {}
+    /// A player of `skill`.
+    explicit SkyhopBot(const BotSkill& skill)
+        : pointsPerGame_(0), skill_(skill), dice_(skill.seed) {}
 
     void feed(engine::Engine& engine, engine::Input& input) override;
 
@@ -114,6 +120,14 @@ private:
 
     int hops_ = 0;
     int games_ = 0;
+
+    // The player model: its skill and dice; when the player came to rest, how long it waits
+    // before this hop and whether it slips.
+    BotSkill skill_;
+    BotDice dice_;
+    double restedAt_ = 0.0;
+    double wait_ = 0.0;
+    bool slip_ = false;
 };
 
 
