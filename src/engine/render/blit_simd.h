@@ -150,15 +150,13 @@ void bilinearVec(const BilinearSource& src, uint32_t* out, int n, int32_t fu, in
     const int32_t texelsPerRow = static_cast<int32_t>(pitch / 4);
     [[maybe_unused]] U32 backdrop{};
     if constexpr (Backdrop) backdrop += *src.backdrop;
-    // Runs of pixels whose footprints all lie nearer to the first one's than its reach are
-    // filled with its colour (a magnified picture's flat areas), without a read a pixel. Pixel
-    // k's upper-left texel is at most floor(k step) + 1 texels from the first's (step: the
-    // larger of |du| and |dv|, in texels), so the run holds the k with k step < reach - 1;
-    // counted with a reciprocal rounded down, which never counts one too many.
-    const uint64_t step =
-        static_cast<uint64_t>(std::max(std::abs(int64_t{du}), std::abs(int64_t{dv})));
-    const uint64_t perStep = step ? (uint64_t{1} << 32) / step : 0;
-    // After a run that could not be filled, the next two groups do not try: the edges the walk
+    // Runs of kRun pixels whose footprints all lie within the reach of the first one's are
+    // filled with its colour (a magnified picture's flat areas), without a read a pixel.
+    constexpr int kRun = 3 * L;
+    const int64_t travel = std::max(std::abs(int64_t{du}), std::abs(int64_t{dv})) * (kRun - 1);
+    const int needed =
+        src.reach && travel < (int64_t{200} << 16) ? static_cast<int>(travel >> 16) + 1 : 256;
+    // After a run that could not be filled, the next one is not tried: the edges the walk
     // meets there take a few groups to cross.
     int quiet = 0;
     int i = 0;
@@ -166,32 +164,26 @@ void bilinearVec(const BilinearSource& src, uint32_t* out, int n, int32_t fu, in
         if constexpr (Flat) {
             if (quiet) {
                 --quiet;
-            } else {
+            } else if (needed < 256 && i + kRun <= n) {
                 const int32_t at = (v[0] >> 16) * texelsPerRow + (u[0] >> 16);
-                quiet = 2;
-                const uint32_t reach = src.reach[at];
-                const int64_t fits =
-                    reach < 2 ? 0
-                    : step    ? static_cast<int64_t>(((uint64_t{reach - 1} << 16) * perStep) >> 32)
-                              : n;
-                const int run = static_cast<int>(std::min<int64_t>(fits, n - i)) / L * L;
-                if (run >= L) {
+                quiet = kRun / L - 1;
+                if (src.reach[at] > needed) {
                     const uint32_t one = loadPixel(texels + static_cast<ptrdiff_t>(at) * 4);
                     const uint32_t a = one >> 24;
                     bool done = true;
                     if (!Blend || a == 255) {
                         const U32 c = U32{} + (one | kBlitAlpha);
-                        for (int k = 0; k < run; k += L) storeVec(out + i + k, c);
+                        for (int k = 0; k < kRun; k += L) storeVec(out + i + k, c);
                     } else if (a == 0) {
                         if constexpr (Backdrop)
-                            for (int k = 0; k < run; k += L) storeVec(out + i + k, backdrop);
+                            for (int k = 0; k < kRun; k += L) storeVec(out + i + k, backdrop);
                     } else {
                         done = false;
                     }
                     if (done) {
-                        u += du4 * (run / L);
-                        v += dv4 * (run / L);
-                        i += run - L;
+                        u += du4 * (kRun / L);
+                        v += dv4 * (kRun / L);
+                        i += kRun - L;
                         quiet = 0;
                         continue;
                     }
