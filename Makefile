@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test setup build build-asan build-arm64 fuzz bench clean
+.PHONY: run test setup build build-asan build-arm64 fuzz bench clean web web-serve web-bench
 
 setup:
 	@./scripts/setup.sh
@@ -24,13 +24,28 @@ build-arm64: setup
 run: build
 	@./scripts/run.sh
 
+# The web module (build/web): peepster.mjs, peepster.wasm, peepster.data and the demo page.
+web: build
+	@JOBS=$(JOBS) ./scripts/web_build.sh
+
+# The demo page on http://127.0.0.1:$(PORT)/ (loopback only).
+PORT ?= 8019
+web-serve: web
+	@node web/serve.mjs build/web $(PORT)
+
+# Size, load time and frame times of the web module next to the native ones.
+web-bench: web
+	@node bench/web/web_bench.mjs
+
 # Every test in the normal build, then the same under the sanitizers, the portability tests of
-# the ARM64 build under qemu-user, then the fuzzer.
-test: build build-asan build-arm64
+# the ARM64 build under qemu-user, then the fuzzer, then the web module in Node and in headless
+# Chromium.
+test: build build-asan build-arm64 web
 	@ctest --preset default -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
 	@ctest --preset arm64 -j $(JOBS)
 	@./scripts/fuzz.sh 60
+	@./scripts/web_test.sh
 
 bench: build
 	@./scripts/bench.sh

@@ -9,9 +9,10 @@ include(CMakePackageConfigHelpers)
 
 set(PEEPSTER_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/peepster)
 
+# The include folder comes with the target's own INSTALL_INTERFACE (src/CMakeLists.txt): naming it
+# here again would list it twice in the exported target.
 install(TARGETS peepster_shared EXPORT peepsterTargets
-    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(TARGETS peepster RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/peepster/peepster.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/peepster)

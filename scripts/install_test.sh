@@ -26,6 +26,8 @@ for f in include/peepster/peepster.h bin/peepster share/peepster/assets/Backgrou
 done
 [ -e "$libdir/cmake/peepster/peepsterConfig.cmake" ] || fail "no CMake package"
 [ -e "$libdir/pkgconfig/peepster.pc" ] || fail "no pkg-config file"
+includes="$(grep -h 'INTERFACE_INCLUDE_DIRECTORIES' "$libdir"/cmake/peepster/peepsterTargets*.cmake)"
+[ "$(grep -o 'include' <<<"$includes" | wc -l)" = 1 ] || fail "the CMake package lists its include folder more than once: $includes"
 
 # The dynamic symbol table holds the C ABI and nothing else: exactly the functions the header
 # declares, besides the stand-in for Box2D's step timer (it must be found before Box2D's own).

@@ -5,7 +5,8 @@
  *
  *   embed_host [SECONDS [CONFIG_JSON]]
  *
- * SECONDS (default 4) is how long it steps; the default configuration is a 2-second
+ * SECONDS (default 4) is how long it steps, printing twice a second the scene, its game's
+ * state and the training time left (peepster_get_state); the default configuration is a 2-second
  * "RasterPreview" run, so the end message arrives after two seconds. Exits 0 once the module
  * has sent a message and drawn a frame that is not empty, 1 otherwise.
  */
@@ -30,7 +31,18 @@ struct host {
 static void on_message(void* user_data, const char* message, size_t length) {
     struct host* h = (struct host*)user_data;
     h->messages++;
-    printf("message at %.2f s: %.*s\n", (double)h->frame / kFps, (int)length, message);
+    const int end = length == strlen(PEEPSTER_END_MESSAGE) &&
+                    memcmp(message, PEEPSTER_END_MESSAGE, length) == 0;
+    printf("message at %.2f s: %.*s%s\n", (double)h->frame / kFps, (int)length, message,
+           end ? " (the end of the training)" : "");
+}
+
+static const char* game_name(int game) {
+    switch (game) {
+        case PEEPSTER_GAME_WAITING: return "waiting on its start panel";
+        case PEEPSTER_GAME_PLAYING: return "playing";
+        default: return "none";
+    }
 }
 
 /* The module's log goes to the host's own log; here, stderr. */
@@ -82,8 +94,11 @@ int main(int argc, char** argv) {
             if (i % 4 == 0 && (pixels[i] | pixels[i + 1] | pixels[i + 2])) ++lit;
         }
         peepster_active_scene(m, scene, sizeof scene);
-        printf("%.1f s: scene %s, %ld of %d pixels lit, frame %08x\n", (double)h.frame / kFps,
-               scene, lit, kWidth * kHeight, (unsigned)checksum);
+        peepster_state state;
+        peepster_get_state(m, &state); /* a progress bar would use seconds_left */
+        printf("%.1f s: scene %s, game %s, %.3f s left, %ld of %d pixels lit, frame %08x\n",
+               (double)h.frame / kFps, scene, game_name(state.game), state.seconds_left, lit,
+               kWidth * kHeight, (unsigned)checksum);
     }
     free(pixels);
     peepster_destroy(m);

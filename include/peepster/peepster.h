@@ -25,11 +25,58 @@ extern "C" {
 #pragma GCC visibility push(default)
 #endif
 
+/// The end message of a training run, as UTF-8 bytes: "剩余时间为0，游戏结束" ("time left is 0,
+/// the game is over"). It is the only message the module sends (see peepster_message_fn); a host
+/// compares the message with it, byte for byte.
+#define PEEPSTER_END_MESSAGE                                                                  \
+    "\xE5\x89\xA9\xE4\xBD\x99\xE6\x97\xB6\xE9\x97\xB4\xE4\xB8\xBA" "0" \
+    "\xEF\xBC\x8C\xE6\xB8\xB8\xE6\x88\x8F\xE7\xBB\x93\xE6\x9D\x9F"
+
 /// An opaque module; made by peepster_create, released by peepster_destroy.
 typedef struct peepster_module peepster_module;
 
+/// What the active scene's game is doing (peepster_state.game).
+enum peepster_game {
+    /// No game scene is up: "Main" (idle), "RasterPreview", or nothing yet.
+    PEEPSTER_GAME_NONE = 0,
+    /// A game scene waits: its start panel for a tap on its start button ("开始游戏", in the
+    /// middle of the panel, the lower part of the screen's centre), or the next game of a run
+    /// after one ended. The countdown runs all the same.
+    PEEPSTER_GAME_WAITING = 1,
+    /// A game is being played.
+    PEEPSTER_GAME_PLAYING = 2
+};
+
+/// The training run as it stands (peepster_get_state, peepster_state_fn).
+typedef struct peepster_state {
+    /// The active scene, UTF-8, NUL-terminated (truncated to 31 bytes; the scene names are
+    /// shorter); "" before the first one is up.
+    char scene[32];
+    /// A peepster_game value.
+    int game;
+    /// 1 from a configuration that starts a run until that run's end message, else 0.
+    int run;
+    /// 1 once the last run's end message was sent (until the next run starts), else 0.
+    int ended;
+    /// The countdown in whole seconds as the HUD shows it.
+    int seconds_shown;
+    /// Game time left until the end message, in seconds (exact, for a progress bar); 0 without
+    /// a run. The end message comes within one frame of it reaching 0.
+    double seconds_left;
+    /// Game time since the run's scene started, in seconds (the report's trainedSeconds).
+    double trained_seconds;
+    /// Goes up by one with every change a host may react to: a scene comes up (a reload of the
+    /// same scene included: the refresh and back-to-start-panel buttons, and each game's
+    /// restart), a game starts or ends, a run starts or ends. Not with the countdown's seconds.
+    uint64_t revision;
+} peepster_state;
+
+/// Called at the end of a peepster_step in which the state's revision went up, with the state
+/// then (valid only during the call). On the stepping thread.
+typedef void (*peepster_state_fn)(void* user_data, const peepster_state* state);
+
 /// A message from the module to the host (the end of a training run sends
-/// "剩余时间为0，游戏结束"). `message` is UTF-8 of `length` bytes, NUL-terminated, valid only
+/// PEEPSTER_END_MESSAGE, "剩余时间为0，游戏结束"). `message` is UTF-8 of `length` bytes, NUL-terminated, valid only
 /// during the call. Called on the stepping thread, from inside peepster_step.
 typedef void (*peepster_message_fn)(void* user_data, const char* message, size_t length);
 
@@ -60,8 +107,10 @@ typedef struct peepster_config {
     peepster_message_fn on_message;
     /// Receives log lines; may be NULL.
     peepster_log_fn on_log;
-    /// Passed back to both callbacks unchanged.
+    /// Passed back to the callbacks unchanged.
     void* user_data;
+    /// Receives the training state whenever its revision goes up; may be NULL.
+    peepster_state_fn on_state;
 } peepster_config;
 
 /// Fills `config` with the defaults described at each field. NULL is ignored.
@@ -102,7 +151,9 @@ void peepster_key_down(peepster_module* module, int digit);
 int peepster_step(peepster_module* module, double seconds);
 
 /// Draws the current frame into the host's buffer: `height` rows of `pitch` bytes (0 means
-/// width * 4), each pixel four bytes R, G, B, A. When the buffer's size differs from the view
+/// width * 4), each pixel four bytes R, G, B, A. The frame is opaque: A is 255 in every pixel
+/// (the buffer may be shown as it is, or read as RGBX); the bytes beyond width * 4 in a row
+/// are left as they were. When the buffer's size differs from the view
 /// size, the view takes the buffer's size. Returns 0, or -1 for bad arguments: a NULL buffer,
 /// a size below 1, a pitch below width * 4, or a buffer of 2 GiB or more (pitch * height).
 int peepster_render(peepster_module* module, uint8_t* rgba, int width, int height, int pitch);
@@ -122,6 +173,10 @@ void peepster_set_screen(peepster_module* module, int width, int height, int ful
 /// (like snprintf), or -1 for a NULL module.
 int peepster_active_scene(peepster_module* module, char* buf, size_t len);
 
+/// Fills `state` with the training run's state now (see peepster_state). Returns 0, or -1 for a
+/// NULL module or state.
+int peepster_get_state(peepster_module* module, peepster_state* state);
+
 /// Writes the training report of the current run (or the last one, once it has ended) into
 /// `buf` of `len` bytes, truncated and NUL-terminated when `len` > 0; `buf` NULL with `len` 0
 /// asks for the size. Returns the report's full length in bytes without the NUL (like
@@ -131,12 +186,16 @@ int peepster_active_scene(peepster_module* module, char* buf, size_t len);
 ///   "stimulus": {"periodUnits" (sliding pictures: the spatial period along the motion, canvas
 ///                units) or "arms" (spirals), "temporalHz" (light-dark cycles a second at a
 ///                fixed point of the screen), "aboveFlashGuideline" (over 3 a second)} (null
-///                until the raster is up; measuring it takes tens of milliseconds, once),
-///   "scene", "configuredSeconds" (SceneTime), "trainedSeconds" (simulated seconds from the
-///   scene start to the end message, or so far), "ended" (true once the end message was sent),
+///                until the raster is up; measuring it takes tens of milliseconds, once); a
+///                tiled picture turned as a spiral has "arms" null and its figures by radius
+///                instead: "radial" [{"at": "centre"|"half"|"edge", "radiusUnits", "cycles",
+///                "hz"}], "highestHz", "highestAtUnits", "spiralScale",
+///                "smallestScaleHighestHz" (temporalHz is then the highest),
+///   "scene", "configuredSeconds" (SceneTime), "trainedSeconds" (game time from the scene
+///   start to the end message, or so far; the end comes within a frame of SceneTime), "ended" (true once the end message was sent),
 ///   "games": [{"startedAt", "endedAt" (seconds since the scene started; null while playing),
-///              "score", "level" (games with levels), "outcome": "died", "won", "refreshed",
-///              "training ended" or "playing"}].
+///              "score", "level" (games with levels), "coinsBanked" (games that bank coins),
+///              "outcome": "died", "won", "refreshed", "training ended" or "playing"}].
 /// The report is read, never sent: the end message stays the only message to the host.
 int peepster_report(peepster_module* module, char* buf, size_t len);
 

@@ -8,12 +8,12 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "frame/raster_wrap.h"
 #include "frame/training_report.h"
 #include "resources/resource_manager.h"
 
 namespace {
 
-constexpr float kWrapFactor = 20.f;
 constexpr float kSpiralScaleMin = 1.2f;
 constexpr float kSpiralScaleMax = 1.7f;
 
@@ -123,26 +123,29 @@ void BackgroundRunning::Init(BGType bGType, std::shared_ptr<engine::Sprite> spri
 void BackgroundRunning::update() {
     const float v = BGSpeed * engine::Engine::current().deltaTime();
     engine::RectTransform* rect = rectTransform.get();
+    // The offsets wrap at whole drawn tile periods and keep the step beyond the limit, so the
+    // wrap-around frame moves the pattern as far as any other (RasterWrapDistance).
+    const float wrap = RasterWrapDistance(*this);
     switch (gType) {
         case BGType::Top:
             if (!rect) return;
             rect->offsetMax.y += v;
-            if (rect->offsetMax.y >= kWrapFactor * height) rect->offsetMax = {0.f, 0.f};
+            if (rect->offsetMax.y >= wrap) rect->offsetMax = {0.f, RasterWrapped(rect->offsetMax.y, wrap)};
             break;
         case BGType::Down:
             if (!rect) return;
             rect->offsetMin.y -= v;
-            if (rect->offsetMin.y <= -kWrapFactor * height) rect->offsetMin = {0.f, 0.f};
+            if (rect->offsetMin.y <= -wrap) rect->offsetMin = {0.f, -RasterWrapped(-rect->offsetMin.y, wrap)};
             break;
         case BGType::Left:
             if (!rect) return;
             rect->offsetMin.x -= v;
-            if (rect->offsetMin.x <= -kWrapFactor * widht) rect->offsetMin = {0.f, 0.f};
+            if (rect->offsetMin.x <= -wrap) rect->offsetMin = {-RasterWrapped(-rect->offsetMin.x, wrap), 0.f};
             break;
         case BGType::Right:
             if (!rect) return;
             rect->offsetMax.x += v;
-            if (rect->offsetMax.x >= kWrapFactor * widht) rect->offsetMax = {0.f, 0.f};
+            if (rect->offsetMax.x >= wrap) rect->offsetMax = {RasterWrapped(rect->offsetMax.x, wrap), 0.f};
             break;
         case BGType::Forward:
             if (engine::Image* spiral = img_Spiral.get()) spiral->transform().rotateZ(-v);

@@ -2,6 +2,10 @@
 
 std::map<EventDefine, EventCenter::Listeners> EventCenter::m_EventTable;
 
+bool EventCenter::IsRegistered(EventDefine eventType) {
+    return m_EventTable.contains(eventType);
+}
+
 void EventCenter::Clear() {
     m_EventTable.clear();
 }

@@ -44,6 +44,9 @@ public:
     template <class... Args>
     static void Broadcast(EventDefine eventType, Args... args);
 
+    /// Whether `eventType` is registered: it holds callbacks, or was added with the null one
+    /// only. An id whose last callback was removed is not.
+    static bool IsRegistered(EventDefine eventType);
     /// Forgets every registration (a new module life; the table otherwise lives for the whole
     /// process).
     static void Clear();

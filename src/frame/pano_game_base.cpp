@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "frame/static_date.h"
+#include "frame/training_clock.h"
 #include "frame/training_report.h"
 #include "frame/vanta_or_move.h"
 #include "resources/resource_manager.h"
@@ -83,15 +84,17 @@ void Pano_GameBase::start() {
     }
     audioSource = getComponent<engine::AudioSource>();
     Button_MusicOnClick();
+    run_ = TrainingClock::Run();
     // The countdown starts with this frame, and so does the run's clock in the report.
     TrainingReport::SceneStarted();
 }
 
 void Pano_GameBase::update() {
-    Timer += engine::Engine::current().deltaTime();
-    if (Timer < 1.f) return;
-    // What the frame brought beyond the whole second is dropped: a tick lasts at least 1 s.
-    Timer = 0.f;
+    // The run's clock, not this HUD's own: the part of a second collected before a reload of
+    // the scene counts toward the next tick, and so does what a frame brings beyond a second.
+    const bool tick = TrainingClock::TickDue(engine::Engine::current(), run_);
+    Timer = static_cast<float>(TrainingClock::Collected());
+    if (!tick) return;
     StaticDate::time -= 1;
     if (StaticDate::time <= 0) {
         engine::log(std::string(VantaOrMove::kEndMessage));

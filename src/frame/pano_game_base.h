@@ -2,6 +2,7 @@
 // The HUD of every game scene: up to five value rows, the training countdown, background music
 // and the refresh / back-to-start-panel / music buttons.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,8 @@ public:
     static inline bool IsMain = true;
     /// Titles of the rows this game shows (scene data); the rows beyond are hidden.
     std::vector<std::string> GameingChooseList;
-    /// Seconds collected toward the next countdown tick.
+    /// Seconds collected toward the next countdown tick (the run's clock, TrainingClock, which
+    /// carries them across reloads of the scene).
     float Timer = 0.f;
 
     Pano_GameBase() = default;
@@ -65,8 +67,14 @@ public:
     void awake() override;
     /// Shows the rows of GameingChooseList, takes the audio source, starts a track.
     void start() override;
-    /// The countdown: one tick per whole second collected (the rest of the frame is dropped).
+    /// The countdown: one tick per whole second of game time since the run's scene started
+    /// (TrainingClock), what a frame brings beyond the second carried to the next.
     void update() override;
     /// Removes the button listeners.
     void onDestroy() override;
+
+private:
+    // The run this HUD's scene belongs to: a HUD left over from a run that a new configuration
+    // replaced counts no more.
+    uint64_t run_ = 0;
 };

@@ -1,12 +1,12 @@
 #include "frame/receive_local_data.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/core/float_text.h"
 #include "engine/platform/assets.h"
 #include "engine/platform/log.h"
 
@@ -24,11 +24,9 @@ using nlohmann::ordered_json;
 // The shortest decimal that reads back as the same float, so 0.1f is written 0.1 and not
 // 0.10000000149011612; falls back to the float's exact double if that would not round-trip.
 double shortestDouble(float value) {
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof(text) - 1, value);
-    if (ec != std::errc()) return value;
-    *end = '\0';
-    const double d = std::strtod(text, nullptr);
+    const std::string text = engine::shortestFloatText(value);
+    if (text.empty()) return value;
+    const double d = std::strtod(text.c_str(), nullptr);
     return static_cast<float>(d) == value ? d : static_cast<double>(value);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 
 namespace {
 
@@ -130,16 +131,177 @@ int countSpiralArms(const engine::PicturePixels& picture, engine::Color behind) 
     return counts[counts.size() / 2];
 }
 
+namespace {
+
+// Light-dark cycles on a circle of `radius` pixels about the centre of the picture whose
+// luminance is `lum`; `back` beyond its edges.
+int cyclesOn(const std::vector<float>& lum, int w, int h, double radius, float back) {
+    const double cx = w * 0.5, cy = h * 0.5;
+    const int samples = kArmSamples;
+    // Between pixel centres, as the drawn picture is sampled: a circle that runs along an edge
+    // sees the edge's smooth ramp, not the steps of its pixels.
+    auto at = [&](double x, double y) -> float {
+        if (x < 0.0 || y < 0.0 || x >= w || y >= h) return back;
+        x -= 0.5;
+        y -= 0.5;
+        const int i = std::clamp(static_cast<int>(std::floor(x)), 0, w - 2),
+                  j = std::clamp(static_cast<int>(std::floor(y)), 0, h - 2);
+        const float fx = static_cast<float>(std::clamp(x - i, 0.0, 1.0)),
+                    fy = static_cast<float>(std::clamp(y - j, 0.0, 1.0));
+        auto p = [&](int a, int b) { return lum[static_cast<size_t>(b) * w + a]; };
+        return (p(i, j) * (1 - fx) + p(i + 1, j) * fx) * (1 - fy) +
+               (p(i, j + 1) * (1 - fx) + p(i + 1, j + 1) * fx) * fy;
+    };
+    std::vector<float> ring(static_cast<size_t>(samples));
+    float lo = 1.f, hi = 0.f;
+    for (int i = 0; i < samples; ++i) {
+        const double a = 2.0 * std::numbers::pi * i / samples;
+        const float v = at(cx + radius * std::cos(a), cy + radius * std::sin(a));
+        ring[static_cast<size_t>(i)] = v;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    if (hi - lo < 0.05f) return 0;
+    // Light and dark with a margin either side of the middle, so that edges count once; and a
+    // light or dark stretch counts only when it is at least half a pixel of the picture long
+    // (shorter ones are a circle grazing an edge, which nothing on the screen shows).
+    const float mid = (lo + hi) * 0.5f, margin = (hi - lo) * 0.2f;
+    const int minRun = std::max(
+        1, static_cast<int>(std::ceil(0.5 * samples / (2.0 * std::numbers::pi * std::max(radius, 0.5)))));
+    int state = 0, changes = 0, pending = 0, run = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const float v : ring) {
+            const int st = v > mid + margin ? 1 : v < mid - margin ? -1 : 0;
+            if (st == 0) continue;
+            if (st == state) {
+                pending = 0;
+                run = 0;
+                continue;
+            }
+            if (st != pending) {
+                pending = st;
+                run = 0;
+            }
+            if (++run < minRun) continue;
+            if (pass == 1 && state != 0) ++changes;
+            state = st;
+            pending = 0;
+            run = 0;
+        }
+    return changes / 2;
+}
+
+float luminanceOf(engine::Color c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
+
+// Circles, as shares of the picture's half side, near its centre and near its edge: a tiled
+// pattern has more than twice the cycles on the outer ones, a spiral about as many.
+constexpr double kInnerRadii[] = {0.3, 0.35, 0.4};
+constexpr double kOuterRadii[] = {0.75, 0.8, 0.85};
+
+}  // namespace
+
+int cyclesOnCircle(const engine::PicturePixels& picture, double radius, engine::Color behind) {
+    const int w = picture.width, h = picture.height;
+    if (w <= 2 || h <= 2 || picture.rgba.size() < static_cast<size_t>(w) * h * 4) return 0;
+    return cyclesOn(luminance(picture, behind), w, h, radius, luminanceOf(behind));
+}
+
+bool isSpiralPicture(const engine::PicturePixels& picture, engine::Color behind) {
+    const int w = picture.width, h = picture.height;
+    if (w <= 2 || h <= 2 || picture.rgba.size() < static_cast<size_t>(w) * h * 4) return false;
+    const std::vector<float> lum = luminance(picture, behind);
+    const double half = std::min(w, h) * 0.5;
+    // The middle count of each group: a stray edge on one circle does not decide.
+    auto median = [&](const double(&shares)[3]) {
+        int n[3];
+        for (int i = 0; i < 3; ++i) n[i] = cyclesOn(lum, w, h, shares[i] * half, luminanceOf(behind));
+        std::sort(n, n + 3);
+        return n[1];
+    };
+    const int inner = median(kInnerRadii), outer = median(kOuterRadii);
+    return outer > 0 && 2 * outer <= 3 * inner;
+}
+
+namespace {
+
+// The figures by radius of a turning picture that is not a spiral, as `drawing` shows it.
+void radialFigures(StimulusFigures& f, const engine::PicturePixels& picture, engine::Color behind,
+                   const SpiralDrawing& drawing) {
+    const int w = picture.width, h = picture.height;
+    if (w <= 2 || h <= 2 || !(drawing.pictureUnits > 0.0)) return;
+    const std::vector<float> lum = luminance(picture, behind);
+    const float back = luminanceOf(behind);
+    const double pixelsPerUnit = std::max(w, h) / drawing.pictureUnits;
+    const double turns = std::fabs(f.speed) / 360.0;
+    const double hx = drawing.viewUnits.x * 0.5, hy = drawing.viewUnits.y * 0.5;
+    const double shorter = std::min(hx, hy), corner = std::hypot(hx, hy);
+    if (!(shorter > 0.0)) return;
+    auto cyclesAt = [&](double radiusUnits, double scaleShare) {
+        return cyclesOn(lum, w, h, radiusUnits * pixelsPerUnit * scaleShare, back);
+    };
+    f.spiralScale = drawing.scale;
+    for (const auto& [where, share] :
+         {std::pair{"centre", 0.1}, std::pair{"half", 0.5}, std::pair{"edge", 1.0}}) {
+        RadialFigure r;
+        r.where = where;
+        r.radiusUnits = share * shorter;
+        r.cycles = cyclesAt(r.radiusUnits, 1.0);
+        r.hz = r.cycles * turns;
+        f.radial.push_back(r);
+    }
+    // Every circle that reaches into the view, out to its corners; at the smallest scale the
+    // same view radius sees more of the picture's pattern.
+    constexpr int kSteps = 96;
+    const double smallest = drawing.scale > 0.0 ? drawing.scale / 1.2 : 1.0;
+    for (int i = 1; i <= kSteps; ++i) {
+        const double r = corner * i / kSteps;
+        const double hz = cyclesAt(r, 1.0) * turns;
+        if (hz > f.highestHz) {
+            f.highestHz = hz;
+            f.highestAtUnits = r;
+        }
+        f.smallestScaleHighestHz = std::max(f.smallestScaleHighestHz, cyclesAt(r, smallest) * turns);
+    }
+    f.temporalHz = f.highestHz;
+}
+
+}  // namespace
+
+std::optional<SpiralDrawing> spiralDrawingOf(const BackgroundRunning& raster) {
+    if (!isSpiral(raster.gType)) return std::nullopt;
+    const engine::Image* spiral = raster.img_Spiral.get();
+    if (!spiral || !spiral->sprite) return std::nullopt;
+    const auto* rect = spiral->getComponent<engine::RectTransform>();
+    const auto* canvas = spiral->gameObject().getComponentInParent<engine::Canvas>();
+    if (!rect || !canvas) return std::nullopt;
+    const engine::Vec2 box = rect->size();
+    const float pw = spiral->sprite->rect.w, ph = spiral->sprite->rect.h;
+    if (!(pw > 0.f && ph > 0.f)) return std::nullopt;
+    // Fitted into its rectangle keeping its proportions (or stretched), then scaled.
+    const double fit = spiral->preserveAspect ? std::min(box.x / pw, box.y / ph) : box.x / pw;
+    const double scale = spiral->transform().localScale().x;
+    SpiralDrawing d;
+    d.scale = scale;
+    d.pictureUnits = std::max(pw, ph) * fit * scale;
+    d.viewUnits = canvas->size();
+    return d;
+}
+
 StimulusFigures computeStimulusFigures(BGType type, double speed,
                                        const engine::PicturePixels& picture, engine::Color behind,
                                        engine::Vec2 tileUnits, double pixelsPerUnit,
-                                       const std::optional<ViewingGeometry>& geometry) {
+                                       const std::optional<ViewingGeometry>& geometry,
+                                       const std::optional<SpiralDrawing>& drawing) {
     StimulusFigures f;
     f.type = type;
     f.speed = speed;
     const bool spiral = isSpiral(type);
     const bool horizontal = type == BGType::Left || type == BGType::Right;
-    if (spiral) {
+    if (spiral && drawing && !isSpiralPicture(picture, behind)) {
+        radialFigures(f, picture, behind, *drawing);
+    } else if (spiral) {
         f.arms = countSpiralArms(picture, behind);
         f.temporalHz = f.arms * std::fabs(speed) / 360.0;
     } else if (type != BGType::None) {
@@ -184,18 +346,27 @@ std::optional<StimulusFigures> stimulusFiguresOf(const BackgroundRunning& raster
     const engine::Color behind =
         isSpiral(raster.gType) && ground ? ground->color : engine::Color::black();
     return computeStimulusFigures(raster.gType, raster.BGSpeed, *pixels, behind, image->tileSize(),
-                                  pixelsPerUnit, geometry);
+                                  pixelsPerUnit, geometry, spiralDrawingOf(raster));
 }
 
 std::string photosensitivityNote(const StimulusFigures& figures) {
     if (!figures.aboveFlashGuideline()) return {};
-    char buf[640];
-    std::snprintf(buf, sizeof buf,
-                  "Every point of the screen goes from light to dark and back %.1f times a second. "
-                  "The common guideline for flashing content is at most 3 flashes a second. "
-                  "Drifting patterns are commonly held to a more lenient standard, but a "
-                  "full-screen, high-contrast pattern at this rate should be a conscious choice "
-                  "(a lower RasterSpeed, or a picture with a longer period, lowers it).",
-                  figures.temporalHz);
-    return buf;
+    char rate[320];
+    if (figures.turnsWithRadius())
+        std::snprintf(rate, sizeof rate,
+                      "The pattern turns, and the farther a point of the screen is from the "
+                      "centre the more often it goes from light to dark and back: up to %.1f "
+                      "times a second (%.0f canvas units out; %.1f at the spiral's smallest "
+                      "size, which a game may draw). ",
+                      figures.highestHz, figures.highestAtUnits, figures.smallestScaleHighestHz);
+    else
+        std::snprintf(rate, sizeof rate,
+                      "Every point of the screen goes from light to dark and back %.1f times a "
+                      "second. ",
+                      figures.temporalHz);
+    return std::string(rate) +
+           "The common guideline for flashing content is at most 3 flashes a second. "
+           "Drifting patterns are commonly held to a more lenient standard, but a "
+           "full-screen, high-contrast pattern at this rate should be a conscious choice "
+           "(a lower RasterSpeed, or a picture with a longer period, lowers it).";
 }

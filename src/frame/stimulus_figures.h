@@ -4,8 +4,10 @@
 // and, for a known screen and viewing distance, the same in degrees of visual angle. The
 // figures are measured from the picture's own pixels, so a picture a host adds gets them too.
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/picture_pixels.h"
@@ -22,6 +24,24 @@ struct ViewingGeometry {
     int screenHeight = 0;
 };
 
+/// How a turning picture is drawn: its side on the canvas at the scale drawn, that scale, and the
+/// view it turns in (canvas units). The picture turns about the view's centre.
+struct SpiralDrawing {
+    double pictureUnits = 0.0;  ///< the picture's side (its longer one) as drawn, canvas units
+    double scale = 1.0;         ///< the spiral's scale drawn at the scene start (1.2 to 1.7)
+    engine::Vec2 viewUnits;     ///< the view's size, canvas units
+};
+
+/// A turning picture that is not a spiral (a checker, stripes, dots...): on a circle about the
+/// centre the light-dark cycles grow with the radius, and so does how often a point there goes
+/// from light to dark and back.
+struct RadialFigure {
+    const char* where = "";    ///< "centre", "half" or "edge" (of the view's shorter half side)
+    double radiusUnits = 0.0;  ///< the circle's radius, canvas units
+    int cycles = 0;            ///< light-dark cycles once around it
+    double hz = 0.0;           ///< cycles x turns per second
+};
+
 /// Figures of one raster in force.
 struct StimulusFigures {
     /// The motion (None: a still picture; every rate below is 0).
@@ -35,8 +55,21 @@ struct StimulusFigures {
     /// Spirals: light-dark cycles once around the centre (the arms).
     int arms = 0;
     /// Light-dark cycles per second at a fixed point of the screen: speed / period for slides,
-    /// arms x turns per second for spirals.
+    /// arms x turns per second for spirals, and for a turning picture that is not a spiral the
+    /// highest anywhere in the view (highestHz).
     double temporalHz = 0.0;
+
+    /// A turning picture that is not a spiral (arms 0), as drawn: the figures on circles near
+    /// the centre (a tenth of the view's shorter half side), half way and at the nearer edge,
+    /// and the highest on any circle that reaches into the view (up to its corners) with its
+    /// radius. `smallestScaleHighestHz`: the same highest with the spiral drawn at its smallest
+    /// scale, 1.2, the most any game of the run can show (each scene start draws a new scale).
+    std::vector<RadialFigure> radial;
+    double highestHz = 0.0;
+    double highestAtUnits = 0.0;
+    double spiralScale = 0.0;
+    double smallestScaleHighestHz = 0.0;
+    bool turnsWithRadius() const { return !radial.empty(); }
 
     /// With a ViewingGeometry, at the screen's centre (small angles): the motion in degrees of
     /// visual angle per second, and the spatial frequency in cycles per degree. Spirals have no
@@ -46,8 +79,11 @@ struct StimulusFigures {
     std::optional<double> cyclesPerDegree;
     std::optional<double> radiusDegrees;
 
-    /// Above the common guideline for flashing content (3 a second).
-    bool aboveFlashGuideline() const { return temporalHz > kFlashGuidelineHz; }
+    /// The highest rate of any scene of the run: temporalHz, or for a turning picture that is
+    /// not a spiral the highest at its smallest scale.
+    double worstHz() const { return std::max(temporalHz, smallestScaleHighestHz); }
+    /// Above the common guideline for flashing content (3 a second), in the worst case.
+    bool aboveFlashGuideline() const { return worstHz() > kFlashGuidelineHz; }
     static constexpr double kFlashGuidelineHz = 3.0;
 };
 
@@ -65,13 +101,28 @@ double measurePicturePeriod(const engine::PicturePixels& picture, bool alongX,
 int countSpiralArms(const engine::PicturePixels& picture,
                     engine::Color behind = engine::Color::black());
 
+/// Light-dark cycles on a circle of `radius` picture pixels about the picture's centre; beyond
+/// the picture the circle sees `behind` (a turning picture's plain ground).
+int cyclesOnCircle(const engine::PicturePixels& picture, double radius,
+                   engine::Color behind = engine::Color::black());
+
+/// Whether `picture` is a spiral: its light-dark cycles around the centre stay the same from
+/// circle to circle (they grow with the radius for a tiled pattern).
+bool isSpiralPicture(const engine::PicturePixels& picture,
+                     engine::Color behind = engine::Color::black());
+
 /// The figures for `type` at `speed` for `picture` over `behind`, drawn in tiles of `tileUnits`
 /// canvas units (slides; ignored for spirals), on a canvas of `pixelsPerUnit` screen pixels
-/// per canvas unit. With `geometry`, the visual-angle figures too.
+/// per canvas unit. With `geometry`, the visual-angle figures too. A turning picture that is
+/// not a spiral gets its figures by radius from `drawing` (without it, its arms as counted).
 StimulusFigures computeStimulusFigures(BGType type, double speed,
                                        const engine::PicturePixels& picture, engine::Color behind,
                                        engine::Vec2 tileUnits, double pixelsPerUnit,
-                                       const std::optional<ViewingGeometry>& geometry);
+                                       const std::optional<ViewingGeometry>& geometry,
+                                       const std::optional<SpiralDrawing>& drawing = std::nullopt);
+
+/// How `raster`'s spiral is drawn now; none when it does not turn or shows no picture.
+std::optional<SpiralDrawing> spiralDrawingOf(const BackgroundRunning& raster);
 
 /// The figures of a raster background that has started (its picture, tile and canvas as they
 /// are); none if it shows no picture.

@@ -1,11 +1,11 @@
 #include "frame/training_report.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/float_text.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
 #include "frame/background_running.h"
@@ -28,6 +28,7 @@ struct RasterValues {
     bool hasPicture = false;
     engine::Vec2 tileUnits;
     engine::Color behind = engine::Color::black();
+    std::optional<SpiralDrawing> drawing;
     std::optional<StimulusFigures> figures;
 };
 
@@ -69,10 +70,9 @@ ordered_json number(float v) {
     // A speed that is not finite cannot be in force (validation replaces it); keep the JSON valid.
     if (!std::isfinite(v)) return nullptr;
     // The float's shortest text, so that 400.3 reads 400.3 and not 400.29998779296875.
-    char text[32];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, v);
-    return ec == std::errc() ? ordered_json(std::strtod(std::string(text, end).c_str(), nullptr))
-                             : ordered_json(static_cast<double>(v));
+    const std::string text = engine::shortestFloatText(v);
+    return text.empty() ? ordered_json(static_cast<double>(v))
+                        : ordered_json(std::strtod(text.c_str(), nullptr));
 }
 
 /// The raster's figures (no viewing geometry is known here: the rates and the period),
@@ -88,16 +88,32 @@ ordered_json stimulus(std::optional<RasterValues>& raster) {
         if (pixels)
             raster->figures =
                 computeStimulusFigures(raster->type, raster->speedInForce, *pixels, raster->behind,
-                                       raster->tileUnits, 1.0, std::nullopt);
+                                       raster->tileUnits, 1.0, std::nullopt, raster->drawing);
     }
     if (!raster->figures) return nullptr;
     const StimulusFigures& f = *raster->figures;
     ordered_json out;
-    if (f.type == BGType::Forward || f.type == BGType::Reverse)
+    auto rounded = [](double v) { return std::round(v * 1000.0) / 1000.0; };
+    if (f.turnsWithRadius()) {
+        // A tiled picture turned: its figures grow with the distance from the centre.
+        out["arms"] = nullptr;
+        ordered_json radial = ordered_json::array();
+        for (const RadialFigure& r : f.radial)
+            radial.push_back({{"at", r.where},
+                              {"radiusUnits", rounded(r.radiusUnits)},
+                              {"cycles", r.cycles},
+                              {"hz", rounded(r.hz)}});
+        out["radial"] = std::move(radial);
+        out["highestHz"] = rounded(f.highestHz);
+        out["highestAtUnits"] = rounded(f.highestAtUnits);
+        out["spiralScale"] = rounded(f.spiralScale);
+        out["smallestScaleHighestHz"] = rounded(f.smallestScaleHighestHz);
+    } else if (f.type == BGType::Forward || f.type == BGType::Reverse) {
         out["arms"] = f.arms;
-    else
-        out["periodUnits"] = std::round(f.periodUnits * 1000.0) / 1000.0;
-    out["temporalHz"] = std::round(f.temporalHz * 1000.0) / 1000.0;
+    } else {
+        out["periodUnits"] = rounded(f.periodUnits);
+    }
+    out["temporalHz"] = rounded(f.temporalHz);
     out["aboveFlashGuideline"] = f.aboveFlashGuideline();
     return out;
 }
@@ -132,6 +148,11 @@ void TrainingReport::GameScore(int32_t score) {
 
 void TrainingReport::GameLevel(int32_t level) {
     if (Game* open = openGame()) open->level = level;
+}
+
+void TrainingReport::GameCoinsBanked(int32_t coins) {
+    if (!run || run->endTime || run->games.empty()) return;
+    run->games.back().coinsBanked = coins;
 }
 
 void TrainingReport::GameEnded(GameOutcome outcome) {
@@ -175,6 +196,7 @@ void TrainingReport::RasterInForce(const BackgroundRunning& raster, bool blocket
     if (shown) values.tileUnits = shown->tileSize();
     if (const engine::Image* ground = raster.img_BG.get(); spiral && ground)
         values.behind = ground->color;
+    values.drawing = spiralDrawingOf(raster);
     run->raster = std::move(values);
 }
 
@@ -190,6 +212,15 @@ bool TrainingReport::HasRun() {
 
 bool TrainingReport::Ended() {
     return run && run->endTime;
+}
+
+double TrainingReport::TrainedSeconds() {
+    if (!run || !run->sceneStart) return 0.0;
+    return sinceStart(run->endTime ? *run->endTime : now());
+}
+
+bool TrainingReport::Playing() {
+    return openGame() != nullptr;
 }
 
 const std::vector<TrainingReport::Game>& TrainingReport::Games() {
@@ -230,7 +261,7 @@ std::string TrainingReport::ToJson() {
         doc["stimulus"] = stimulus(run->raster);
         doc["scene"] = r.SceneName;
         doc["configuredSeconds"] = r.SceneTime;
-        doc["trainedSeconds"] = sinceStart(run->endTime ? *run->endTime : now());
+        doc["trainedSeconds"] = TrainedSeconds();
         doc["ended"] = run->endTime.has_value();
         ordered_json games = ordered_json::array();
         for (const Game& g : run->games) {
@@ -239,6 +270,7 @@ std::string TrainingReport::ToJson() {
             entry["endedAt"] = g.endedAt ? ordered_json(*g.endedAt) : ordered_json(nullptr);
             entry["score"] = g.score;
             if (g.level) entry["level"] = *g.level;
+            if (g.coinsBanked) entry["coinsBanked"] = *g.coinsBanked;
             entry["outcome"] = g.outcome ? ordered_json(std::string(GameOutcomeName(*g.outcome)))
                                          : ordered_json("playing");
             games.push_back(std::move(entry));

@@ -10,6 +10,7 @@
 //     TrainingReport::GameStarted();               // the start routine ran
 //     TrainingReport::GameScore(score);            // whenever the score changes
 //     TrainingReport::GameLevel(level);            // games with levels, once it is known
+//     TrainingReport::GameCoinsBanked(coins);      // games that bank coins, when they do
 //     TrainingReport::GameEnded(GameOutcome::Died);  // or Won
 //
 // The HUD's refresh and back-to-start-panel buttons end the game in progress as "refreshed",
@@ -49,6 +50,7 @@ public:
         std::optional<double> endedAt;       ///< none while it is being played
         int32_t score = 0;                   ///< the last score the game reported
         std::optional<int32_t> level;        ///< games with levels only
+        std::optional<int32_t> coinsBanked;  ///< games that bank coins only
         std::optional<GameOutcome> outcome;  ///< none while it is being played
     };
 
@@ -59,6 +61,9 @@ public:
     static void GameScore(int32_t score);
     /// The game in progress plays level `level`.
     static void GameLevel(int32_t level);
+    /// The last game started banked `coins` (0 until it banks; it may have ended already, as
+    /// games bank their coins a moment after their end).
+    static void GameCoinsBanked(int32_t coins);
     /// The game in progress ended (Died or Won; the frame reports the other two). Only the
     /// first end of a game counts.
     static void GameEnded(GameOutcome outcome);
@@ -86,6 +91,11 @@ public:
     static bool HasRun();
     /// True once the run's end message was sent.
     static bool Ended();
+    /// Seconds of game time from the run's scene start to the end message (or to now); 0
+    /// before the scene started.
+    static double TrainedSeconds();
+    /// True while the last game started is being played.
+    static bool Playing();
     /// The games so far, in the order they started.
     static const std::vector<Game>& Games();
     /// The report as a JSON document (UTF-8, two-space indents, a newline at the end). A game

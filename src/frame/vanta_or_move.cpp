@@ -8,6 +8,8 @@
 #include "engine/ui/text.h"
 #include "frame/log_line.h"
 #include "frame/static_date.h"
+#include "frame/training_clock.h"
+#include "frame/training_end.h"
 #include "frame/training_report.h"
 #include "resources/resource_manager.h"
 
@@ -99,11 +101,15 @@ void VantaOrMove::ReceiveGameConfigMessage(std::string_view Json) {
         return;
     }
     TrainingReport::RunStarted(Json, config);
+    TrainingClock::Restart();
     Singleton<ResourceManager>::GetInstance()._resourceLoader.LoadSceneAsync(config.SceneName, false);
 }
 
 void VantaOrMove::MoveCommon(std::string_view str) {
     engine::Engine& engine = engine::Engine::current();
+    // The game in progress settles what it keeps (and says so in the report) while its scene
+    // is still there, and before the host hears of the end.
+    TrainingEnd::Run();
     // Before the message: a host that reads the report when it arrives finds the run ended.
     TrainingReport::RunEnded();
     // The host may not be listening; going back to "Main" must not depend on it.

@@ -45,8 +45,9 @@ public:
     /// StaticDate::time then already holds the new SceneTime.
     void ReceiveGameConfigMessage(std::string_view Json);
 
-    /// Ends a training run: sends `str` to the host, then loads "Main" asynchronously, replacing
-    /// the loaded scenes. Static because it reads no object state: it must work through a
+    /// Ends a training run: runs the TrainingEnd hooks (the game in progress settles what it
+    /// keeps), sends `str` to the host, then loads "Main" asynchronously, replacing the loaded
+    /// scenes. Static because it reads no object state: it must work through a
     /// registered instance whose object is already gone.
     static void MoveCommon(std::string_view str);
 

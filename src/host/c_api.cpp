@@ -32,6 +32,28 @@ auto guarded(const char* what, F&& fn, decltype(fn()) onError) -> decltype(fn())
     return onError;
 }
 
+void fillState(const peepster::TrainingState& s, peepster_state* out) {
+    std::memset(out, 0, sizeof *out);
+    std::strncpy(out->scene, s.scene.c_str(), sizeof out->scene - 1);
+    switch (s.game) {
+        case peepster::TrainingState::Game::None:
+            out->game = PEEPSTER_GAME_NONE;
+            break;
+        case peepster::TrainingState::Game::Waiting:
+            out->game = PEEPSTER_GAME_WAITING;
+            break;
+        case peepster::TrainingState::Game::Playing:
+            out->game = PEEPSTER_GAME_PLAYING;
+            break;
+    }
+    out->run = s.run ? 1 : 0;
+    out->ended = s.ended ? 1 : 0;
+    out->seconds_shown = s.secondsShown;
+    out->seconds_left = s.secondsLeft;
+    out->trained_seconds = s.trainedSeconds;
+    out->revision = s.revision;
+}
+
 // snprintf's contract: as much as fits, always terminated, the full length returned.
 int copyOut(const std::string& text, char* buf, size_t len) {
     if (buf && len > 0) {
@@ -81,6 +103,13 @@ peepster_module* peepster_create(const peepster_config* config) {
                 mc.onLog = [fn = c.on_log, user = c.user_data](std::string_view line) {
                     const std::string text(line);
                     fn(user, text.c_str(), text.size());
+                };
+            }
+            if (c.on_state) {
+                mc.onState = [fn = c.on_state, user = c.user_data](const peepster::TrainingState& s) {
+                    peepster_state state;
+                    fillState(s, &state);
+                    fn(user, &state);
                 };
             }
             auto module = peepster::Module::create(std::move(mc));
@@ -165,6 +194,17 @@ void peepster_set_screen(peepster_module* module, int width, int height, int ful
 int peepster_active_scene(peepster_module* module, char* buf, size_t len) {
     if (!module) return -1;
     return copyOut(module->module->activeScene(), buf, len);
+}
+
+int peepster_get_state(peepster_module* module, peepster_state* state) {
+    if (!module || !state) return -1;
+    return guarded(
+        "state",
+        [&] {
+            fillState(module->module->state(), state);
+            return 0;
+        },
+        -1);
 }
 
 int peepster_report(peepster_module* module, char* buf, size_t len) {

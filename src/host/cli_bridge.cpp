@@ -8,10 +8,13 @@
 //   - a clock line {"advance": 2.5}: runs that much simulated time, then writes the marker
 //     "\advanced <clock>" on stdout (<clock> in seconds, three decimals). No message line can
 //     look like it: in a message line a back-slash is always followed by another, "n" or "r".
+//   - a state line {"state": true}: writes the marker "\state <json>" (the training state:
+//     TrainingStateJson) on stdout at once, in its turn;
 //   Lines are taken in order: a line waits until the one before it (an "at" or an advance) is
-//   done. Blank lines are skipped.
+//   done. Blank lines are skipped. With --states a state marker is also written after every
+//   frame in which the state's revision went up (a scene came up, a game started or ended...).
 // stdout: every message to the host, one per line, exactly as sent except that a back-slash,
-// newline or carriage return inside it is written as \\, \n or \r; and the advance markers.
+// newline or carriage return inside it is written as \\, \n or \r; and the markers.
 // stderr: "scene: <name>" whenever the active scene changes, "error: line N: <why>" for a line
 // that is refused (nothing else happens for it), and the log as "log: <line>" with --log.
 //
@@ -61,6 +64,7 @@ void writeLine(FILE* stream, std::string_view text) {
 struct Item {
     std::string error;
     bool advance = false;
+    bool state = false;
     double seconds = 0.0;  // advance: how long; call: the "at" time, or -1 for none
     std::string object;
     std::string method;
@@ -87,6 +91,14 @@ std::optional<Item> parseLine(const std::string& line, std::string* error) {
         return std::nullopt;
     }
     Item item;
+    if (j.contains("state")) {
+        if (j.contains("method") || j.contains("advance")) {
+            *error = "a state line asks for the state only";
+            return std::nullopt;
+        }
+        item.state = true;
+        return item;
+    }
     if (auto advance = j.find("advance"); advance != j.end()) {
         if (j.contains("method")) {
             *error = "a line is either a host call or an advance, not both";
@@ -131,6 +143,10 @@ std::optional<Item> parseLine(const std::string& line, std::string* error) {
                        ? arg->get<std::string>()
                        : arg->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return item;
+}
+
+std::string stateMarker(const Module& module) {
+    return "\\state " + TrainingStateJson(module.state());
 }
 
 std::string advanceMarker(double clock) {
@@ -204,6 +220,10 @@ int bridgeCommand(const BridgeOptions& o) {
         // The run has ended by the time its end message goes out.
         if (reporting && live) writeReportFile(o.report, live->report());
     };
+    if (o.states)
+        mc.onState = [&](const TrainingState& state) {
+            writeLine(stdout, "\\state " + TrainingStateJson(state));
+        };
     auto module = Module::create(mc);
     if (!module) return 2;
     module->setDrawThreads(o.threads);
@@ -287,6 +307,8 @@ int bridgeCommand(const BridgeOptions& o) {
             Item& item = waiting.front();
             if (!item.error.empty()) {
                 writeLine(stderr, item.error);
+            } else if (item.state) {
+                writeLine(stdout, stateMarker(*module));
             } else if (item.advance) {
                 if (!advanceTo) advanceTo = clock + item.seconds;
                 if (clock + kEpsilon < *advanceTo) break;

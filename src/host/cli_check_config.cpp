@@ -93,7 +93,21 @@ void printStimulusFigures(const BackgroundRunning& bg, const CheckConfigScreen& 
         return;
     }
     const bool spiral = f->type == BGType::Forward || f->type == BGType::Reverse;
-    if (spiral) {
+    if (f->turnsWithRadius()) {
+        row("arms", "none: the picture is not a spiral; turned, its light-dark cycles grow with "
+                    "the distance from the centre");
+        for (const RadialFigure& r : f->radial)
+            row(("at " + std::string(r.where)).c_str(),
+                fixed(r.hz, 2) + " cycles/s, " + std::to_string(r.cycles) +
+                    " cycles around a circle of " + fixed(r.radiusUnits, 0) +
+                    " canvas units about the centre");
+        row("highest", fixed(f->highestHz, 2) + " cycles/s, on the circle " +
+                           fixed(f->highestAtUnits, 0) +
+                           " canvas units out (circles out to the view's corners count)");
+        row("smallest size", fixed(f->smallestScaleHighestHz, 2) +
+                                 " cycles/s at the highest with the spiral drawn at scale 1.2 "
+                                 "(this one is drawn at " + fixed(f->spiralScale, 2) + ")");
+    } else if (spiral) {
         row("arms", std::to_string(f->arms) + " (light-dark cycles once around the centre)");
     } else if (f->periodUnits <= 0.0) {
         row("period",
@@ -109,7 +123,9 @@ void printStimulusFigures(const BackgroundRunning& bg, const CheckConfigScreen& 
                 std::to_string(screen.height) + ")");
     }
     row("temporal", fixed(f->temporalHz, 2) + " cycles/s at a fixed point of the screen" +
-                        (spiral ? " (arms x turns per second)" : " (speed / period)"));
+                        (f->turnsWithRadius() ? " (the highest in the view, at this size)"
+                         : spiral             ? " (arms x turns per second)"
+                                              : " (speed / period)"));
     if (f->degreesPerSecond) {
         const std::string where =
             spiral ? " on a circle of " + fixed(*f->radiusDegrees, 1) + " degrees about the centre"

@@ -67,7 +67,7 @@ struct RunOptions {
     std::string config;
     bool headless = false;
     int fps = 60;
-    /// Simulated seconds; below 0: 60 headless, without end in a window.
+    /// Simulated seconds; below 0: until the training has ended and "Main" is back.
     double seconds = -1;
     uint64_t seed = 1;
     std::string screenshots;
@@ -101,6 +101,8 @@ struct BridgeOptions {
     std::string botSkill;
     int width = 1280;
     int height = 720;
+    /// A "\state" marker after every frame in which the training state's revision went up.
+    bool states = false;
     /// Training report file, written at the start, when a run ends and at exit; "" for none.
     std::string report;
     /// --settings, as for `run`.

@@ -38,18 +38,28 @@ bool finished(const RunOptions& o, const RunState& s, Module& m) {
     return !o.keepGoing && o.seconds < 0 && s.ended && m.activeScene() == VantaOrMove::kMainScene;
 }
 
-/// A headless run without --seconds lasts the configured training and a few seconds more (it
-/// stops at the end anyway), else 60 s.
-double headlessSeconds(const RunOptions& o, const std::optional<std::string>& config) {
+// How long past its SceneTime a headless run without --seconds waits for the training to end
+// before it gives up: the training ends on its own clock, so this is only a guard against a
+// configuration whose run never ends (a scene without a countdown).
+constexpr double kEndGuardSeconds = 60.0;
+
+/// A headless run without --seconds lasts until the training has ended and "Main" is back
+/// (`finished`), at most its SceneTime + kEndGuardSeconds; without a configuration that starts a
+/// run, 60 s. `guarded` says whether the limit is that guard.
+double headlessSeconds(const RunOptions& o, const std::optional<std::string>& config,
+                       bool& guarded) {
+    guarded = false;
     if (o.seconds >= 0) return o.seconds;
     if (config)
-        if (auto record = ReceiveLocalData::FromJson(*config); record && record->SceneTime > 0)
-            return record->SceneTime + 5.0;
+        if (auto record = ReceiveLocalData::FromJson(*config); record && record->SceneTime > 0) {
+            guarded = !o.keepGoing;
+            return record->SceneTime + kEndGuardSeconds;
+        }
     return 60.0;
 }
 
-int runHeadless(const RunOptions& o, double seconds, Module& module, RunState& state,
-                ScreenshotWriter& shots) {
+int runHeadless(const RunOptions& o, double seconds, bool guarded, Module& module,
+                RunState& state, ScreenshotWriter& shots) {
     const int fps = o.fps;
     const double dt = 1.0 / fps;
     const auto total = static_cast<uint64_t>(seconds * fps + 0.5);
@@ -62,8 +72,14 @@ int runHeadless(const RunOptions& o, double seconds, Module& module, RunState& s
         }
         if (finished(o, state, module)) {
             printStatus(module, state.now);  // shows the module back in "Main"
-            break;
+            return 0;
         }
+    }
+    if (guarded) {
+        std::fprintf(stderr,
+                     "peepster run: the training had not ended %.0f s after the start; stopped\n",
+                     seconds);
+        return 1;
     }
     return 0;
 }
@@ -159,7 +175,9 @@ int runCommand(const RunOptions& o) {
     if (config) module->sendConfig(*config);
 
     ScreenshotWriter shots(o.screenshots);
-    int rc = headless ? runHeadless(o, headlessSeconds(o, config), *module, state, shots)
+    bool guarded = false;
+    const double seconds = headlessSeconds(o, config, guarded);
+    int rc = headless ? runHeadless(o, seconds, guarded, *module, state, shots)
                       : runWindow(o, *module, *window, state, shots);
     if (!o.report.empty() && !writeReportFile(o.report, module->report())) rc = 2;
     module->engine().input().setSource(nullptr);

@@ -18,9 +18,10 @@ int main(int argc, char** argv) {
                                           "simulated second, \"[t=12.0s] scene=Flapwing "
                                           "time=00:48\", and one line per message to the host, "
                                           "\"[t=63.0s] message: <text>\"; the log goes "
-                                          "to stderr. A headless run lasts --seconds; without it, "
-                                          "it stops once the training has ended and \"Main\" "
-                                          "is back (unless --keep-going).");
+                                          "to stderr. Without --seconds it stops once the "
+                                          "training has ended and \"Main\" is back (unless "
+                                          "--keep-going); with --seconds it runs that many "
+                                          "simulated seconds.");
     runCmd->add_option("--config", run.config,
                        "Training configuration: a JSON object, or a file holding one; delivered as "
                        "GameRoot.ReceiveGameConfigMessage once \"Main\" is up");
@@ -31,8 +32,11 @@ int main(int argc, char** argv) {
         ->default_val(60)
         ->check(CLI::Range(1, 1000));
     runCmd->add_option("--seconds", run.seconds,
-                       "Simulated seconds to run (default headless: the configured SceneTime + 5, "
-                       "or 60; in a window: until it closes)");
+                       "Run this many simulated seconds, whether the training has ended or not "
+                       "(default: until the training has ended and \"Main\" is back; headless, "
+                       "a run that has not ended SceneTime + 60 s after the start stops with exit "
+                       "status 1, and one without a configuration that starts a run stops after "
+                       "60 s)");
     runCmd->add_option("--seed", run.seed, "Seed of the module's random generator")->default_val(1);
     runCmd->add_option("--threads", run.threads, "Threads that draw a frame's rows (same pixels)")
         ->default_val(1)
@@ -74,9 +78,11 @@ int main(int argc, char** argv) {
         "\"ReceiveGameConfigMessage\", \"arg\": \"<text>\", \"at\": <seconds>} (object "
         "defaults to GameRoot, arg to \"\"; a non-string arg is passed as its JSON text; the "
         "optional at holds the call until the simulated clock reaches it; a time already past "
-        "sends it at once), or a clock line "
+        "sends it at once), a clock line "
         "{\"advance\": <seconds>}, which runs that much simulated time and then writes the "
-        "marker \"\\advanced <clock>\" on stdout. Lines are taken in order, each after the "
+        "marker \"\\advanced <clock>\" on stdout, or a state line {\"state\": true}, which "
+        "writes \"\\state <json>\" (scene, game: none/waiting/playing, run, ended, "
+        "secondsShown, secondsLeft, trainedSeconds, revision) on stdout. Lines are taken in order, each after the "
         "one before is done. stdout: each message to the host on one line, with \\\\, \\n and "
         "\\r standing for a back-slash, newline and carriage return inside it (so no message "
         "line starts with a back-slash and a letter other than n or r), and the markers. "
@@ -120,6 +126,10 @@ int main(int argc, char** argv) {
                      "adult or expert, as for run; seeded by --seed")
         ->check(CLI::IsMember({"child", "adult", "expert"}));
     bridgeCmd->add_flag("--log", bridge.log, "Copy the module's log to stderr as \"log: <line>\"");
+    bridgeCmd->add_flag("--states", bridge.states,
+                        "Write a \"\\state <json>\" marker on stdout after every frame in which "
+                        "the training state changed: a scene came up (a reload of the same scene "
+                        "too), a game started or ended, a run started or ended");
     bridgeCmd->add_option("--report", bridge.report,
                           "Write the training report (JSON, as for run --report) to this file "
                           "at the start, whenever a run ends and at exit");

@@ -15,8 +15,11 @@
 #include "frame/pano_game_base.h"
 #include "frame/static_date.h"
 #include "frame/tip_perfab_manager.h"
+#include "frame/training_clock.h"
+#include "frame/training_end.h"
 #include "frame/training_report.h"
 #include "frame/vanta_or_move.h"
+#include "games/rotorace/rotorace_upgrade_levels.h"
 #include "host/bot_registry.h"
 #include "host/game_catalog.h"
 #include "resources/resource_manager.h"
@@ -47,6 +50,9 @@ std::string assetFolderProblem(const std::filesystem::path& root) {
 void resetProcessState() {
     StaticDate::Reset();
     TrainingReport::Clear();
+    TrainingClock::Reset();
+    TrainingEnd::Clear();
+    Helicopter_UpgradeLevels::Clear();
     Pano_GameBase::IsMain = true;
     SceneSingleton<VantaOrMove>::SetInstance(nullptr);
     SceneSingleton<TipPerfabManager>::SetInstance(nullptr);
@@ -150,6 +156,13 @@ void Module::step(double seconds) {
     engine_->step(seconds);
     // A window may have changed the screen during the frame.
     viewHeight_ = engine_->screenHeight();
+    if (watch_.update(*engine_) && config_.onState) config_.onState(state());
+}
+
+TrainingState Module::state() const {
+    TrainingState s = ReadTrainingState(*engine_);
+    s.revision = watch_.revision();
+    return s;
 }
 
 void Module::setScreen(int width, int height, bool fullScreen) {
@@ -171,6 +184,8 @@ void Module::renderTo(engine::RenderTarget& target) {
     render.attachTarget(&target);
     render.render();
     render.attachTarget(previous);
+    // What the host (or a screenshot) gets is opaque, whatever the widgets' blending left.
+    if (auto* buffer = dynamic_cast<engine::BufferView*>(&target)) buffer->makeOpaque();
 }
 
 bool Module::renderInto(uint8_t* rgba, int width, int height, int pitch) {

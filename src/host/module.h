@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/core/engine.h"
+#include "host/training_state.h"
 
 namespace engine {
 class RenderTarget;
@@ -38,6 +39,9 @@ struct ModuleConfig {
     std::function<void(std::string_view message)> onMessage;
     /// Log lines (any logging thread).
     std::function<void(std::string_view line)> onLog;
+    /// The training state, after each step in which its revision went up (main thread, at the
+    /// end of step()).
+    std::function<void(const TrainingState& state)> onState;
 };
 
 /// The scene object that receives the host's calls unless a call names another.
@@ -84,6 +88,9 @@ public:
     /// The training report of the current (or last) run as JSON (see TrainingReport).
     std::string report() const;
 
+    /// The training run's state now, with the revision of the last step.
+    TrainingState state() const;
+
     /// Name of the active scene, "" before the first one is up.
     std::string activeScene() const { return engine_->activeSceneName(); }
     void setScreen(int width, int height, bool fullScreen);
@@ -98,6 +105,7 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     engine::RenderTarget* view_ = nullptr;
     std::atomic<int> viewHeight_{0};
+    TrainingStateWatch watch_;
     // The host's buffer, wrapped once and kept while the host passes the same one.
     std::unique_ptr<engine::BufferView> hostBuffer_;
     uint8_t* hostPixels_ = nullptr;

@@ -10,6 +10,7 @@
 
 #include "engine/render/sprite.h"
 #include "frame/frame_fixture.h"
+#include "frame/raster_wrap.h"
 
 namespace {
 
@@ -171,14 +172,69 @@ TEST_F(RasterTest, SlidingKindsMoveTheEdgeAtTheTilingCorner) {
     }
 }
 
-TEST_F(RasterTest, OffsetsWrapAroundAtTwentyReferenceSizes) {
-    loadRaster(config(2, "stripes_blue", 100));  // left
-    auto* rect = raster().rectTransform.get();
-    rect->offsetMin = {-20 * 1024.f + 100.f, 0};
-    step(1, 0.25);  // 75 units: not yet
-    EXPECT_FLOAT_EQ(rect->offsetMin.x, -20 * 1024.f + 25.f);
-    step(1, 0.25);
-    EXPECT_EQ(rect->offsetMin, (engine::Vec2{0, 0}));
+// Each sliding kind wraps its moving offset back once it has moved the largest whole number of
+// drawn tile periods in 20 times its own reference size (the vertical kinds the height, the
+// horizontal ones the width), keeping what the frame moved beyond; the moving offset's other
+// coordinate is cleared and the other offset is left alone. The sizes differ here (and from their
+// defaults), so a kind that measured by the other one, or by a fixed number, wraps elsewhere.
+TEST_F(RasterTest, EachSlidingKindWrapsAtWholeTilePeriodsOfItsReferenceSize) {
+    constexpr float kWidth = 1000.f, kHeight = 600.f;
+    constexpr float kFrame = 75.f;  // one 0.25 s frame at 100 + 200 units/s
+    struct Case {
+        int typeId;
+        const char* kind;
+        bool upperRight;  // moves offsetMax, else offsetMin
+        bool vertical;    // moves y, else x
+        float sign;       // grows or shrinks
+        float reference;  // the size it wraps within 20 times
+    };
+    const Case cases[] = {
+        {0, "Top", true, true, +1.f, kHeight},
+        {1, "Down", false, true, -1.f, kHeight},
+        {2, "Left", false, false, -1.f, kWidth},
+        {3, "Right", true, false, +1.f, kWidth},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        loadRaster(config(c.typeId, "stripes_blue", 100));
+        raster().widht = kWidth;
+        raster().height = kHeight;
+        auto* rect = raster().rectTransform.get();
+        ASSERT_NE(rect, nullptr);
+        const engine::Vec2 laid = raster().img_BG->laidTileSize();
+        const float period = c.vertical ? laid.y : laid.x;
+        ASSERT_GT(period, 0.f);
+        const float wrap = RasterWrapDistance(raster());
+        EXPECT_LE(wrap, 20.f * c.reference);
+        EXPECT_GT(wrap, 20.f * c.reference - period);
+        EXPECT_NEAR(wrap / period, std::round(wrap / period), 1e-4);
+
+        engine::Vec2& moving = c.upperRight ? rect->offsetMax : rect->offsetMin;
+        engine::Vec2& still = c.upperRight ? rect->offsetMin : rect->offsetMax;
+        const float limit = c.sign * wrap;
+        auto place = [&](float at) {
+            still = {3.f, 4.f};
+            moving = c.vertical ? engine::Vec2{7.f, at} : engine::Vec2{at, 7.f};
+        };
+        auto along = [&] { return c.vertical ? moving.y : moving.x; };
+        auto across = [&] { return c.vertical ? moving.x : moving.y; };
+
+        // One frame short of the limit: no wrap; the next frame crosses it by 50 and wraps,
+        // the pattern 50 further on.
+        place(limit - c.sign * (kFrame + 25.f));
+        step(1, 0.25);
+        EXPECT_FLOAT_EQ(along(), limit - c.sign * 25.f) << "wrapped a frame early";
+        step(1, 0.25);
+        EXPECT_NEAR(along(), c.sign * 50.f, 1e-2f) << "did not wrap across " << limit;
+        EXPECT_EQ(across(), 0.f);
+        EXPECT_EQ(still, (engine::Vec2{3, 4}));
+
+        // A frame that ends exactly on the limit wraps too, to 0.
+        place(limit - c.sign * kFrame);
+        step(1, 0.25);
+        EXPECT_NEAR(along(), 0.f, 1e-2f) << "did not wrap at " << limit;
+        EXPECT_EQ(across(), 0.f);
+    }
 }
 
 TEST_F(RasterTest, ANameThatLeavesThePictureFolderLoadsNothing) {

@@ -106,8 +106,13 @@ TEST_F(EventCenterTest, RemovingWhatWasNeverAddedChangesNothing) {
 }
 
 TEST_F(EventCenterTest, RemovingTheLastCallbackForgetsTheEvent) {
+    EXPECT_FALSE(EventCenter::IsRegistered(kEvent));
     EventCenter::AddListener(kEvent, CallBack<>(&a, &Listener::Call));
+    EventCenter::AddListener(kEvent, CallBack<>(&b, &Listener::Call));
+    EventCenter::RemoveListener(kEvent, CallBack<>(&b, &Listener::Call));
+    EXPECT_TRUE(EventCenter::IsRegistered(kEvent)) << "one callback is left";
     EventCenter::RemoveListener(kEvent, CallBack<>(&a, &Listener::Call));
+    EXPECT_FALSE(EventCenter::IsRegistered(kEvent));
     EXPECT_NO_THROW(EventCenter::Broadcast(kEvent));
     EXPECT_TRUE(journal.empty());
     EXPECT_EQ(
@@ -174,6 +179,7 @@ TEST_F(EventCenterTest, BroadcastOfAnotherTypeFailsAndCallsNobody) {
 
 TEST_F(EventCenterTest, NullCallbackRegistersTheEventWithoutACallback) {
     EventCenter::AddListener(kEvent, CallBack<>());
+    EXPECT_TRUE(EventCenter::IsRegistered(kEvent));
     EXPECT_EQ(errorOf([&] { EventCenter::Broadcast(kEvent); }),
               "广播事件错误：事件Show_Skyhop_AddScore对应委托具有不同的类型");
     EXPECT_EQ(

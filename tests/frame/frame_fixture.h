@@ -24,6 +24,7 @@
 #include "frame/pano_game_base.h"
 #include "frame/static_date.h"
 #include "frame/tip_perfab_manager.h"
+#include "frame/training_clock.h"
 #include "frame/training_report.h"
 #include "frame/vanta_or_move.h"
 #include "resources/resource_manager.h"
@@ -36,6 +37,7 @@ namespace frame_test {
 inline void resetProcessState() {
     StaticDate::Reset();
     TrainingReport::Clear();
+    TrainingClock::Reset();
     Pano_GameBase::IsMain = true;
     test_support::clearSceneSlots<VantaOrMove, TipPerfabManager>();
     ResourceManager::Release();

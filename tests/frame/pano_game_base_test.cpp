@@ -63,7 +63,8 @@ TEST_F(HudTest, TicksComeOncePerWholeSecondCollected) {
     StaticDate::time = 100;
     engine().sceneRegistry().add("Game", peepster::builderWithRunConfig(frame_test::buildGame));
     engine().loadSceneAsync("Game", false);
-    // 0.3 s frames: the remainder beyond the second is dropped, so a tick takes four frames.
+    // 0.3 s frames: what a frame brings beyond the second counts toward the next tick, so the
+    // ticks come at 1.2 s, 2.1 s and 3.0 s (dropping it would make them 1.2 s apart).
     std::vector<int> tickFrames;
     int last = StaticDate::time;
     for (int frame = 1; frame <= 12; ++frame) {
@@ -71,7 +72,7 @@ TEST_F(HudTest, TicksComeOncePerWholeSecondCollected) {
         if (StaticDate::time != last) tickFrames.push_back(frame);
         last = StaticDate::time;
     }
-    EXPECT_EQ(tickFrames, (std::vector<int>{4, 8, 12}));
+    EXPECT_EQ(tickFrames, (std::vector<int>{4, 7, 10}));
     EXPECT_EQ(frame_test::hudValue(engine(), 0)->text(), "01:37");
 }
 
@@ -140,7 +141,9 @@ TEST_F(HudTest, RefreshAndBackToStartReloadWithoutTouchingTheCountdown) {
         step();
         EXPECT_TRUE(before.destroyed());
         EXPECT_EQ(engine().activeSceneName(), "Game");
-        EXPECT_EQ(StaticDate::time, 50);
+        // Neither reload restarts the countdown: the second that began in the scene before it
+        // (four frames of 0.25 s, the reload's among them) is finished in the one after.
+        EXPECT_EQ(StaticDate::time, 49);
     }
 }
 

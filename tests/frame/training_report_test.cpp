@@ -128,9 +128,30 @@ TEST_F(TrainingReportTest, ANewRunStartsAFreshReport) {
     EXPECT_DOUBLE_EQ(r["trainedSeconds"].get<double>(), 0.0) << "its scene is not up yet";
 }
 
-TEST_F(TrainingReportTest, TextThatIsNotUtf8StillGivesAReadableReport) {
-    startRun("{\"SceneName\":\"\xff\"}");
-    EXPECT_NO_THROW(report());
+// Text from the host that is not UTF-8 still gives a report that parses, and every value in it
+// is the one written: each broken byte becomes U+FFFD ("\uFFFD" here), and what stands around it,
+// a whole Chinese letter and the ASCII after a cut-off sequence included, is kept.
+TEST_F(TrainingReportTest, TextThatIsNotUtf8StillGivesAReadableReportOfTheValuesWritten) {
+    ReceiveLocalData r = record(45);
+    r.SceneName = "Fl\xff" "ap";
+    TrainingReport::RunStarted("{\"SceneName\":\"\xe6\x9d\xa1\xfe\xe6\x9d\"}x", r);
+    TrainingReport::SceneStarted();
+    TrainingReport::GameStarted();
+    TrainingReport::GameScore(7);
+    step(2);
+    TrainingReport::RunEnded();
+    json doc;
+    ASSERT_NO_THROW(doc = report());
+    EXPECT_EQ(doc["configuration"]["received"], "{\"SceneName\":\"条\uFFFD\uFFFD\"}x");
+    EXPECT_EQ(doc["configuration"]["inForce"]["SceneName"], "Fl\uFFFDap");
+    EXPECT_EQ(doc["configuration"]["inForce"]["SceneTime"], 45);
+    EXPECT_EQ(doc["scene"], "Fl\uFFFDap");
+    EXPECT_EQ(doc["configuredSeconds"], 45);
+    EXPECT_TRUE(doc["ended"]);
+    EXPECT_DOUBLE_EQ(doc["trainedSeconds"].get<double>(), 0.5);
+    ASSERT_EQ(doc["games"].size(), 1u);
+    EXPECT_EQ(doc["games"][0]["score"], 7);
+    EXPECT_EQ(doc["games"][0]["outcome"], "training ended");
 }
 
 }  // namespace

@@ -51,6 +51,43 @@ TEST(Bridge, TrainingRunEndsWithOneMessageAndReturnsToMain) {
     EXPECT_TRUE(withPrefix(r.errLines(), "error: ").empty()) << r.err;
 }
 
+// A host on the pipes asks for the training state, and with --states sees every change,
+// a reload of the scene that is already up too (the "scene:" lines cannot show that one).
+TEST(Bridge, StateLinesAndStateMarkersShowTheRunAndEveryReload) {
+    const std::string flapwing =
+        R"({"SceneTime":30,"SceneName":"Flapwing","RasterTypeID":2,"RasterName":"thebigsquare_blackandred","RasterSpeed":180})";
+    const std::string input = test_support::configCallLine(flapwing) + R"({"advance":1})" "\n" R"({"state":true})" "\n" +
+                              test_support::configCallLine(flapwing) + R"({"advance":1})" "\n" R"({"state":true})" "\n";
+    const ChildResult r = runPeepster({"bridge", "--headless", "--states"}, input);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // The two asked for come right after the advances; the rest are the --states markers.
+    std::vector<nlohmann::json> asked, states;
+    const auto lines = r.outLines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("\\state ", 0) != 0) continue;
+        const bool afterAdvance = i > 0 && lines[i - 1].rfind("\\advanced ", 0) == 0;
+        (afterAdvance ? asked : states).push_back(nlohmann::json::parse(lines[i].substr(7)));
+    }
+    ASSERT_GE(states.size(), 4u) << r.out;
+    ASSERT_EQ(asked.size(), 2u) << r.out;
+    for (const nlohmann::json& s : asked) {
+        EXPECT_EQ(s["scene"], "Flapwing");
+        EXPECT_EQ(s["game"], "waiting");
+        EXPECT_EQ(s["run"], true);
+        EXPECT_NEAR(s["secondsLeft"].get<double>() + s["trainedSeconds"].get<double>(), 30.0, 2e-3);
+    }
+    EXPECT_GT(asked[1]["revision"].get<int>(), asked[0]["revision"].get<int>());
+    // Among the markers, Flapwing came up twice in a row: the second one a reload.
+    int flapwingUps = 0;
+    for (size_t i = 1; i < states.size(); ++i) {
+        EXPECT_GT(states[i]["revision"].get<int>(), states[i - 1]["revision"].get<int>());
+        if (states[i]["scene"] == "Flapwing" && states[i]["trainedSeconds"].get<double>() < 0.05)
+            ++flapwingUps;
+    }
+    EXPECT_EQ(flapwingUps, 2) << r.out;
+    EXPECT_EQ(withPrefix(r.errLines(), "scene: Flapwing").size(), 1u) << r.err;
+}
+
 TEST(Bridge, ConfigurationAsJsonObjectArgument) {
     // A host may send the record itself instead of its text; object defaults to GameRoot.
     const ChildResult r =

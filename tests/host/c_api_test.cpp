@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/render/draw_threads.h"
+#include "engine/ui/rect_transform.h"
 #include "frame/pano_game_base.h"
 #include "frame/static_date.h"
 #include "host/module.h"
@@ -46,6 +48,10 @@ struct HostSide {
         ASSERT_EQ(peepster_report(host->module, report.data(), report.size()), size);
         report.pop_back();
         host->reports.push_back(report);
+    }
+    std::vector<peepster_state> states;
+    static void onState(void* user, const peepster_state* state) {
+        static_cast<HostSide*>(user)->states.push_back(*state);
     }
     static void onLog(void* user, const char* line, size_t length) {
         static_cast<HostSide*>(user)->log.emplace_back(line, length);
@@ -82,6 +88,7 @@ protected:
         c.log_to_stderr = 0;
         c.on_message = &HostSide::onMessage;
         c.on_log = &HostSide::onLog;
+        c.on_state = &HostSide::onState;
         c.user_data = &host_;
         return peepster_create(&c);
     }
@@ -144,6 +151,7 @@ TEST_F(CApi, TrainingRunSendsTheEndMessageOnceAndReturnsToMain) {
     ASSERT_GT(stepUntilScene("Main", 5 * 50), 0);
     step(100);
     EXPECT_EQ(host_.messages, std::vector<std::string>{kEnd});
+    EXPECT_EQ(host_.messages[0], PEEPSTER_END_MESSAGE) << "the header's text, byte for byte";
     // Read for the first time with the run's scene gone: the raster's figures are still there.
     std::string report(static_cast<size_t>(peepster_report(module_, nullptr, 0)) + 1, '\0');
     peepster_report(module_, report.data(), report.size());
@@ -281,6 +289,74 @@ TEST_F(CApi, DrawThreadsGiveTheFrameOfOneThread) {
     // Back to one: the host that wants a single thread gets exactly that.
     ASSERT_EQ(peepster_set_draw_threads(module_, 1), 0);
     EXPECT_EQ(engine::detail::drawThreads(), 1);
+}
+
+// Translucent widgets (the HUD's rows, the start panel's backdrop) over the game leave a frame
+// that is opaque all the same: a host may show it as it is, or take it for RGBX.
+TEST_F(CApi, RenderedFramesAreOpaqueEverywhere) {
+    const std::string c = config(60, "Flapwing");
+    peepster_host_call(module_, "GameRoot", "ReceiveGameConfigMessage", c.c_str());
+    ASSERT_GT(stepUntilScene("Flapwing", 5), 0);
+    step(10);
+    constexpr int w = 1080, h = 2340;
+    std::vector<uint8_t> buffer(static_cast<size_t>(w) * h * 4, 0);
+    ASSERT_EQ(peepster_render(module_, buffer.data(), w, h, 0), 0);
+    size_t below = 0;
+    for (size_t i = 3; i < buffer.size(); i += 4) below += buffer[i] != 255 ? 1 : 0;
+    EXPECT_EQ(below, 0u) << "of " << buffer.size() / 4 << " pixels";
+}
+
+// A host follows the run without guessing: which scene, whether the game waits on its start
+// panel or is played, the exact time left, and a revision that also shows a reload of the same
+// scene (which the active scene's name cannot).
+TEST_F(CApi, TheStateShowsTheGameTheTimeLeftAndEveryReload) {
+    peepster_state s;
+    EXPECT_EQ(peepster_get_state(nullptr, &s), -1);
+    EXPECT_EQ(peepster_get_state(module_, nullptr), -1);
+    step(1);
+    ASSERT_EQ(peepster_get_state(module_, &s), 0);
+    EXPECT_STREQ(s.scene, "Main");
+    EXPECT_EQ(s.game, PEEPSTER_GAME_NONE);
+    EXPECT_EQ(s.run, 0);
+
+    const std::string c = config(30, "Flapwing");
+    peepster_host_call(module_, "GameRoot", "ReceiveGameConfigMessage", c.c_str());
+    ASSERT_GT(stepUntilScene("Flapwing", 5), 0);
+    step(25);
+    ASSERT_EQ(peepster_get_state(module_, &s), 0);
+    EXPECT_STREQ(s.scene, "Flapwing");
+    EXPECT_EQ(s.game, PEEPSTER_GAME_WAITING) << "the start panel waits for its button";
+    EXPECT_EQ(s.run, 1);
+    EXPECT_NEAR(s.seconds_left + s.trained_seconds, 30.0, 2e-3);
+    EXPECT_NEAR(s.trained_seconds, 0.5, 0.03);
+
+    // The start button, as a finger finds it on the screen.
+    engine::GameObject* button = engine::Engine::current().findByName("Button_StartGame");
+    ASSERT_NE(button, nullptr);
+    const engine::Vec2 at = button->getComponent<engine::RectTransform>()->screenRect().center();
+    peepster_pointer_down(module_, at.x, 360.f - at.y);
+    step(1);
+    peepster_pointer_up(module_, at.x, 360.f - at.y);
+    step(1);
+    ASSERT_EQ(peepster_get_state(module_, &s), 0);
+    EXPECT_EQ(s.game, PEEPSTER_GAME_PLAYING);
+    const uint64_t playing = s.revision;
+    ASSERT_FALSE(host_.states.empty());
+    EXPECT_EQ(host_.states.back().revision, playing) << "the callback saw every change";
+
+    // The refresh button reloads the same scene: the name stays, the revision moves on.
+    engine::Engine::current().findObjectOfType<Pano_GameBase>()->Button_RefreshOnClick();
+    step(2);
+    ASSERT_EQ(peepster_get_state(module_, &s), 0);
+    EXPECT_STREQ(s.scene, "Flapwing");
+    EXPECT_GT(s.revision, playing);
+    const size_t callbacks = host_.states.size();
+    step(40);  // the reloaded scene starts its game by itself
+    ASSERT_EQ(peepster_get_state(module_, &s), 0);
+    EXPECT_EQ(s.game, PEEPSTER_GAME_PLAYING);
+    EXPECT_GT(host_.states.size(), callbacks);
+    for (size_t i = 1; i < host_.states.size(); ++i)
+        EXPECT_EQ(host_.states[i].revision, host_.states[i - 1].revision + 1);
 }
 
 TEST_F(CApi, PointerUsesTopLeftOrigin) {

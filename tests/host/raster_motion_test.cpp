@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "engine/render/view.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/canvas.h"
 #include "frame/background_running.h"
+#include "frame/raster_wrap.h"
 #include "host/scene_fixture.h"
 
 namespace {
@@ -266,6 +268,82 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{3, "checker_blue", 0, 1280, 720},
                       Case{4, "spiral_blackandwhite", 400, 1280, 720},
                       Case{5, "spiral_blue", 0, 1280, 720}, Case{5, "spiral_red", 130, 1080, 1920}),
+    [](const ::testing::TestParamInfo<Case>& info) { return name(info.param); });
+
+// The wrap-around of every sliding kind at screens whose drawn tile is not a whole number of
+// pixels per canvas unit: the frame in which the offset jumps back moves the pattern as far as
+// the frames around it.
+class RasterWrap : public RasterMotion {
+protected:
+    // As start(), but the frames before the measured ones are not drawn.
+    void startUndrawn(const Case& c) {
+        make(c.width, c.height, false);
+        module_->sendConfig(R"({"SceneTime":600,"SceneName":"RasterPreview","RasterTypeID":)" +
+                            std::to_string(c.typeId) + R"(,"RasterName":")" + c.picture +
+                            R"(","RasterSpeed":)" + std::to_string(c.speed) + "}");
+        for (int i = 0; i < 5 && module_->activeScene() != "RasterPreview"; ++i) frame();
+        ASSERT_EQ(module_->activeScene(), "RasterPreview");
+        tapStart();
+        for (int i = 0; i < 40; ++i) frame();
+        view_ = std::make_unique<engine::BufferView>(c.width, c.height);
+        module_->attachView(view_.get());
+    }
+};
+
+TEST_P(RasterWrap, TheWrapAroundFrameMovesLikeEveryOther) {
+    const Case c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startUndrawn(c));
+    auto* raster = engine().findObjectOfType<BackgroundRunning>();
+    ASSERT_NE(raster, nullptr);
+    engine::RectTransform* rect = raster->rectTransform.get();
+    const double speed = c.speed + 200.0;
+    const float v = static_cast<float>(speed * kFrameTime);
+    const float wrap = RasterWrapDistance(*raster);
+    ASSERT_GT(wrap, 0.f);
+    // Three and a half frames before the wrap.
+    const float before = wrap - 3.5f * v;
+    switch (c.typeId) {
+        case 0: rect->offsetMax.y = before; break;
+        case 1: rect->offsetMin.y = -before; break;
+        case 2: rect->offsetMin.x = -before; break;
+        default: rect->offsetMax.x = before; break;
+    }
+    auto moved = [&] {
+        return c.typeId == 0 ? rect->offsetMax.y : c.typeId == 1 ? -rect->offsetMin.y
+                             : c.typeId == 2 ? -rect->offsetMin.x : rect->offsetMax.x;
+    };
+    frame();
+    const double perUnit =
+        raster->gameObject().getComponentInParent<engine::Canvas>()->scaleFactor();
+    const double expected = (c.typeId == 0 || c.typeId == 2 ? -1 : 1) * speed * kFrameTime * perUnit;
+    const bool horizontal = c.typeId >= 2;
+    auto lines = edgeLines(grab(*view_), horizontal);
+    bool wrapped = false;
+    for (int i = 0; i < 7; ++i) {
+        const float was = moved();
+        frame();
+        wrapped = wrapped || moved() < was;
+        auto next = edgeLines(grab(*view_), horizontal);
+        int matched = 0;
+        const double shift = meanShift(lines, next, matched);
+        ASSERT_GE(matched, 6) << "frame " << i;
+        EXPECT_NEAR(shift, expected, 0.1) << "frame " << i << (moved() < was ? " (the wrap)" : "");
+        lines = std::move(next);
+    }
+    EXPECT_TRUE(wrapped);
+}
+
+std::vector<Case> wrapCases() {
+    std::vector<Case> cases;
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1080, 2340}, std::pair{1024, 768}})
+        for (int type = 0; type < 4; ++type)
+            for (float speed : {0.f, 400.f})
+                cases.push_back({type, "thebigsquare_blackandred", speed, w, h});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SlidingKinds, RasterWrap, ::testing::ValuesIn(wrapCases()),
     [](const ::testing::TestParamInfo<Case>& info) { return name(info.param); });
 
 }  // namespace

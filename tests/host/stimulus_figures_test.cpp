@@ -21,6 +21,8 @@
 #include "frame/scenes/game_frame.h"
 #include "frame/static_date.h"
 #include "host/module.h"
+#include "engine/ui/canvas.h"
+#include "engine/core/game_object.h"
 
 namespace {
 
@@ -237,6 +239,62 @@ TEST_F(StimulusFiguresTest, SpiralsArmsAndTurnMatchTheDrawnFrames) {
         const int shift = bestShift(before, after, c.sign, kSamples / arms, true);
         const double turnsPerSecond = shift / static_cast<double>(kSamples) / (frames * kDt);
         EXPECT_NEAR(f->temporalHz, arms * turnsPerSecond, 0.04 * arms * turnsPerSecond);
+    }
+}
+
+// A tiled picture turned as a spiral: on the drawn frame its cycles around the centre grow with
+// the radius, so the figures are given by radius, each as the frame shows it, and the highest
+// one (which the flash note goes by) is at least what any of those circles shows.
+TEST_F(StimulusFiguresTest, TiledPicturesTurnedGiveTheirFiguresByRadiusAsDrawn) {
+    struct Turned {
+        const char* name;
+        int type;
+        int speed;
+        int sign;  // counter-clockwise on screen is +
+    };
+    const Turned cases[] = {{"checker_blue", 5, 0, 1}, {"stripes_blue", 4, 400, -1},
+                            {"dots_blackandwhite", 4, 100, -1}};
+    for (const Turned& c : cases) {
+        SCOPED_TRACE(c.name);
+        Drawn d = drawRaster(std::string(R"({"SceneTime":30,"SceneName":"RasterPreview",)") +
+                             R"("RasterTypeID":)" + std::to_string(c.type) + R"(,"RasterName":")" +
+                             c.name + R"(","RasterSpeed":)" + std::to_string(c.speed) + "}");
+        ASSERT_NE(d.raster, nullptr);
+        const std::optional<StimulusFigures> f = stimulusFiguresOf(*d.raster, std::nullopt);
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(f->turnsWithRadius()) << "arms " << f->arms;
+        EXPECT_EQ(f->arms, 0);
+        ASSERT_EQ(f->radial.size(), 3u);
+        const double perUnit =
+            d.raster->gameObject().getComponentInParent<engine::Canvas>()->scaleFactor();
+        constexpr int kSamples = 2880;
+        int most = 0;
+        for (const RadialFigure& r : f->radial) {
+            SCOPED_TRACE(r.where);
+            // Just inside the screen for the circle at its nearer edge.
+            const double radius = std::min(r.radiusUnits * perUnit, kH / 2.0 - 2.0);
+            const int drawn = static_cast<int>(risingEdges(ring(*d.view, radius, kSamples)).size());
+            EXPECT_NEAR(r.cycles, drawn, std::max(1.0, 0.15 * drawn));
+            EXPECT_NEAR(r.hz, r.cycles * f->speed / 360.0, 1e-9);
+            most = std::max(most, drawn);
+        }
+        EXPECT_GE(f->highestHz + 1e-9, most * f->speed / 360.0);
+        EXPECT_GE(f->highestAtUnits, f->radial.back().radiusUnits);
+        EXPECT_EQ(f->temporalHz, f->highestHz);
+        EXPECT_GE(f->smallestScaleHighestHz + 1e-9, f->highestHz);
+        EXPECT_EQ(f->aboveFlashGuideline(), f->worstHz() > 3.0);
+
+        // The pattern turns at the speed in force, as the frames show (on the outer circle,
+        // which has cycles to follow in every picture).
+        const double radius = std::min(f->radial[2].radiusUnits * perUnit, kH / 2.0 - 2.0);
+        const std::vector<float> before = ring(*d.view, radius, kSamples);
+        const int cycles = std::max(1, static_cast<int>(risingEdges(before).size()));
+        const int frames = std::max(1, static_cast<int>(0.4 * 360.0 / cycles / (f->speed * kDt)));
+        for (int i = 0; i < frames; ++i) d.engine->step(kDt);
+        const std::vector<float> after = ring(*d.view, radius, kSamples);
+        const int shift = bestShift(before, after, c.sign, kSamples / cycles, true);
+        const double degreesPerSecond = 360.0 * shift / kSamples / (frames * kDt);
+        EXPECT_NEAR(degreesPerSecond, f->speed, 0.05 * f->speed);
     }
 }
 

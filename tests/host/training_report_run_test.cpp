@@ -59,8 +59,9 @@ TEST_P(ReportOfARun, GamesFollowOneAnotherWithTheScoresTheBotSaw) {
     EXPECT_NEAR(report["stimulus"]["temporalHz"].get<double>(), 380.0 / period, 1e-3);
     EXPECT_TRUE(report["ended"]);
     const double trained = report["trainedSeconds"].get<double>();
+    // The prescribed time, to the frame (the bot's games restart the scene many times).
     EXPECT_GE(trained, g.seconds);
-    EXPECT_LT(trained, g.seconds * 1.05);
+    EXPECT_LE(trained, g.seconds + 1.0 / 60 + 1e-3);
 
     std::vector<int> botScores;
     const std::regex over(g.botOver);
@@ -97,19 +98,27 @@ INSTANTIATE_TEST_SUITE_P(
                       GameRun{"Skyhop", 30, R"(Skyhop bot: game \d+ over, score (\d+))"}),
     [](const ::testing::TestParamInfo<GameRun>& info) { return std::string(info.param.scene); });
 
-// RotorAce's games carry their level, and end as its bot saw them end.
-TEST(ReportOfARotorAceRun, EachGameHasItsLevelAndItsEnd) {
+// RotorAce's games carry their level and the coins they banked, and end as its bot saw them
+// end. A headless run without --seconds goes on until the training has ended, however much
+// longer than the training the games' restarts would once have made it.
+TEST(ReportOfARotorAceRun, EachGameHasItsLevelItsCoinsAndItsEnd) {
     const auto [report, r] = reportedRun("RotorAce", 200, 2);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_FALSE(report.is_discarded()) << r.err;
-    std::vector<int> levels;
+    EXPECT_TRUE(report["ended"]);
+    EXPECT_NEAR(report["trainedSeconds"].get<double>(), 200.0, 1.0 / 60 + 1e-3);
+    EXPECT_NE(r.out.find("scene=Main"), std::string::npos) << "the run stops with Main back";
+    std::vector<int> levels, coins;
     std::vector<std::string> ends;
     const std::regex started(R"(RotorAce bot: game \d+ started, level (\d+))");
-    const std::regex over(R"(RotorAce bot: game \d+ over, level \d+, (won|lost))");
+    const std::regex over(R"(RotorAce bot: game \d+ over, level \d+, (won|lost), hp -?\d+, coins (\d+))");
     for (const std::string& line : r.errLines()) {
         std::smatch m;
         if (std::regex_search(line, m, started)) levels.push_back(std::stoi(m[1]));
-        if (std::regex_search(line, m, over)) ends.push_back(m[1] == "won" ? "won" : "died");
+        if (std::regex_search(line, m, over)) {
+            ends.push_back(m[1] == "won" ? "won" : "died");
+            coins.push_back(std::stoi(m[2]));
+        }
     }
     const json& games = report["games"];
     ASSERT_EQ(games.size(), levels.size()) << report.dump(2) << r.err;
@@ -119,6 +128,9 @@ TEST(ReportOfARotorAceRun, EachGameHasItsLevelAndItsEnd) {
         EXPECT_EQ(games[i]["level"], levels[i]);
         EXPECT_EQ(games[i]["outcome"], i < ends.size() ? ends[i] : "training ended");
         EXPECT_GE(games[i]["score"].get<int>(), 0);
+        // The game the end of training cut short banked what it had picked up too.
+        if (i < coins.size()) EXPECT_EQ(games[i]["coinsBanked"], coins[i]);
+        else EXPECT_GE(games[i]["coinsBanked"].get<int>(), 0);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Runs the `peepster` program as a child with its three standard streams on pipes: writes the
-// whole input, closes stdin, and collects stdout and stderr until the child exits.
+// whole input, closes stdin, and collects stdout and stderr until the child exits. Every wait
+// for a child here has a wall-clock limit, after which the child is killed: a hung child fails
+// its test instead of hanging the suite.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -26,6 +28,7 @@ inline const char* peepsterPath() {
 
 struct ChildResult {
     int exitCode = -1;  // -1 when it did not exit normally
+    bool timedOut = false;  // killed at the time limit
     std::string out;
     std::string err;
 
@@ -46,6 +49,33 @@ struct Child {
     int out = -1;
     int err = -1;
 };
+
+/// How a waited-for child ended.
+struct Waited {
+    int status = 0;       // as waitpid gives it
+    bool killed = false;  // still running at the limit, so killed
+};
+
+/// Waits for the child `pid` for at most `limitSeconds` of wall time; a child still running then
+/// is killed (SIGKILL) and reaped.
+inline Waited waitWithLimit(pid_t pid, double limitSeconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(std::max(limitSeconds, 0.0)));
+    Waited w;
+    for (;;) {
+        const pid_t r = waitpid(pid, &w.status, WNOHANG);
+        if (r == pid || (r < 0 && errno != EINTR)) return w;
+        if (Clock::now() >= deadline) break;
+        usleep(5000);
+    }
+    kill(pid, SIGKILL);
+    w.killed = true;
+    while (waitpid(pid, &w.status, 0) < 0 && errno == EINTR) {
+    }
+    return w;
+}
 
 /// A folder for the children's data folders, removed with everything in it when the test
 /// program exits.
@@ -123,6 +153,7 @@ inline ChildResult runPeepsterPaced(const std::vector<std::string>& args,
     while (outOpen || errOpen) {
         if (Clock::now() > deadline) {
             kill(pid, SIGKILL);
+            result.timedOut = true;
             break;
         }
         // The slow client pauses before it closes stdin too.
@@ -159,9 +190,11 @@ inline ChildResult runPeepsterPaced(const std::vector<std::string>& args,
     if (inFd >= 0) close(inFd);
     close(child->out);
     close(child->err);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // A child may close its streams and still not exit: the rest of the limit, and a moment.
+    const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+    const Waited w = waitWithLimit(pid, std::max(left, 1.0));
+    result.timedOut = result.timedOut || w.killed;
+    result.exitCode = WIFEXITED(w.status) ? WEXITSTATUS(w.status) : -1;
     return result;
 }
 

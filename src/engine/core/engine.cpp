@@ -266,6 +266,7 @@ void Engine::activate(SceneLoad& load) {
         activeScene_ = nullptr;
     }
     scenes_.push_back(std::make_unique<Scene>(*this, load.name_));
+    ++scenesActivated_;
     Scene* scene = scenes_.back().get();
     if (!activeScene_) activeScene_ = scene;
     try {

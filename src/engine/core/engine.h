@@ -92,6 +92,9 @@ public:
     Scene* activeScene() const;
     /// Its name, or "" before the first load.
     std::string activeSceneName() const;
+    /// Scenes brought up so far, a reload of the same scene included (a host watching for
+    /// reloads compares it).
+    uint64_t scenesActivated() const { return scenesActivated_; }
     /// Loaded scenes in order (the persistent scene first).
     std::vector<Scene*> loadedScenes() const;
     /// The same into `out`, whose storage is reused (for callers that look every frame).
@@ -213,6 +216,7 @@ private:
     float timeScale_ = 1.f;
     double accumulator_ = 0.0;
     uint64_t frameCount_ = 0;
+    uint64_t scenesActivated_ = 0;
     bool inFixedStep_ = false;
     bool renderingEnabled_ = true;
     int screenWidth_;

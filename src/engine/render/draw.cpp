@@ -8,6 +8,7 @@
 #include "engine/render/target_native.h"
 #include "engine/render/texture.h"
 #include "engine/render/texture_native.h"
+#include "engine/render/tile_period.h"
 
 namespace engine::detail {
 namespace {
@@ -527,6 +528,11 @@ int drawTiled(DrawContext& ctx, const Texture& texture, Rect src, Rect area, Vec
     if (tile.x <= 0.f || tile.y <= 0.f || area.w <= 0.f || area.h <= 0.f || color.a <= 0.f)
         return 0;
     if (std::fabs(m.det()) < 1e-12f) return 0;  // squashed flat: nothing to see
+    // Upright at its exact place, every path lays the tiles whole pixels apart (the period a
+    // picture moved by whole tiles must be moved by: laidTilePeriod).
+    if (subPixel && axisAligned(m))
+        tile = {laidTilePeriod(tile.x, std::hypot(m.a, m.c)),
+                laidTilePeriod(tile.y, std::hypot(m.b, m.d))};
     // The screen seen from the area's own space; its bounding box bounds the tiles to draw.
     Affine2 inv = m.inverse();
     Vec2 s[4] = {inv.apply({0.f, 0.f}), inv.apply({ctx.width, 0.f}), inv.apply({0.f, ctx.height}),

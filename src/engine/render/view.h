@@ -62,6 +62,9 @@ public:
     const uint8_t* pixels() const;
     /// Bytes per row.
     int pitch() const { return pitch_; }
+    /// Sets every pixel's alpha to 255. The frames are opaque, but blending translucent
+    /// widgets over them leaves the alpha a little below that where they lie.
+    void makeOpaque();
     /// Writes the buffer as a PNG file (IMG_SavePNG). False, with a log line, on failure.
     bool writePng(const std::filesystem::path& file) const;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/render/tile_period.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_draw.h"
@@ -19,6 +20,14 @@ Vec2 Image::nativeSize(float referencePixelsPerUnit) const {
 Vec2 Image::tileSize() const {
     const Canvas* c = gameObject().getComponentInParent<Canvas>();
     return nativeSize(c ? c->referencePixelsPerUnit() : 100.f);
+}
+
+Vec2 Image::laidTileSize() const {
+    const Vec2 tile = tileSize();
+    if (!subPixel || type != Type::Tiled) return tile;
+    const Canvas* c = gameObject().getComponentInParent<Canvas>();
+    const float k = c ? c->scaleFactor() : 1.f;
+    return {laidTilePeriod(tile.x, k), laidTilePeriod(tile.y, k)};
 }
 
 void Image::setNativeSize() {

@@ -36,6 +36,10 @@ public:
     void setNativeSize();
     /// The tile size in canvas units (the native size of the sprite); zero without a sprite.
     Vec2 tileSize() const;
+    /// The period, in canvas units, at which a subPixel tiled image's tiles are laid when drawn
+    /// upright on the screen: the tile rounded to whole screen pixels (laidTilePeriod). A
+    /// picture moved by whole tiles moves by this, or its pattern jumps. tileSize() otherwise.
+    Vec2 laidTileSize() const;
 
     void draw(detail::UiDrawContext& ctx, const detail::UiFrame& frame) override;
     bool coversView(detail::UiDrawContext& ctx, const detail::UiFrame& frame) override;

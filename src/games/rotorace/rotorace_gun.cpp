@@ -11,6 +11,7 @@
 #include "games/rotorace/rotorace_bullet_move.h"
 #include "games/rotorace/rotorace_const.h"
 #include "games/rotorace/rotorace_h_game_controller.h"
+#include "games/rotorace/rotorace_upgrade_levels.h"
 
 namespace {
 
@@ -46,8 +47,8 @@ Helicopter_Gun::Choice Helicopter_Gun::choose(std::string_view tag, int playerGu
 
 Helicopter_Gun::Choice Helicopter_Gun::chooseNow() const {
     const engine::SettingsStore& settings = engine::Engine::current().settings();
-    return choose(gameObject().tag(), settings.getInt(Helicopter_Const::PLAYER_GUN_LEVEL, 1),
-                  settings.getInt(Helicopter_Const::DRONES_LEVEL, 0));
+    return choose(gameObject().tag(), Helicopter_UpgradeLevels::Gun(settings),
+                  Helicopter_UpgradeLevels::Drones(settings));
 }
 
 void Helicopter_Gun::start() {

@@ -1,5 +1,8 @@
 #include "games/rotorace/rotorace_player_controller.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -15,6 +18,7 @@
 #include "games/rotorace/rotorace_h_game_controller.h"
 #include "games/rotorace/rotorace_sound_manager.h"
 #include "games/rotorace/rotorace_ui_manager.h"
+#include "games/rotorace/rotorace_upgrade_levels.h"
 
 namespace {
 
@@ -63,8 +67,10 @@ void Helicopter_PlayerController::SetUp() {
     SetUpHelicopter();
     transform().setPosition({startPoint, 0.f, 0.f});
     const engine::SettingsStore& settings = engine::Engine::current().settings();
-    // Added to what is there: a second start in the same scene adds the armour once more.
-    HP += kArmorHP * settings.getInt(Helicopter_Const::ARMOR_LEVEL, 1);
+    // Added to what is there: a second start in the same scene adds the armour once more. The
+    // level is read within its table, and the sum is held to what an int holds.
+    const int64_t hp = int64_t{HP} + int64_t{kArmorHP} * Helicopter_UpgradeLevels::Armor(settings);
+    HP = static_cast<int32_t>(std::min<int64_t>(hp, std::numeric_limits<int32_t>::max()));
     reportHP(HP);
     isTouching = false;
     Dead = false;
@@ -80,9 +86,10 @@ void Helicopter_PlayerController::SetUp() {
 
 void Helicopter_PlayerController::SetUpHelicopter() {
     const engine::SettingsStore& settings = engine::Engine::current().settings();
-    if (settings.getInt(Helicopter_Const::DRONES_LEVEL, 0) >= 1)
+    const int32_t drones = Helicopter_UpgradeLevels::Drones(settings);
+    if (drones >= 1)
         if (Helicopter_Drones* d = drones1.get()) d->gameObject().setActive(true);
-    if (settings.getInt(Helicopter_Const::DRONES_LEVEL, 0) == maxUpgradedDronesLvl)
+    if (drones == maxUpgradedDronesLvl)
         if (Helicopter_Drones* d = drones2.get()) d->gameObject().setActive(true);
 }
 

@@ -12,11 +12,13 @@
 #include "engine/ui/text.h"
 #include "frame/pano_game_base.h"
 #include "frame/pano_main_base.h"
+#include "frame/training_end.h"
 #include "frame/training_report.h"
 #include "games/rotorace/rotorace_const.h"
 #include "games/rotorace/rotorace_h_game_controller.h"
 #include "games/rotorace/rotorace_player_controller.h"
 #include "games/rotorace/rotorace_sound_manager.h"
+#include "games/rotorace/rotorace_upgrade_levels.h"
 #include "resources/resource_manager.h"
 
 namespace {
@@ -52,12 +54,21 @@ void Helicopter_UIManager::awake() {
     SceneSingleton<Helicopter_UIManager>::awake();
     if (Pano_MainBase* panel = Main.get())
         panel->MyDelegate.add(this, &Helicopter_UIManager::StartGameCallback);
+    TrainingEnd::Add(CallBack<>(this, &Helicopter_UIManager::TrainingEnded));
+}
+
+void Helicopter_UIManager::onDestroy() {
+    TrainingEnd::Remove(CallBack<>(this, &Helicopter_UIManager::TrainingEnded));
 }
 
 void Helicopter_UIManager::StartGameCallback() {
     const int32_t level = engine::random().range(1, 7);
     TrainingReport::GameStarted();
     TrainingReport::GameLevel(level);
+    TrainingReport::GameCoinsBanked(0);
+    // A second firing in the same scene starts another game, whose coins are banked anew.
+    playing_ = true;
+    banked_ = false;
     Helicopter_HGameController* c = Helicopter_HGameController::Current();
     if (c) {
         c->mapLevel = level;
@@ -111,11 +122,28 @@ void Helicopter_UIManager::SetPlayerHP(int32_t HP) {
 }
 
 void Helicopter_UIManager::GameOver() {
+    BankCoins();
+    SwitchToGameOver();
+}
+
+void Helicopter_UIManager::BankCoins() {
+    if (banked_) return;
+    banked_ = true;
     engine::SettingsStore& settings = engine::Engine::current().settings();
     const Helicopter_HGameController* c = Helicopter_HGameController::Current();
+    const int32_t coins = c ? c->Coin : 0;
     const float banked = settings.getFloat(Helicopter_Const::COIN, 0.f);
-    settings.setFloat(Helicopter_Const::COIN, banked + static_cast<float>(c ? c->Coin : 0));
-    SwitchToGameOver();
+    settings.setFloat(Helicopter_Const::COIN, banked + static_cast<float>(coins));
+    TrainingReport::GameCoinsBanked(coins);
+}
+
+void Helicopter_UIManager::TrainingEnded() {
+    if (!playing_ || banked_) return;
+    BankCoins();
+    // On the disk before the host hears of the end: a host that closes the module (or dies)
+    // right after the end message loses none of them. A failed write is logged and retried
+    // with the frame's own save.
+    engine::Engine::current().settings().flush();
 }
 
 void Helicopter_UIManager::SwitchToGameOver() {
@@ -137,19 +165,18 @@ struct Upgrade {
 // The three upgrades share one rule; only their data differ.
 static void upgrade(Helicopter_UIManager& ui, const Upgrade& u, const Trail& trail, int limit) {
     engine::SettingsStore& settings = engine::Engine::current().settings();
-    const int level = settings.getInt(u.key, u.def);
+    // Within its table: a negative level counts (and buys) as 0, one past the top as the top.
+    const int level = Helicopter_UpgradeLevels::Read(settings, u.key, u.def, limit);
     for (size_t i = 0; i < trail.size(); ++i)
         paint(trail[i], static_cast<int>(i) < level ? ui.upgradedSpr : ui.emptySpr);
     if (u.kind == Kind::Drones) {
         if (level >= 1) activate(ui.drones1);
         if (level == limit) activate(ui.drones2);
     }
-    if (level >= static_cast<int>(trail.size()) || level >= limit) return;
-    // A negative level from an edited file would pay the player; it buys nothing instead.
-    if (level < 0) return;
-    const int cost = level * Helicopter_UIManager::kCostPerLevel;
+    if (static_cast<size_t>(level) >= trail.size() || level >= limit) return;
+    const double cost = static_cast<double>(level) * Helicopter_UIManager::kCostPerLevel;
     const float coins = settings.getFloat(Helicopter_Const::COIN, 0.f);
-    if (coins < static_cast<float>(cost)) return;
+    if (!(coins >= static_cast<float>(cost))) return;
     settings.setFloat(Helicopter_Const::COIN, coins - static_cast<float>(cost));
     settings.setInt(u.key, level + 1);
     const engine::Ref<engine::Image>& cell = trail[static_cast<size_t>(level)];

@@ -82,15 +82,31 @@ public:
     engine::Routine Play();
     /// HUD row 1 shows `HP`.
     void SetPlayerHP(int32_t HP);
-    /// The end of every game: banks the controller's Coin onto "coin", then SwitchToGameOver.
+    /// The end of every game: banks the controller's Coin onto "coin" (BankCoins), then
+    /// SwitchToGameOver.
     void GameOver();
+    /// Adds the controller's Coin to the banked "coin", once per game (a second call, or the end
+    /// of training after the game was over, banks nothing more), and says so in the report.
+    void BankCoins();
+    /// The end of training interrupts the game in progress: its coins are banked as at game over
+    /// and written to the disk at once, before the end message goes out. Nothing when no game
+    /// was started in this scene. (A reload by the HUD's buttons banks nothing: the player left
+    /// that game.)
+    void TrainingEnded();
     /// Loads "RotorAce" asynchronously, replacing the loaded scenes.
     void SwitchToGameOver();
 
-    /// Registers and appends StartGameCallback to the start panel's routines.
+    /// Registers, appends StartGameCallback to the start panel's routines, and asks to be told
+    /// of the end of training (TrainingEnd).
     void awake() override;
+    /// Stops listening for the end of training.
+    void onDestroy() override;
 
 private:
+    // A game was started in this scene, and its coins are banked.
+    bool playing_ = false;
+    bool banked_ = false;
+
     void UpgradeArmor();
     void UpgradeGun();
     void UpgradeDrones();

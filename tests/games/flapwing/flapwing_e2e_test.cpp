@@ -3,32 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "support/bridge_line.h"
+#include "support/child_process.h"
 
 namespace bird_test {
 namespace {
 
-namespace fs = std::filesystem;
-
-const char* const kBinary = PEEPSTER_BINARY_DIR "/src/peepster";
 const char* const kConfig =
     R"({"SceneTime":30,"SceneName":"Flapwing","RasterTypeID":2,"RasterName":"thebigsquare_blackandred","RasterSpeed":180})";
 const char* const kEndMessage = "剩余时间为0，游戏结束";
-
-std::vector<std::string> readLines(const fs::path& file) {
-    std::vector<std::string> lines;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 struct BridgeRun {
     int status = -1;
@@ -36,53 +24,15 @@ struct BridgeRun {
     std::vector<std::string> err;  // "scene: ..." and "log: ..." lines
 };
 
-class FlapwingBridgeTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ =
-            fs::temp_directory_path() /
-            ("flapwing_e2e_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-        fs::create_directories(dir_);
-        ASSERT_TRUE(fs::exists(kBinary)) << kBinary;
-        if (!helpMentions("--bot"))
-            GTEST_SKIP() << "this build's `peepster bridge` has no --bot flag";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    bool helpMentions(const std::string& flag) {
-        const fs::path help = dir_ / "help.txt";
-        const std::string cmd =
-            std::string(kBinary) + " bridge --help > " + help.string() + " 2>&1";
-        if (std::system(cmd.c_str()) != 0) return false;
-        for (const std::string& line : readLines(help))
-            if (line.find(flag) != std::string::npos) return true;
-        return false;
-    }
-
-    /// The bridge fed one configuration line, running `seconds` simulated seconds after it.
-    BridgeRun run(double seconds) {
-        const fs::path in = dir_ / "in.jsonl", out = dir_ / "out.txt", err = dir_ / "err.txt";
-        {
-            std::ofstream f(in);
-            f << test_support::configCallLine(kConfig);
-        }
-        const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                                std::string(kBinary) + " bridge --headless --bot --log --seconds " +
-                                std::to_string(seconds) + " < " + in.string() + " > " +
-                                out.string() + " 2> " + err.string();
-        BridgeRun r;
-        r.status = std::system(cmd.c_str());
-        r.out = readLines(out);
-        r.err = readLines(err);
-        return r;
-    }
-
-    fs::path dir_;
-};
+/// The bridge fed one configuration line, running `seconds` simulated seconds after it (killed
+/// after a minute of wall time).
+BridgeRun run(double seconds) {
+    const test_support::ChildResult child = test_support::runPeepster(
+        {"bridge", "--headless", "--bot", "--log", "--seconds", std::to_string(seconds)},
+        test_support::configCallLine(kConfig), 60);
+    EXPECT_FALSE(child.timedOut);
+    return {child.exitCode, child.outLines(), child.errLines()};
+}
 
 int count(const std::vector<std::string>& lines, const std::string& line) {
     int n = 0;
@@ -97,7 +47,15 @@ std::string lastScene(const std::vector<std::string>& err) {
     return scene;
 }
 
-TEST_F(FlapwingBridgeTest, ThirtySecondRunWithTheBotEndsOnceAndReturnsToMain) {
+// The bot is what this build offers host developers to try a game with: its flag is part of
+// the program, not an option of the test.
+TEST(FlapwingBridgeTest, TheBridgeOffersTheBot) {
+    const test_support::ChildResult help = test_support::runPeepster({"bridge", "--help"}, {}, 30);
+    ASSERT_EQ(help.exitCode, 0) << help.err;
+    EXPECT_NE((help.out + help.err).find("--bot"), std::string::npos) << help.out;
+}
+
+TEST(FlapwingBridgeTest, ThirtySecondRunWithTheBotEndsOnceAndReturnsToMain) {
     // Not yet at 29 s.
     const BridgeRun early = run(29);
     ASSERT_EQ(early.status, 0);

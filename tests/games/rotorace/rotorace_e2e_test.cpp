@@ -48,6 +48,7 @@ struct BridgeRun {
     int started = 0;
     std::string log;
     nlohmann::json settings;
+    nlohmann::json report;
 };
 
 class RotorAceBridgeTest : public ::testing::Test {
@@ -66,13 +67,14 @@ public:
     /// simulated seconds.
     BridgeRun run(int seed, double seconds) {
         const fs::path settings = dir_ / "settings.json";
+        const fs::path report = dir_ / "report.json";
         std::ofstream(settings) << R"({"int":{"armorLvl":)" << kStartArmor << R"(,"playerGunLvl":)"
                                 << kStartGun << R"(,"dronesLvl":)" << kStartDrones
                                 << R"(},"float":{"coin":)" << kStartCoins << "}}";
         const test_support::ChildResult child = test_support::runPeepster(
             {"bridge", "--headless", "--bot-skill", "child", "--log", "--seed", std::to_string(seed),
-             "--settings",
-             settings.string(), "--seconds", std::to_string(seconds)},
+             "--settings", settings.string(), "--report", report.string(), "--seconds",
+             std::to_string(seconds)},
             test_support::configCallLine(kConfig), 120);
         BridgeRun r;
         r.exitCode = child.exitCode;
@@ -93,23 +95,13 @@ public:
         }
         std::ifstream in(settings);
         r.settings = nlohmann::json::parse(in, nullptr, false);
+        std::ifstream reportIn(report);
+        r.report = nlohmann::json::parse(reportIn, nullptr, false);
         return r;
     }
 
     fs::path dir_;
 };
-
-/// How long one tick of the countdown lasts at 60 frames per second.
-double secondsPerTick() {
-    const float frame = static_cast<float>(1.0 / 60.0);
-    float timer = 0.f;
-    int frames = 0;
-    while (timer < 1.f) {
-        timer += frame;
-        ++frames;
-    }
-    return frames / 60.0;
-}
 
 int cost(int from, int to) {  // buying level n + 1 costs n x 1000
     int c = 0;
@@ -145,11 +137,9 @@ Ends checkRun(RotorAceBridgeTest& t, int seed) {
     EXPECT_TRUE(early.out.empty()) << early.log;
     EXPECT_EQ(early.scenes.empty() ? "" : early.scenes.back(), "RotorAce") << early.log;
 
-    // The countdown's rules add to the two minutes: a tick lasts the first whole frame at which
-    // its second is full (the HUD sums float frame times and drops what passes the second), and
-    // each reload starts the second afresh, so every game ended adds up to a second.
-    const BridgeRun r =
-        t.run(seed, 120.0 * secondsPerTick() + static_cast<double>(early.games.size()) + 0.5);
+    // The two minutes are two minutes of game time, however many games were played (the scene
+    // comes up a few frames after the start of the bridge's clock).
+    const BridgeRun r = t.run(seed, 120.5);
     EXPECT_EQ(r.exitCode, 0) << r.log;
     EXPECT_EQ(r.out, std::vector<std::string>{kEnd}) << r.log;
     EXPECT_EQ(r.scenes, (std::vector<std::string>{"Main", "RotorAce", "Main"})) << r.log;
@@ -167,8 +157,18 @@ Ends checkRun(RotorAceBridgeTest& t, int seed) {
     }
 
     // Every start bought one level of each upgrade (up to its top) from the bank, and the coins
-    // of every game that ended went to it (the game that the end of the run cut short banked
-    // nothing).
+    // of every game went to it, those of the game that the end of the run cut short included.
+    EXPECT_TRUE(r.report.is_object()) << r.log;
+    if (!r.report.is_object()) return ends;
+    const nlohmann::json& games = r.report["games"];
+    EXPECT_EQ(games.size(), r.games.size() + 1) << r.report.dump(2);
+    for (size_t i = 0; i + 1 < games.size() && i < r.games.size(); ++i)
+        EXPECT_EQ(games[i].value("coinsBanked", -1), r.games[i].coins) << "game " << i + 1;
+    if (!games.empty()) {
+        EXPECT_EQ(games.back().value("outcome", ""), "training ended");
+        EXPECT_GE(games.back().value("coinsBanked", -1), 0) << r.report.dump(2);
+        banked += games.back().value("coinsBanked", 0);
+    }
     EXPECT_TRUE(r.settings.is_object()) << r.log;
     if (!r.settings.is_object()) return ends;
     EXPECT_GE(r.started, 2) << r.log;  // at least one game ended within the two minutes

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/platform/settings.h"
+#include "support/child_process.h"
 #include "rotorace_fixture.h"
 
 namespace rotorace_test {
@@ -58,8 +59,10 @@ TEST_F(SettingsCrashTest, CoinsBankedByAGameSurviveAKillBeforeTheNextFrame) {
         }
         _exit(3);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    // 600 frames take well under a second; a game that hangs is killed and fails the test.
+    const test_support::Waited waited = test_support::waitWithLimit(pid, 60);
+    ASSERT_FALSE(waited.killed) << "the game process hung";
+    const int status = waited.status;
     ASSERT_TRUE(WIFSIGNALED(status))
         << "the game never banked its coins (exit " << WEXITSTATUS(status) << ")";
     EXPECT_EQ(WTERMSIG(status), SIGKILL);

@@ -49,8 +49,8 @@ TEST_F(UIManagerTest, TheHangarBuysEachUpgradeOneLevelAtATimeWhenTheCoinsPay) {
         {"drones 3 bought up to 4 hide it", 3000, 5, 5, 3, 5, 0, 5, 5, 4, false},
         {"all three, one level each", 4500, 1, 2, 1, 5, 500, 2, 3, 2, false},
         {"armour and gun paid, the drone not", 3500, 1, 2, 1, 5, 500, 2, 3, 1, true},
-        // A negative level (an edited settings file) would cost less than nothing.
-        {"a negative armour level pays nothing out", 100, -3, 5, 10, 5, 100, -3, 5, 10, true},
+        // A negative level (an edited settings file) counts as 0, and buys as from 0: for free.
+        {"a negative armour level buys as from 0", 100, -3, 5, 10, 5, 100, 1, 5, 10, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

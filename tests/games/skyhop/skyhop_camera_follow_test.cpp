@@ -12,6 +12,7 @@
 #include "engine/core/scene.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
+#include "games/skyhop/skyhop_platform_script.h"
 #include "skyhop_fixture.h"
 
 namespace skyhop_test {
@@ -81,23 +82,36 @@ TEST_F(SkyhopCameraTest, AClimbingPlayerIsFollowedWithinAFewPhysicsSteps) {
     EXPECT_NEAR(camera().y, 4.f, 1e-3f);
 }
 
-// The view fits the screen's shape: taller on a narrow screen, back when it turns again, and
-// brought back when something else sized the camera.
+// The view fits the screen's shape: taller on a narrow screen, up to the bound that keeps the
+// line where platforms hide and the player is lost (6 below the camera) out of sight on screens
+// taller still; back when it turns again, and brought back when something else sized the camera.
 TEST_F(SkyhopTest, ViewFitsTheScreenWhenItTurnsAndWhenTheCameraWasResized) {
-    using scenes::skyhop::kMinHalfWidth;
+    using scenes::skyhop::kMaxOrthographicSize;
     using scenes::skyhop::kOrthographicSize;
     load();
     auto size = [&] { return engine::Camera::main()->orthographicSize; };
     EXPECT_FLOAT_EQ(size(), kOrthographicSize);
-    engine().setScreen(720, 1520, false);
-    step();
-    EXPECT_FLOAT_EQ(size(), kMinHalfWidth * 1520.f / 720.f);
-    engine::Camera::main()->orthographicSize = 1.f;
-    step();
-    EXPECT_FLOAT_EQ(size(), kMinHalfWidth * 1520.f / 720.f);
-    engine().setScreen(1280, 720, false);
-    step();
-    EXPECT_FLOAT_EQ(size(), kOrthographicSize);
+    struct Row {
+        int w, h;
+        float size;
+    };
+    const Row rows[] = {
+        {720, 1520, 2.3f * 1520.f / 720.f},  // the width it keeps: 4.86
+        {1080, 2520, 2.3f * 21.f / 9.f},     // 9:21: 5.37, just under the bound
+        {904, 2316, kMaxOrthographicSize},   // a folding phone's cover screen would ask 5.89
+        {1000, 4000, kMaxOrthographicSize},
+        {1280, 720, kOrthographicSize},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.w) + "x" + std::to_string(r.h));
+        engine().setScreen(r.w, r.h, false);
+        step();
+        EXPECT_NEAR(size(), r.size, 1e-5f);
+        EXPECT_LT(size(), -Skyhop_PlatFormScript::kBelowView) << "the lost line shows";
+        engine::Camera::main()->orthographicSize = 1.f;
+        step();
+        EXPECT_NEAR(size(), r.size, 1e-5f) << "after the camera was resized";
+    }
 }
 
 }  // namespace

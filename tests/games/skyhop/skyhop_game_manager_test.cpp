@@ -132,8 +132,8 @@ TEST_F(SkyhopManagerTest, ReloadLeavesExactlyOneSetOfListeners) {
     EventCenter::Broadcast(EventDefine::Show_Skyhop_AddScore);
     EXPECT_EQ(gm().GameScore, 1);
 
-    // Taking away the live scene's own registrations leaves each event without a key (a
-    // broadcast of another signature would throw while any callback were left).
+    // The live scene's own registrations are all that is left: taking them away leaves no
+    // listener under any of the game's events.
     auto* spawner = engine().findObjectOfType<Skyhop_PlatFormSpawner>();
     ASSERT_NE(spawner, nullptr);
     struct Registration {
@@ -149,8 +149,9 @@ TEST_F(SkyhopManagerTest, ReloadLeavesExactlyOneSetOfListeners) {
          CallBack<>(spawner, &Skyhop_PlatFormSpawner::DecidePath)},
     };
     for (const Registration& r : live) {
+        ASSERT_TRUE(EventCenter::IsRegistered(r.event)) << EventDefineName(r.event);
         EventCenter::RemoveListener(r.event, r.callback);
-        EXPECT_NO_THROW(EventCenter::Broadcast<int>(r.event, 0)) << EventDefineName(r.event);
+        EXPECT_FALSE(EventCenter::IsRegistered(r.event)) << EventDefineName(r.event);
         EventCenter::AddListener(r.event, r.callback);
     }
 }
@@ -162,7 +163,7 @@ TEST_F(SkyhopManagerTest, LeavingTheSceneRemovesEveryListener) {
     ASSERT_EQ(engine().activeSceneName(), "Main");
     for (EventDefine e : {EventDefine::Show_Skyhop_AddScore, EventDefine::Show_Skyhop_AddDiamond,
                           EventDefine::Show_Skyhop_PlayerMove, EventDefine::Show_Skyhop_DecidePath})
-        EXPECT_NO_THROW(EventCenter::Broadcast<int>(e, 0)) << EventDefineName(e);
+        EXPECT_FALSE(EventCenter::IsRegistered(e)) << EventDefineName(e);
 }
 
 TEST_F(SkyhopManagerTest, SharedVariablesMoveOutOfSightAndPutDiamondsOnThePickUpLayer) {
