@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The blits' inner loops compiled for WebAssembly with SIMD128 (as the web build compiles them)
 # and checked against the scalar loops by the same test as on the other processors, run under
-# Node.js. Skipped (exit 77) where emcc or node is not installed.
+# Node.js (scripts/setup.sh installs both).
 #   tests/web/wasm_kernels_test.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-command -v emcc >/dev/null && command -v node >/dev/null || { echo "emcc or node missing: skipped"; exit 77; }
+command -v emcc >/dev/null && command -v node >/dev/null ||
+    { echo "emcc or node is not installed (scripts/setup.sh installs them)" >&2; exit 1; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # Debian's emcc runs its JavaScript optimiser with Node.js, which finds acorn there.
