@@ -7,6 +7,7 @@
 
 #include "engine/core/singleton.h"
 #include "engine/platform/log.h"
+#include "engine/render/draw_threads.h"
 #include "engine/render/render_system.h"
 #include "engine/render/view.h"
 #include "frame/event_center.h"
@@ -132,6 +133,8 @@ Module::Module(ModuleConfig config) : config_(std::move(config)) {
 }
 
 Module::~Module() {
+    // The drawing threads go with the module; the next one starts with one.
+    engine::detail::setDrawThreads(1);
     engine_->input().setSource(nullptr);
     engine_->render().attachTarget(nullptr);
     // The caches hold pictures and clips of this engine: let them go while it still runs.
@@ -203,6 +206,10 @@ bool Module::renderInto(uint8_t* rgba, int width, int height, int pitch) {
     }
     renderTo(*hostBuffer_);
     return true;
+}
+
+void Module::setDrawThreads(int threads) {
+    engine::detail::setDrawThreads(threads);
 }
 
 std::string Module::report() const {

@@ -2,21 +2,21 @@
 // scene is up, the end message, the host's buffer, create-destroy-create.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/render/draw_threads.h"
 #include "engine/ui/rect_transform.h"
 #include "frame/pano_game_base.h"
 #include "frame/static_date.h"
@@ -207,12 +207,10 @@ TEST_F(CApi, RenderRefusesSizesThatOverflow) {
     };
     // None of these may touch the buffer: each is refused before drawing.
     const Case cases[] = {
-        {1 << 29, 1, 0},              // width * 4 overflows an int
-        {INT_MAX, 1, 0},
-        {(1 << 29) - 1, 2, 0},        // a row fits, the buffer does not
-        {16, 1 << 28, 64},            // pitch * height is 2^34
-        {16, 2, INT_MAX},
-        {16, 16, -64},
+        {1 << 29, 1, 0},                           // width * 4 overflows an int
+        {INT_MAX, 1, 0},   {(1 << 29) - 1, 2, 0},  // a row fits, the buffer does not
+        {16, 1 << 28, 64},                         // pitch * height is 2^34
+        {16, 2, INT_MAX},  {16, 16, -64},
     };
     uint8_t pixel[4] = {};
     for (const Case& c : cases) {
@@ -224,7 +222,8 @@ TEST_F(CApi, RenderRefusesSizesThatOverflow) {
 
 TEST(CApiSetUp, CreateRefusesAFolderWithoutTheAssets) {
     namespace fs = std::filesystem;
-    const fs::path empty = fs::path(::testing::TempDir()) / ("peepster_no_assets_" + std::to_string(::getpid()));
+    const fs::path empty =
+        fs::path(::testing::TempDir()) / ("peepster_no_assets_" + std::to_string(::getpid()));
     fs::create_directories(empty);
     const fs::path file = empty / "a_file";
     std::ofstream(file) << "not a folder";
@@ -271,6 +270,25 @@ TEST_F(CApi, RenderFillsTheHostBufferAndKeepsItsPadding) {
     // The view took the buffer's size.
     EXPECT_EQ(engine::Engine::current().screenWidth(), w);
     EXPECT_EQ(engine::Engine::current().screenHeight(), h);
+}
+
+TEST_F(CApi, DrawThreadsGiveTheFrameOfOneThread) {
+    peepster_host_call(
+        module_, "GameRoot", "ReceiveGameConfigMessage",
+        R"({"SceneTime":60,"SceneName":"RasterPreview","RasterTypeID":4,"RasterName":"spiral_blue","RasterSpeed":100})");
+    ASSERT_GT(stepUntilScene("RasterPreview", 10), 0);
+    step(40);
+    constexpr int w = 1280, h = 720;
+    std::vector<uint8_t> one(static_cast<size_t>(w) * h * 4), many(one.size(), 0x5A);
+    ASSERT_EQ(peepster_render(module_, one.data(), w, h, 0), 0);
+    ASSERT_EQ(peepster_render(module_, one.data(), w, h, 0), 0);
+    ASSERT_EQ(peepster_set_draw_threads(module_, 4), 0);
+    EXPECT_EQ(engine::detail::drawThreads(), 4);
+    ASSERT_EQ(peepster_render(module_, many.data(), w, h, 0), 0);
+    EXPECT_TRUE(one == many);
+    // Back to one: the host that wants a single thread gets exactly that.
+    ASSERT_EQ(peepster_set_draw_threads(module_, 1), 0);
+    EXPECT_EQ(engine::detail::drawThreads(), 1);
 }
 
 // Translucent widgets (the HUD's rows, the start panel's backdrop) over the game leave a frame
@@ -360,6 +378,8 @@ TEST_F(CApi, BadArgumentsAreRefused) {
     EXPECT_EQ(peepster_render(module_, pixel, 0, 1, 0), -1);
     EXPECT_EQ(peepster_render(module_, pixel, 2, 1, 4), -1);  // pitch below width * 4
     EXPECT_EQ(peepster_active_scene(nullptr, nullptr, 0), -1);
+    EXPECT_EQ(peepster_set_draw_threads(nullptr, 2), -1);
+    EXPECT_EQ(peepster_set_draw_threads(module_, 0), -1);
     peepster_destroy(nullptr);
     peepster_key_down(module_, 11);
     step(1);

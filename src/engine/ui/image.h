@@ -44,8 +44,14 @@ public:
     Vec2 laidTileSize() const;
 
     void draw(detail::UiDrawContext& ctx, const detail::UiFrame& frame) override;
+    bool coversView(detail::UiDrawContext& ctx, const detail::UiFrame& frame) override;
+    bool fillsView(detail::UiDrawContext& ctx, const detail::UiFrame& frame,
+                   uint8_t rgba[4]) override;
+    bool blendsOverView(detail::UiDrawContext& ctx, const detail::UiFrame& frame) override;
 
 private:
+    // The part of `area` the picture is drawn on (preserveAspect).
+    Rect kept(Rect area) const;
     Vec2 nativeSize(float referencePixelsPerUnit) const;
 };
 
