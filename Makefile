@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test setup build build-asan fuzz bench clean web web-serve web-bench
+.PHONY: run test setup build build-asan build-arm64 fuzz bench clean web web-serve web-bench
 
 setup:
 	@./scripts/setup.sh
@@ -14,6 +14,11 @@ build: setup
 build-asan: setup
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
+
+# The module for ARM64 (phones' processors), cross-built; its tests run under qemu-user.
+build-arm64: setup
+	@cmake --preset arm64 >/dev/null
+	@cmake --build --preset arm64 -j $(JOBS)
 
 # The main job: a Flapwing training run, in a window when a display exists, otherwise headless.
 run: build
@@ -32,11 +37,13 @@ web-serve: web
 web-bench: web
 	@node bench/web/web_bench.mjs
 
-# Every test in the normal build, then the same under the sanitizers, then the two fuzzers, then
-# the web module in Node and in headless Chromium.
-test: build build-asan web
+# Every test in the normal build, then the same under the sanitizers, the portability tests of
+# the ARM64 build under qemu-user, then the two fuzzers, then the web module in Node and in
+# headless Chromium.
+test: build build-asan build-arm64 web
 	@ctest --preset default -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
+	@ctest --preset arm64 -j $(JOBS)
 	@./scripts/fuzz.sh 60
 	@./scripts/abi_fuzz.sh 60
 	@./scripts/web_test.sh

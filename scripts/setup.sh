@@ -18,6 +18,15 @@ packages=(
 # npm comes with the machine's Node.js; Debian's own package where it does not.
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 
+# The ARM64 cross build (build/arm64, tests under qemu-user): Debian's cross compiler and the
+# target's development packages through multiarch. libsdl2-mixer-dev:arm64 resolves only with
+# libjack-jackd2-dev:arm64 named in the same install.
+packages+=(
+    g++-aarch64-linux-gnu qemu-user
+    libsdl2-dev:arm64 libsdl2-image-dev:arm64 libsdl2-ttf-dev:arm64 libsdl2-mixer-dev:arm64
+    libjack-jackd2-dev:arm64 libbox2d-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
+)
+
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -29,6 +38,9 @@ if [ ${#missing[@]} -gt 0 ]; then
     sudo_cmd=()
     [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
     export DEBIAN_FRONTEND=noninteractive
+    if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+        "${sudo_cmd[@]}" dpkg --add-architecture arm64
+    fi
     "${sudo_cmd[@]}" apt-get update -qq
     "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi

@@ -167,6 +167,13 @@ int peepster_step(peepster_module* module, double seconds);
 /// 8192, a pitch below width * 4, or a buffer of 2 GiB or more (pitch * height).
 int peepster_render(peepster_module* module, uint8_t* rgba, int width, int height, int pitch);
 
+/// Lets up to `threads` threads draw each frame (the calling thread and threads of the module's
+/// own, each drawing bands of rows of the large pictures). 1, the default, draws on the calling
+/// thread alone; values above 64 are taken as 64. The pixels are the same for any number.
+/// Call it between frames, from the thread that renders. Returns 0, or -1 for a NULL module or
+/// a value below 1 (which changes nothing).
+int peepster_set_draw_threads(peepster_module* module, int threads);
+
 /// The view changed size (pixels) or went in or out of full screen. Sizes below 1 become 1,
 /// sizes over 8192 (the largest view side) become 8192.
 void peepster_set_screen(peepster_module* module, int width, int height, int full_screen);

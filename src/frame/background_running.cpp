@@ -19,14 +19,6 @@ constexpr float kSpiralScaleMax = 1.7f;
 
 }  // namespace
 
-BackgroundRunning::BackgroundRunning(const BackgroundRunning& o)
-    : engine::Component(o),
-      BGSpeed(o.BGSpeed),
-      widht(o.widht),
-      height(o.height),
-      TextureName(o.TextureName),
-      BGTypeId(o.BGTypeId) {}
-
 engine::Color BackgroundRunning::GroundColor(std::string_view textureName) {
     // "_blackandwhite" contains "_black", and "_blue" must win over "_black": order matters.
     if (textureName.find("_blackandwhite") != std::string_view::npos) return engine::Color{1, 1, 1, 1};

@@ -29,21 +29,11 @@ enum class BGType : int32_t {
     Reverse = 6,  ///< spiral turns counter-clockwise
 };
 
-/// Sits on the ground image (a tiled Image with a RectTransform under a canvas object that has a
-/// CanvasScaler); its first child carries the spiral Image.
-class BackgroundRunning : public engine::Component {
-public:
-    /// This object's rectangle (set by Init).
-    engine::Ref<engine::RectTransform> rectTransform;
-    /// This object's image: the ground picture (set by Init).
-    engine::Ref<engine::Image> img_BG;
-    /// The first child's image: the spiral (set by Init).
-    engine::Ref<engine::Image> img_Spiral;
+/// Scene data of BackgroundRunning: what a copy of it keeps (see engine::Component).
+struct BackgroundRunningData {
     /// Speed; after start-up the validated speed plus 200: canvas units per second when
     /// sliding, degrees per second when turning.
     float BGSpeed = 150.f;
-    /// The motion in force.
-    BGType gType = BGType::None;
     /// Reference width of the horizontal wrap-around (canvas units).
     float widht = 1024.f;
     /// Reference height of the vertical wrap-around (canvas units).
@@ -52,10 +42,22 @@ public:
     std::string TextureName = "thebigsquare_blackandred";
     /// Motion as a RasterTypeID, 0 to 5.
     int32_t BGTypeId = 2;
+};
+
+/// Sits on the ground image (a tiled Image with a RectTransform under a canvas object that has a
+/// CanvasScaler); its first child carries the spiral Image.
+class BackgroundRunning : public engine::ComponentWith<BackgroundRunningData> {
+public:
+    /// This object's rectangle (set by Init).
+    engine::Ref<engine::RectTransform> rectTransform;
+    /// This object's image: the ground picture (set by Init).
+    engine::Ref<engine::Image> img_BG;
+    /// The first child's image: the spiral (set by Init).
+    engine::Ref<engine::Image> img_Spiral;
+    /// The motion in force.
+    BGType gType = BGType::None;
 
     BackgroundRunning() = default;
-    /// Copies the configured values; the widget handles and the motion are set again by Init.
-    BackgroundRunning(const BackgroundRunning& o);
 
     /// Takes the widgets and sets the picture up for `bGType` (a value outside Top..Reverse only
     /// records it).

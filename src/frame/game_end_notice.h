@@ -13,15 +13,20 @@ class GameObject;
 class Text;
 }  // namespace engine
 
-/// One per game scene (scene data: the frame builds it). Reach it through Show().
-class GameEndNotice : public SceneSingleton<GameEndNotice> {
-public:
+/// Scene data of GameEndNotice: what a copy of it keeps (see engine::Component).
+struct GameEndNoticeData {
     /// The text shown after a won game and after a lost one, in the game's language.
     std::string wonText = "胜利!";
     std::string lostText = "再来一次";
     /// The notice: a plate with the text on it, inactive until a game ends.
     engine::Ref<engine::GameObject> plate;
     engine::Ref<engine::Text> text;
+};
+
+/// One per game scene (scene data: the frame builds it). Reach it through Show().
+class GameEndNotice
+    : public engine::ComponentWith<GameEndNoticeData, SceneSingleton<GameEndNotice>> {
+public:
 
     /// Shows the scene's notice for a won or a lost game (nothing without one). It stays until
     /// the scene reloads.

@@ -47,8 +47,6 @@ void reloadActiveScene() {
 
 }  // namespace
 
-Pano_GameBase::Pano_GameBase(const Pano_GameBase& o) : engine::Component(o), GameingChooseList(o.GameingChooseList) {}
-
 void Pano_GameBase::awake() {
     engine::GameObject* left = gameObject().findChild("LeftControl");
     engine::GameObject* right = gameObject().findChild("RightControl");

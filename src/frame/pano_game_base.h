@@ -16,15 +16,8 @@ class Text;
 class Transform;
 }  // namespace engine
 
-/// HUD panel. Expects the children "LeftControl" (rows "Time", "Score", "Level", "PassScore",
-/// "NextLevel" in that order, each with "Text_Title" and a value text) and "RightControl"
-/// (buttons "Button_Refresh", "Button_SetMain", "Button_Music"), and an AudioSource on its own
-/// object for the music.
-class Pano_GameBase : public engine::Component {
-public:
-    /// Number of value rows.
-    static constexpr int kRows = 5;
-
+/// Scene data of Pano_GameBase: what a copy of it keeps (see engine::Component).
+struct Pano_GameBaseData {
     /// The HUD object's own audio source (taken on the first frame).
     engine::Ref<engine::AudioSource> audioSource;
     /// Child "LeftControl": the value rows, child i is row i.
@@ -38,18 +31,27 @@ public:
     std::vector<engine::Ref<engine::Text>> ShowTitleName;
     /// Row values, rows 0 to 4.
     std::vector<engine::Ref<engine::Text>> SetTextName;
+    /// Titles of the rows this game shows (scene data); the rows beyond are hidden.
+    std::vector<std::string> GameingChooseList;
+};
+
+/// HUD panel. Expects the children "LeftControl" (rows "Time", "Score", "Level", "PassScore",
+/// "NextLevel" in that order, each with "Text_Title" and a value text) and "RightControl"
+/// (buttons "Button_Refresh", "Button_SetMain", "Button_Music"), and an AudioSource on its own
+/// object for the music.
+class Pano_GameBase : public engine::ComponentWith<Pano_GameBaseData> {
+public:
+    /// Number of value rows.
+    static constexpr int kRows = 5;
+
     /// True: a freshly loaded game scene waits on its start panel; false: it starts by itself.
     /// Process-wide, kept across scene loads and runs.
     static inline bool IsMain = true;
-    /// Titles of the rows this game shows (scene data); the rows beyond are hidden.
-    std::vector<std::string> GameingChooseList;
     /// Seconds collected toward the next countdown tick (the run's clock, TrainingClock, which
     /// carries them across reloads of the scene).
     float Timer = 0.f;
 
     Pano_GameBase() = default;
-    /// Copies the scene data (GameingChooseList) only; widgets are found again on creation.
-    Pano_GameBase(const Pano_GameBase& o);
 
     /// Sets the value text of row `index` (0 to 4); other indices and missing widgets are ignored.
     void SetValueText(int index, std::string str);

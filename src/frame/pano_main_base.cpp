@@ -20,8 +20,6 @@ void Pano_MainBase::MyContinueGameDelegate::operator()() const {
     }
 }
 
-Pano_MainBase::Pano_MainBase(const Pano_MainBase& o) : engine::Component(o), Title(o.Title) {}
-
 void Pano_MainBase::registerCalls(engine::CallTable& table) {
     table.method("OnButtonStartGame", &Pano_MainBase::OnButtonStartGame);
 }

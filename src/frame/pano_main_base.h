@@ -16,9 +16,19 @@ class Button;
 class Text;
 }  // namespace engine
 
+/// Scene data of Pano_MainBase: what a copy of it keeps (see engine::Component).
+struct Pano_MainBaseData {
+    /// "MainPanelSet/Button_StartGame" (found when enabled).
+    engine::Ref<engine::Button> btu_StartGame;
+    /// "MainPanelSet/Image_Title": a text widget despite its name (found when enabled).
+    engine::Ref<engine::Text> Image_Title;
+    /// The title shown (scene data).
+    std::string Title = "Peepster";
+};
+
 /// Start panel. Expects the child "MainPanelSet" with "Image_Title" (a text widget),
 /// "Button_StartGame" (a button) and "ChooseManager" (hidden).
-class Pano_MainBase : public engine::Component {
+class Pano_MainBase : public engine::ComponentWith<Pano_MainBaseData> {
 public:
     /// A list of zero-argument routines run in the order they were added. The game managers add
     /// their start routine on creation.
@@ -62,16 +72,8 @@ public:
 
     /// The start routines of the scene's game.
     MyContinueGameDelegate MyDelegate;
-    /// "MainPanelSet/Button_StartGame" (found when enabled).
-    engine::Ref<engine::Button> btu_StartGame;
-    /// "MainPanelSet/Image_Title": a text widget despite its name (found when enabled).
-    engine::Ref<engine::Text> Image_Title;
-    /// The title shown (scene data).
-    std::string Title = "Peepster";
 
     Pano_MainBase() = default;
-    /// Copies the title only; registrations and widgets belong to the source.
-    Pano_MainBase(const Pano_MainBase& o);
 
     /// "OnButtonStartGame" is callable by name (the delayed auto-start uses it).
     static void registerCalls(engine::CallTable& table);

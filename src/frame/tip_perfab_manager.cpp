@@ -4,9 +4,6 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
 
-TipPerfabManager::TipPerfabManager(const TipPerfabManager& o)
-    : SceneSingleton<TipPerfabManager>(o), TipPerfab(o.TipPerfab) {}
-
 void TipPerfabManager::TipError(std::string tip) {
     for (const auto& entry : TipPerfabOjb) {
         engine::GameObject* pooled = entry.get();

@@ -12,20 +12,23 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
+/// Scene data of TipPerfabManager: what a copy of it keeps (see engine::Component).
+struct TipPerfabManagerData {
+    /// Template of one tip: an object with a child "Text" that carries a Text (scene data).
+    engine::Ref<engine::GameObject> TipPerfab;
+};
+
 /// Floating tips. Reach it as SceneSingleton<TipPerfabManager>::Instance().
-class TipPerfabManager : public SceneSingleton<TipPerfabManager> {
+class TipPerfabManager
+    : public engine::ComponentWith<TipPerfabManagerData, SceneSingleton<TipPerfabManager>> {
 public:
     /// Seconds a tip takes to rise.
     static constexpr float kRiseSeconds = 1.2f;
 
-    /// Template of one tip: an object with a child "Text" that carries a Text (scene data).
-    engine::Ref<engine::GameObject> TipPerfab;
     /// The pool: every tip made so far, in creation order. Active = in use.
     std::vector<engine::Ref<engine::GameObject>> TipPerfabOjb;
 
     TipPerfabManager() = default;
-    /// Copies the template only; the pool belongs to the source.
-    TipPerfabManager(const TipPerfabManager& o);
 
     /// Shows `tip` on the first free pool object, or on a new copy of TipPerfab under this
     /// object when every one is in use. The pool only grows.

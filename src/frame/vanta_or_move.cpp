@@ -44,8 +44,6 @@ std::string revealText(const std::string& from, const std::string& to, float p) 
 
 }  // namespace
 
-VantaOrMove::VantaOrMove(const VantaOrMove& o) : SceneSingleton<VantaOrMove>(o), LoadText(o.LoadText) {}
-
 void VantaOrMove::registerCalls(engine::CallTable& table) {
     table.method("ReceiveGameConfigMessage", &VantaOrMove::ReceiveGameConfigMessage);
 }

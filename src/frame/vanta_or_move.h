@@ -15,10 +15,16 @@ namespace engine {
 class Text;
 }
 
+/// Scene data of VantaOrMove: what a copy of it keeps (see engine::Component).
+struct VantaOrMoveData {
+    /// Optional loading text widget (scene data); revealed as "加载中..." over and over.
+    engine::Ref<engine::Text> LoadText;
+};
+
 /// The receiver component of the idle scene "Main". The first one ever created is made
 /// persistent; later ones (each return to "Main" makes one) stay ordinary objects of their scene
 /// but become the registered instance while it is loaded.
-class VantaOrMove : public SceneSingleton<VantaOrMove> {
+class VantaOrMove : public engine::ComponentWith<VantaOrMoveData, SceneSingleton<VantaOrMove>> {
 public:
     /// The end message of a training run, sent to the host.
     static constexpr std::string_view kEndMessage = "剩余时间为0，游戏结束";
@@ -27,12 +33,7 @@ public:
     /// What the loading text turns into, character by character.
     static constexpr std::string_view kLoadingText = "加载中...";
 
-    /// Optional loading text widget (scene data); revealed as "加载中..." over and over.
-    engine::Ref<engine::Text> LoadText;
-
     VantaOrMove() = default;
-    /// Copies the configured field only; the loading tween belongs to the source.
-    VantaOrMove(const VantaOrMove& o);
 
     /// "ReceiveGameConfigMessage" (one text argument) is callable by name, which is how the
     /// host bridge delivers the host's call.

@@ -194,6 +194,17 @@ int peepster_render(peepster_module* module, uint8_t* rgba, int width, int heigh
         -1);
 }
 
+int peepster_set_draw_threads(peepster_module* module, int threads) {
+    if (!module || threads < 1) return -1;
+    return guarded(
+        "set_draw_threads",
+        [&] {
+            module->module->setDrawThreads(threads);
+            return 0;
+        },
+        -1);
+}
+
 void peepster_set_screen(peepster_module* module, int width, int height, int full_screen) {
     if (!module) return;
     guarded(

@@ -47,8 +47,8 @@
 #include "engine/platform/json_limits.h"
 #include "engine/render/view.h"
 #include "host/bot_registry.h"
-#include "host/game_catalog.h"
 #include "host/cli_common.h"
+#include "host/game_catalog.h"
 #include "host/line_reader.h"
 #include "host/module.h"
 
@@ -274,6 +274,7 @@ int bridgeCommand(const BridgeOptions& o) {
         };
     auto module = Module::create(mc);
     if (!module) return 2;
+    module->setDrawThreads(o.threads);
     live = module.get();
     if (reporting && !writeReportFile(o.report, module->report())) return 2;
     if (window) {

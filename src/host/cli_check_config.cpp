@@ -19,8 +19,8 @@
 #include "frame/static_date.h"
 #include "frame/stimulus_figures.h"
 #include "host/cli_common.h"
-#include "host/module.h"
 #include "host/game_catalog.h"
+#include "host/module.h"
 
 namespace peepster {
 namespace {
@@ -110,16 +110,17 @@ void printStimulusFigures(const BackgroundRunning& bg, const CheckConfigScreen& 
     } else if (spiral) {
         row("arms", std::to_string(f->arms) + " (light-dark cycles once around the centre)");
     } else if (f->periodUnits <= 0.0) {
-        row("period", "none: the picture does not change along the motion, so no point of the "
-                      "screen changes as it slides");
+        row("period",
+            "none: the picture does not change along the motion, so no point of the "
+            "screen changes as it slides");
     } else {
-        row("period", fixed(f->periodUnits, 1) + " canvas units along the motion (" +
-                          fixed(f->periodUnits * bg.gameObject()
-                                                     .getComponentInParent<engine::Canvas>()
-                                                     ->scaleFactor(),
-                                1) +
-                          " screen pixels at " + std::to_string(screen.width) + "x" +
-                          std::to_string(screen.height) + ")");
+        row("period",
+            fixed(f->periodUnits, 1) + " canvas units along the motion (" +
+                fixed(f->periodUnits *
+                          bg.gameObject().getComponentInParent<engine::Canvas>()->scaleFactor(),
+                      1) +
+                " screen pixels at " + std::to_string(screen.width) + "x" +
+                std::to_string(screen.height) + ")");
     }
     row("temporal", fixed(f->temporalHz, 2) + " cycles/s at a fixed point of the screen" +
                         (f->turnsWithRadius() ? " (the highest in the view, at this size)"

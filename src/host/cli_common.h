@@ -83,6 +83,8 @@ struct RunOptions {
     std::string report;
     /// --settings: unset for the user's data folder, "" for memory only.
     std::optional<std::string> settings;
+    /// --threads: threads that may draw a frame's rows (1: the stepping thread alone).
+    int threads = 1;
 };
 int runCommand(const RunOptions& options);
 
@@ -106,6 +108,8 @@ struct BridgeOptions {
     std::string report;
     /// --settings, as for `run`.
     std::optional<std::string> settings;
+    /// --threads, as for `run`.
+    int threads = 1;
 };
 int bridgeCommand(const BridgeOptions& options);
 

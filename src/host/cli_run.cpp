@@ -13,8 +13,8 @@
 #include "frame/receive_local_data.h"
 #include "frame/vanta_or_move.h"
 #include "host/bot_registry.h"
-#include "host/game_catalog.h"
 #include "host/cli_common.h"
+#include "host/game_catalog.h"
 #include "host/module.h"
 
 namespace peepster {
@@ -161,6 +161,7 @@ int runCommand(const RunOptions& o) {
     }
     auto module = Module::create(mc);
     if (!module) return 2;
+    module->setDrawThreads(o.threads);
     live = module.get();
     // Written at once too, so that a path that cannot be written stops the run before it starts.
     if (!o.report.empty() && !writeReportFile(o.report, module->report())) return 2;

@@ -38,6 +38,9 @@ int main(int argc, char** argv) {
                        "status 1, and one without a configuration that starts a run stops after "
                        "60 s)");
     runCmd->add_option("--seed", run.seed, "Seed of the module's random generator")->default_val(1);
+    runCmd->add_option("--threads", run.threads, "Threads that draw a frame's rows (same pixels)")
+        ->default_val(1)
+        ->check(CLI::Range(1, 64));
     runCmd->add_option("--screenshots", run.screenshots,
                        "Folder for one PNG per simulated second (frame_0001.png, ...)");
     runCmd->add_flag("--bot", run.bot,
@@ -98,6 +101,10 @@ int main(int argc, char** argv) {
     bridgeCmd->add_option("--fps", bridge.fps, "Frames per simulated second")
         ->default_val(60)
         ->check(CLI::Range(1, 1000));
+    bridgeCmd
+        ->add_option("--threads", bridge.threads, "Threads that draw a frame's rows (same pixels)")
+        ->default_val(1)
+        ->check(CLI::Range(1, 64));
     bridgeCmd->add_option("--seed", bridge.seed, "Seed of the module's random generator")
         ->default_val(1);
     bridgeCmd
@@ -155,8 +162,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(16, 8192));
     checkCmd->add_option("--ppi", checkScreen.ppi, "Screen pixels per inch")
         ->check(CLI::Range(10.0, 2000.0));
-    checkCmd->add_option("--distance-cm", checkScreen.distanceCm,
-                         "Viewing distance, eye to screen, in centimetres")
+    checkCmd
+        ->add_option("--distance-cm", checkScreen.distanceCm,
+                     "Viewing distance, eye to screen, in centimetres")
         ->check(CLI::Range(5.0, 1000.0));
     checkCmd->callback([&] { rc = peepster::checkConfigCommand(config, checkScreen); });
 

@@ -10,6 +10,7 @@
 #include "engine/core/singleton.h"
 #include "engine/platform/json_limits.h"
 #include "engine/platform/log.h"
+#include "engine/render/draw_threads.h"
 #include "engine/render/render_system.h"
 #include "engine/render/view.h"
 #include "frame/event_center.h"
@@ -144,6 +145,8 @@ Module::Module(ModuleConfig config)
 
 Module::~Module() {
     teardownReserve_.reset();
+    // The drawing threads go with the module; the next one starts with one.
+    engine::detail::setDrawThreads(1);
     engine_->input().setSource(nullptr);
     engine_->render().attachTarget(nullptr);
     // The caches hold pictures and clips of this engine: let them go while it still runs.
@@ -246,6 +249,10 @@ bool Module::renderInto(uint8_t* rgba, int width, int height, int pitch) {
                         static_cast<size_t>(rowBytes));
     }
     return true;
+}
+
+void Module::setDrawThreads(int threads) {
+    engine::detail::setDrawThreads(threads);
 }
 
 std::string Module::report() const {

@@ -89,6 +89,10 @@ public:
     /// or a buffer of 2 GiB or more (pitch * height).
     bool renderInto(uint8_t* rgba, int width, int height, int pitch);
 
+    /// Lets up to `threads` threads draw each frame's rows (1: the calling thread alone, the
+    /// default); the pixels are the same for any number. Values are clamped to 1..64.
+    void setDrawThreads(int threads);
+
     /// The training report of the current (or last) run as JSON (see TrainingReport).
     std::string report() const;
 

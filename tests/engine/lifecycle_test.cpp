@@ -14,11 +14,15 @@ namespace {
 std::vector<std::string> journal;
 
 /// Writes every lifecycle call into the journal as "<label>.<call>".
-class Probe : public Component {
-public:
-    explicit Probe(std::string label = "p") : label(std::move(label)) {}
-    std::string label;
+struct ProbeData {
+    std::string label = "p";
     Ref<GameObject> other;  // handle the copy tests look at
+};
+
+class Probe : public ComponentWith<ProbeData> {
+public:
+    Probe() = default;
+    explicit Probe(std::string name) { label = std::move(name); }
     void awake() override { journal.push_back(label + ".awake"); }
     void onEnable() override { journal.push_back(label + ".enable"); }
     void start() override { journal.push_back(label + ".start"); }
@@ -28,9 +32,12 @@ public:
 };
 
 /// Creates a copy of its template in its first update.
-class Spawner : public Component {
-public:
+struct SpawnerData {
     Ref<GameObject> prefab;
+};
+
+class Spawner : public ComponentWith<SpawnerData> {
+public:
     bool done = false;
     void update() override {
         if (done) return;
@@ -231,6 +238,43 @@ TEST_F(LifecycleTest, CopyRemapsHandlesInsideTheTreeAndKeepsOutsideOnes) {
     EXPECT_TRUE(prefabRef->isTemplate());
     EXPECT_FALSE(copy->isTemplate());
     EXPECT_NE(copy->instanceId(), prefabRef->instanceId());
+}
+
+// Scene data (the struct) against runtime state (the rest) when a live object is copied.
+struct CounterData {
+    int step = 1;
+    Ref<GameObject> target;
+};
+
+struct StepCounter : ComponentWith<CounterData> {
+    int count = 0;  // runtime state
+    int wokeWith = -1;
+    void awake() override { wokeWith = count; }
+    void update() override { count += step; }
+};
+
+TEST_F(LifecycleTest, ACopyOfALiveObjectKeepsTheSceneDataAndStartsItsRuntimeStateFresh) {
+    Ref<GameObject> live;
+    engine.sceneRegistry().add("S", [&](Scene& s) {
+        GameObject& o = s.createObject("Live");
+        auto& c = o.addComponent<StepCounter>();
+        c.step = 5;
+        c.target = &o.createChild("Inside");
+        live = &o;
+    });
+    engine.loadSceneAsync("S", false);
+    for (int i = 0; i < 4; ++i) engine.step(0.1);
+    auto* source = live->getComponent<StepCounter>();
+    ASSERT_GT(source->count, 0);
+    source->setEnabled(false);
+
+    GameObject* copy = engine.instantiate(*live);
+    auto* c = copy->getComponent<StepCounter>();
+    EXPECT_EQ(c->step, 5);
+    EXPECT_EQ(c->target.get(), copy->findChild("Inside"));
+    EXPECT_FALSE(c->enabled());
+    EXPECT_EQ(c->count, 0);     // not the source's count
+    EXPECT_EQ(c->wokeWith, 0);  // fresh when it woke
 }
 
 TEST_F(LifecycleTest, ReplacingLoadsKeepOnlyPersistentObjectsAndAdditiveLoadsKeepScenes) {

@@ -389,7 +389,13 @@ TEST(BufferViewTest, ATargetDestroyedWhileAttachedDetachesItself) {
 }
 
 TEST(RenderNativeDeathTest, RenderingOffNeverStartsSdlNorDecodesPictures) {
+#if defined(PEEPSTER_TESTS_EMULATED)
+    // Under qemu-user a test program cannot exec itself (no binfmt entry needed to run): the
+    // child forks instead; ctest runs each test in a process of its own, so it starts clean.
+    GTEST_FLAG_SET(death_test_style, "fast");
+#else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+#endif
     // In a fresh process, since other tests of this program do start SDL.
     EXPECT_EXIT(
         {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/blit_kernels.h"
 #include "engine/render/draw.h"
 
 using engine::Rect;
@@ -214,14 +215,14 @@ void noise(SDL_Surface* s, uint32_t seed) {
             for (int ch = 0; ch < 4; ++ch) at(s, x, y)[ch] = r.next();
 }
 
-struct FourAtOnceReset {
-    ~FourAtOnceReset() { engine::detail::setFourAtOnce(true); }
+struct KernelsReset {
+    ~KernelsReset() { engine::detail::useBlitKernels(nullptr); }
 };
 
 }  // namespace
 
-TEST(BlitAffineTest, FourAtOnceGivesThePixelsOfThePixelByPixelWalk) {
-    FourAtOnceReset reset;
+TEST(BlitAffineTest, EveryVectorSetGivesThePixelsOfTheScalarWalk) {
+    KernelsReset reset;
     const Surface picture = patchy(37, 29, 5);
     struct Pose {
         float degrees, scale, x, y;
@@ -239,19 +240,21 @@ TEST(BlitAffineTest, FourAtOnceGivesThePixelsOfThePixelByPixelWalk) {
             // Local y up to target y down, the picture's middle at (x, y).
             const Affine2 m{c, -s, -s, -c, pose.x, pose.y};
             const Rect piece{-18.5f, -14.5f, 37.f, 29.f};
-            Surface results[2];
-            for (const bool fourAtOnce : {true, false}) {
-                engine::detail::setFourAtOnce(fourAtOnce);
+            std::vector<Surface> results;
+            const auto sets = engine::detail::runnableBlitKernels();
+            for (const engine::detail::BlitKernels* k : sets) {
+                engine::detail::useBlitKernels(k);
                 Surface target = rgba(64, 60);
                 noise(target.get(), 11);
                 engine::detail::blitAffine(target.get(), picture.get(), {0.f, 0.f, 37.f, 29.f},
                                            piece, m, {255, 255, 255, 255}, opaque, true);
-                results[fourAtOnce ? 0 : 1] = std::move(target);
+                results.push_back(std::move(target));
             }
-            for (int y = 0; y < 60; ++y)
-                for (int x = 0; x < 64; ++x)
-                    ASSERT_EQ(
-                        0, std::memcmp(at(results[0].get(), x, y), at(results[1].get(), x, y), 4))
-                        << "pixel " << x << "," << y;
+            for (size_t i = 1; i < results.size(); ++i)
+                for (int y = 0; y < 60; ++y)
+                    for (int x = 0; x < 64; ++x)
+                        ASSERT_EQ(0, std::memcmp(at(results[0].get(), x, y),
+                                                 at(results[i].get(), x, y), 4))
+                            << sets[i]->name << ", pixel " << x << "," << y;
         }
 }

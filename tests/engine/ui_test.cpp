@@ -918,7 +918,8 @@ TEST(ButtonTest, CopiesKeepTheSetUpListenersPointedIntoTheCopy) {
     GameObject* second = ui.engine.instantiate(*first, ui.canvas);
     EXPECT_EQ(second->getComponent<Button>()->listenerCount(), 2u);  // not the run-time one
     second->getComponent<Button>()->click();
-    EXPECT_EQ(second->getComponent<ClickCounter>()->clicks, 2);  // copied at 1, clicked once
+    // The count is run-time state: the copy's starts at 0 and counts its own click.
+    EXPECT_EQ(second->getComponent<ClickCounter>()->clicks, 1);
     EXPECT_EQ(first->getComponent<ClickCounter>()->clicks, 1);
     EXPECT_EQ(fromSetUp, 2);
     EXPECT_EQ(fromRunTime, 1);

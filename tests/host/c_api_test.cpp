@@ -17,6 +17,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/platform/json_limits.h"
+#include "engine/render/draw_threads.h"
 #include "engine/ui/rect_transform.h"
 #include "frame/pano_game_base.h"
 #include "frame/static_date.h"
@@ -272,6 +273,25 @@ TEST_F(CApi, RenderFillsTheHostBufferAndKeepsItsPadding) {
     EXPECT_EQ(engine::Engine::current().screenHeight(), h);
 }
 
+TEST_F(CApi, DrawThreadsGiveTheFrameOfOneThread) {
+    peepster_host_call(
+        module_, "GameRoot", "ReceiveGameConfigMessage",
+        R"({"SceneTime":60,"SceneName":"RasterPreview","RasterTypeID":4,"RasterName":"spiral_blue","RasterSpeed":100})");
+    ASSERT_GT(stepUntilScene("RasterPreview", 10), 0);
+    step(40);
+    constexpr int w = 1280, h = 720;
+    std::vector<uint8_t> one(static_cast<size_t>(w) * h * 4), many(one.size(), 0x5A);
+    ASSERT_EQ(peepster_render(module_, one.data(), w, h, 0), 0);
+    ASSERT_EQ(peepster_render(module_, one.data(), w, h, 0), 0);
+    ASSERT_EQ(peepster_set_draw_threads(module_, 4), 0);
+    EXPECT_EQ(engine::detail::drawThreads(), 4);
+    ASSERT_EQ(peepster_render(module_, many.data(), w, h, 0), 0);
+    EXPECT_TRUE(one == many);
+    // Back to one: the host that wants a single thread gets exactly that.
+    ASSERT_EQ(peepster_set_draw_threads(module_, 1), 0);
+    EXPECT_EQ(engine::detail::drawThreads(), 1);
+}
+
 // Translucent widgets (the HUD's rows, the start panel's backdrop) over the game leave a frame
 // that is opaque all the same: a host may show it as it is, or take it for RGBX.
 TEST_F(CApi, RenderedFramesAreOpaqueEverywhere) {
@@ -359,6 +379,8 @@ TEST_F(CApi, BadArgumentsAreRefused) {
     EXPECT_EQ(peepster_render(module_, pixel, 0, 1, 0), -1);
     EXPECT_EQ(peepster_render(module_, pixel, 2, 1, 4), -1);  // pitch below width * 4
     EXPECT_EQ(peepster_active_scene(nullptr, nullptr, 0), -1);
+    EXPECT_EQ(peepster_set_draw_threads(nullptr, 2), -1);
+    EXPECT_EQ(peepster_set_draw_threads(module_, 0), -1);
     peepster_destroy(nullptr);
     peepster_key_down(module_, 11);
     step(1);

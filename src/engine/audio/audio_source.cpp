@@ -6,13 +6,6 @@
 
 namespace engine {
 
-AudioSource::AudioSource(const AudioSource& other)
-    : Component(other),
-      clip(other.clip),
-      loop(other.loop),
-      volume(other.volume),
-      playOnAwake(other.playOnAwake) {}
-
 AudioSource::~AudioSource() {
     if (system_) system_->stopSource(*this);
 }

@@ -12,16 +12,8 @@ namespace engine {
 
 class AudioSystem;
 
-/// Plays `clip`. It reports playing until the clip's length of (scaled) frame time has passed,
-/// or for as long as it loops, whether or not a device makes the sound. Changing `clip` while
-/// playing stops it; deactivating or disabling it stops it too.
-class AudioSource : public Component {
-public:
-    AudioSource() = default;
-    /// Copies the configuration (clip, loop, volume, playOnAwake), not the play state.
-    AudioSource(const AudioSource& other);
-    ~AudioSource() override;
-
+/// Scene data of AudioSource: what a copy of it keeps (see engine::Component).
+struct AudioSourceData {
     /// The clip to play; may be null (then play() does nothing).
     std::shared_ptr<AudioClip> clip;
     /// Start again from the beginning at the end of the clip, without end.
@@ -30,6 +22,15 @@ public:
     float volume = 1.f;
     /// Play each time the source becomes active and enabled.
     bool playOnAwake = false;
+};
+
+/// Plays `clip`. It reports playing until the clip's length of (scaled) frame time has passed,
+/// or for as long as it loops, whether or not a device makes the sound. Changing `clip` while
+/// playing stops it; deactivating or disabling it stops it too.
+class AudioSource : public ComponentWith<AudioSourceData> {
+public:
+    AudioSource() = default;
+    ~AudioSource() override;
 
     void setClip(std::shared_ptr<AudioClip> c) { clip = std::move(c); }
     /// Plays `clip` from its start, restarting it if it plays already. Does nothing without a

@@ -260,7 +260,7 @@ std::vector<T*> Engine::findObjectsOfType(bool includeInactive) const {
             s->roots_[i]->forEachInSubtree(
                 [&](GameObject& o) {
                     for (const auto& c : o.components())
-                        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                        if (auto* t = detail::componentCast<T>(c.get())) out.push_back(t);
                 },
                 includeInactive);
     return out;

@@ -142,9 +142,25 @@ void GameObject::forEachInSubtree(auto&& fn, bool includeInactive) {
 template <class T, class... Args>
 T& GameObject::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
-    static_assert(std::is_copy_constructible_v<T>, "components are copied with their objects");
+    static_assert(std::is_default_constructible_v<T>,
+                  "components are copied as a fresh component plus their scene data");
     auto* c = new T(std::forward<Args>(args)...);
-    c->clone_ = [](const Component& src) -> Component* { return new T(static_cast<const T&>(src)); };
+    c->clone_ = [](const Component& src) -> Component* {
+        T* copy;
+        {
+            // The fresh component's own handles are no copies: only its scene data's are.
+            // Default-initialised: every member has its own initializer (see Component), and a
+            // zeroing pass would be a measurable part of a pool's stocking.
+            detail::CloneFixups::Pause pause;
+            copy = new T;
+        }
+        copy->copySceneData(static_cast<const T&>(src));
+        // A type whose running instance keeps part of its scene data elsewhere (a simulated
+        // body's velocity is the physics world's) reads that from the source.
+        if constexpr (requires(T& to, const T& from) { T::takeLiveSceneData(to, from); })
+            T::takeLiveSceneData(*copy, static_cast<const T&>(src));
+        return copy;
+    };
     // A type that does not override a hook names Component's own member here.
     c->hasUpdate_ = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
     c->hasFixedUpdate_ = !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
@@ -165,7 +181,7 @@ T* GameObject::getComponent() const {
         }
     } else {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::componentCast<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -176,7 +192,7 @@ std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const 
     const_cast<GameObject*>(this)->forEachInSubtree(
         [&](GameObject& o) {
             for (const auto& c : o.components_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = detail::componentCast<T>(c.get())) out.push_back(t);
         },
         includeInactive || isTemplate_);
     return out;

@@ -53,6 +53,14 @@ class RefBase;
 struct CloneFixups {
     std::vector<RefBase*> refs;
     static inline thread_local CloneFixups* active = nullptr;
+    /// Stops the registering for a scope (a copy's fresh component being constructed).
+    struct Pause {
+        CloneFixups* saved = active;
+        Pause() { active = nullptr; }
+        ~Pause() { active = saved; }
+        Pause(const Pause&) = delete;
+        Pause& operator=(const Pause&) = delete;
+    };
 };
 
 /// Untyped part of a handle.
@@ -65,8 +73,11 @@ public:
     RefBase(RefBase&& o) noexcept : slot_(o.slot_), gen_(o.gen_), object_(o.object_), component_(o.component_) {
         track();
     }
+    // Copies assign scene data to fresh components, whose handles were made while no copy was
+    // registering: an assignment during a copy registers the handle once.
     RefBase& operator=(const RefBase& o) {
         slot_ = o.slot_; gen_ = o.gen_; object_ = o.object_; component_ = o.component_;
+        track();
         return *this;
     }
     ~RefBase() { untrack(); }

@@ -54,7 +54,6 @@ public:
 
 protected:
     SceneSingleton() = default;
-    SceneSingleton(const SceneSingleton& o) : engine::Component(o) {}
 
 private:
     static inline engine::Ref<T> m_instance;

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-BoxCollider2D::BoxCollider2D(Vec2 size, bool isTrigger) : size_(size) {
+BoxCollider2D::BoxCollider2D(Vec2 size, bool isTrigger) {
+    size_ = size;
     setTrigger(isTrigger);
 }
 

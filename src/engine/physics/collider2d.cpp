@@ -8,9 +8,6 @@
 
 namespace engine {
 
-Collider2D::Collider2D(const Collider2D& o)
-    : Component(o), trigger_(o.trigger_), offset_(o.offset_) {}
-
 Collider2D::~Collider2D() {
     if (world_) world_->removeCollider(*this);
 }
@@ -33,7 +30,7 @@ void Collider2D::shapeChanged() {
 Rigidbody2D* Collider2D::attachedRigidbody() const {
     for (const GameObject* o = &gameObject(); o; o = o->parent())
         for (const auto& c : o->components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && rb->enabled()) return rb;
+            if (auto* rb = detail::componentCast<Rigidbody2D>(c.get()); rb && rb->enabled()) return rb;
     return nullptr;
 }
 

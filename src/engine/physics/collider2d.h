@@ -11,11 +11,18 @@ namespace engine {
 class PhysicsWorld;
 class Rigidbody2D;
 
+/// Scene data of Collider2D: what a copy of it keeps (see engine::Component).
+struct Collider2DData {
+    // Written through the component's setters (the fields ending in _).
+    bool trigger_ = false;
+    Vec2 offset_;
+};
+
 /// A collider. It moves with the Rigidbody2D on its object or its nearest ancestor; without one
 /// it is static, and moving its transform by code moves it. A trigger collider does not push;
 /// it reports overlaps (onTriggerEnter / onTriggerExit). The collider takes part in physics
 /// while its object is active and the component is enabled.
-class Collider2D : public Component {
+class Collider2D : public ComponentWith<Collider2DData> {
 public:
     ~Collider2D() override;
 
@@ -38,16 +45,12 @@ public:
 
 protected:
     Collider2D() = default;
-    /// Copies the settings; the copy registers on its own.
-    Collider2D(const Collider2D& o);
     /// Subclasses call this when their shape settings change.
     void shapeChanged();
 
 private:
     friend class PhysicsWorld;
 
-    bool trigger_ = false;
-    Vec2 offset_;
     // Simulation state, never copied.
     PhysicsWorld* world_ = nullptr;
     int32_t handle_ = -1;

@@ -241,7 +241,7 @@ struct PhysicsWorld::Impl {
     int32_t findBody(const Collider2D& c) const {
         for (const GameObject* o = &c.gameObject(); o; o = o->parent())
             for (const auto& comp : o->components())
-                if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->world_)
+                if (auto* rb = detail::componentCast<Rigidbody2D>(comp.get()); rb && rb->world_)
                     return rb->handle_;
         return -1;
     }

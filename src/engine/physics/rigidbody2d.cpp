@@ -12,14 +12,10 @@ namespace {
 constexpr float kMinMass = 1e-4f;
 }  // namespace
 
-Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
-    : Component(o),
-      type_(o.type_),
-      mass_(o.mass_),
-      gravityScale_(o.gravityScale_),
-      velocity_(o.velocity()),
-      angularVelocity_(o.angularVelocity()),
-      constraints_(o.constraints_) {}
+void Rigidbody2D::takeLiveSceneData(Rigidbody2D& copy, const Rigidbody2D& src) {
+    copy.velocity_ = src.velocity();
+    copy.angularVelocity_ = src.angularVelocity();
+}
 
 Rigidbody2D::~Rigidbody2D() {
     if (world_) world_->removeBody(*this);

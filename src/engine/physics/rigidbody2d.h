@@ -41,16 +41,25 @@ constexpr bool hasAll(Constraints set, Constraints flags) {
     return (set & flags) == flags;
 }
 
+/// Scene data of Rigidbody2D: what a copy of it keeps (see engine::Component).
+struct Rigidbody2DData {
+    // Written through the component's setters (the fields ending in _).
+    BodyType type_ = BodyType::Dynamic;
+    float mass_ = 1.f;
+    float gravityScale_ = 1.f;
+    Vec2 velocity_;                // kept here while no simulated body holds it
+    float angularVelocity_ = 0.f;  // degrees per second, likewise
+    Constraints constraints_ = Constraints::None;
+};
+
 /// A body. Colliders on its object and on descendants without a body of their own move with it.
 /// Defaults: dynamic, mass 1, gravity scale 1, no constraints. While the component is inactive
 /// or disabled the body is out of the simulation (its colliders count as static ones) and its
 /// settings, velocity included, are kept for when it comes back.
-class Rigidbody2D final : public Component {
+class Rigidbody2D final : public ComponentWith<Rigidbody2DData> {
 public:
     Rigidbody2D() = default;
-    explicit Rigidbody2D(BodyType type) : type_(type) {}
-    /// Copies the settings, not the simulation state (a copy gets a body of its own).
-    Rigidbody2D(const Rigidbody2D& o);
+    explicit Rigidbody2D(BodyType type) { type_ = type; }
     ~Rigidbody2D() override;
 
     BodyType bodyType() const { return type_; }
@@ -78,16 +87,15 @@ public:
     void onEnable() override;
     void onDisable() override;
 
+    /// Engine internals: a copy of a simulated body takes the body's velocities, which the
+    /// physics world holds while it simulates (see Component on copies).
+    static void takeLiveSceneData(Rigidbody2D& copy, const Rigidbody2D& src);
+
 private:
     friend class PhysicsWorld;
     Vec2 maskFrozen(Vec2 v) const;
 
-    BodyType type_ = BodyType::Dynamic;
-    float mass_ = 1.f;
-    float gravityScale_ = 1.f;
-    Vec2 velocity_;                // kept here while no simulated body holds it
-    float angularVelocity_ = 0.f;  // degrees per second, likewise
-    Constraints constraints_ = Constraints::None;
+
     // Simulation state, never copied.
     PhysicsWorld* world_ = nullptr;
     int32_t handle_ = -1;

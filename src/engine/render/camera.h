@@ -6,19 +6,20 @@
 
 namespace engine {
 
-/// Looks straight down the z axis from its object's position. Screen (0, 0) is the bottom-left
-/// corner of the bottom-left pixel; the screen size is Engine::screenWidth()/screenHeight().
-/// The camera's rotation and scale are not used.
-class Camera : public Component {
-public:
-    Camera() = default;
-    Camera(const Camera& o)
-        : Component(o), orthographicSize(o.orthographicSize), backgroundColor(o.backgroundColor) {}
-
+/// Scene data of Camera: what a copy of it keeps (see engine::Component).
+struct CameraData {
     /// Half the view height in world units.
     float orthographicSize = 5.f;
     /// The colour the frame is cleared to.
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.f};
+};
+
+/// Looks straight down the z axis from its object's position. Screen (0, 0) is the bottom-left
+/// corner of the bottom-left pixel; the screen size is Engine::screenWidth()/screenHeight().
+/// The camera's rotation and scale are not used.
+class Camera : public ComponentWith<CameraData> {
+public:
+    Camera() = default;
 
     /// The first active, enabled camera (scene order) whose object is tagged "MainCamera", else
     /// the first active, enabled camera; null if there is none.

@@ -136,7 +136,149 @@ bool drawTiledGpu(DrawContext& ctx, const Texture& texture, Rect src, Rect area,
 }
 constexpr int kFanIndices[12] = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
 
+// The view's corners in the local space of `m`.
+bool viewInLocal(const DrawContext& ctx, const Affine2& m, Vec2 out[4]) {
+    if (std::fabs(m.det()) < 1e-12f) return false;
+    const Affine2 inv = m.inverse();
+    out[0] = inv.apply({0.f, 0.f});
+    out[1] = inv.apply({ctx.width, 0.f});
+    out[2] = inv.apply({ctx.width, ctx.height});
+    out[3] = inv.apply({0.f, ctx.height});
+    return true;
+}
+
+// Whether the view lies inside the local rectangle `r` shrunk by `margin` local units.
+bool viewInside(const DrawContext& ctx, const Affine2& m, Rect r, float margin) {
+    Vec2 p[4];
+    if (!viewInLocal(ctx, m, p)) return false;
+    for (const Vec2& q : p)
+        if (q.x < r.x + margin || q.x > r.xMax() - margin || q.y < r.y + margin ||
+            q.y > r.yMax() - margin)
+            return false;
+    return true;
+}
+
+// A local unit in view pixels along the map's shorter side, for margins of a pixel.
+float pixelInLocal(const Affine2& m) {
+    const float k = std::min(std::hypot(m.a, m.c), std::hypot(m.b, m.d));
+    return k > 0.f ? 1.f / k : 0.f;
+}
+
 }  // namespace
+
+bool fillCovers(const DrawContext& ctx, Rect area, const Affine2& m, Color color) {
+    if (sdlColor(color).a != 255 || !axisAligned(m) || area.w <= 0.f || area.h <= 0.f) return false;
+    // fillRect's edges, snapped to whole pixels.
+    const float x0 = m.a * area.x + m.tx, x1 = m.a * area.xMax() + m.tx;
+    const float y0 = m.d * area.y + m.ty, y1 = m.d * area.yMax() + m.ty;
+    return std::lround(std::min(x0, x1)) <= 0 && std::lround(std::min(y0, y1)) <= 0 &&
+           std::lround(std::max(x0, x1)) >= std::lround(ctx.width) &&
+           std::lround(std::max(y0, y1)) >= std::lround(ctx.height);
+}
+
+bool tiledCovers(const DrawContext& ctx, const Texture& texture, Rect src, Rect area, Vec2 tile,
+                 const Affine2& m, Color color, bool subPixel) {
+    // Only the exact path over an opaque copy that is made already (drawTiledExact).
+    if (!subPixel || !ctx.direct || sdlColor(color).a != 255 || tile.x <= 0.f || tile.y <= 0.f)
+        return false;
+    if (src.x != 0.f || src.y != 0.f || src.w != static_cast<float>(texture.width()) ||
+        src.h != static_cast<float>(texture.height()))
+        return false;
+    const int w = static_cast<int>(std::lround(std::hypot(m.a, m.c) * tile.x)),
+              h = static_cast<int>(std::lround(std::hypot(m.b, m.d) * tile.y));
+    // drawTiled refuses too many tiles (the grid anchored at the area's corner).
+    Vec2 p[4];
+    if (!viewInLocal(ctx, m, p)) return false;
+    const float vx0 = std::max(area.x, std::min({p[0].x, p[1].x, p[2].x, p[3].x})),
+                vx1 = std::min(area.xMax(), std::max({p[0].x, p[1].x, p[2].x, p[3].x})),
+                vy0 = std::max(area.y, std::min({p[0].y, p[1].y, p[2].y, p[3].y})),
+                vy1 = std::min(area.yMax(), std::max({p[0].y, p[1].y, p[2].y, p[3].y}));
+    const long tiles = (static_cast<long>(std::ceil((vx1 - area.x) / tile.x)) -
+                        static_cast<long>(std::floor((vx0 - area.x) / tile.x))) *
+                       (static_cast<long>(std::ceil((vy1 - area.y) / tile.y)) -
+                        static_cast<long>(std::floor((vy0 - area.y) / tile.y)));
+    if (tiles > kMaxTiles) return false;
+    bool opaqueCopy = false;
+    for (const TextureNative::Resized& r : texture.native().resizedCopies)
+        if (r.flip == kFlipNone && r.width == w && r.height == h && r.wrap) opaqueCopy = r.opaque;
+    // blitTiled draws the pixels whose centres fall in the area: the view's corners may lie
+    // up to half a pixel outside it.
+    return opaqueCopy && viewInside(ctx, m, area, -0.4f * pixelInLocal(m));
+}
+
+namespace {
+
+// pieceCovers, or with `opaque` false pieceWritesView.
+bool pieceOverView(const DrawContext& ctx, const Texture& texture, Rect src, Rect piece,
+                   const Affine2& m, Color color, bool subPixel, bool opaque) {
+    // Only the turned path straight into the buffer (drawPart's blitAffine).
+    const bool exact = subPixel && ctx.direct;
+    if (!ctx.direct || (axisAligned(m) && !exact) || (opaque && sdlColor(color).a != 255) ||
+        piece.w <= 0.f || piece.h <= 0.f)
+        return false;
+    TextureNative& native = texture.native();
+    if (!native.decode(texture) || !native.surface) return false;
+    Vec2 p[4];
+    if (!viewInLocal(ctx, m, p)) return false;
+    // The view's corners in texels (texture y runs down, local y up).
+    const double kx = src.w / static_cast<double>(piece.w),
+                 ky = src.h / static_cast<double>(piece.h);
+    double u[4], v[4];
+    for (int i = 0; i < 4; ++i) {
+        u[i] = src.x + (p[i].x - piece.x) * kx;
+        v[i] = src.y + (piece.yMax() - p[i].y) * ky;
+    }
+    // Every texel a sample of the view can weigh: those of the rows and columns around the
+    // view's outline, a texel of margin on each side, all inside the source and of alpha 255.
+    static const std::vector<int> none;
+    const std::vector<int>& runs = opaque ? native.opaqueRuns() : none;
+    const int top = static_cast<int>(std::floor(std::min({v[0], v[1], v[2], v[3]}))) - 1,
+              bottom = static_cast<int>(std::floor(std::max({v[0], v[1], v[2], v[3]}))) + 1;
+    if (top < std::max(0.0, std::ceil(static_cast<double>(src.y))) ||
+        bottom > std::min<double>(native.surface->h, src.yMax()) - 1)
+        return false;
+    const double left = std::max(0.0, std::ceil(static_cast<double>(src.x))),
+                 right = std::min<double>(native.surface->w, src.xMax()) - 1;
+    for (int row = top; row <= bottom; ++row) {
+        // The outline's extent across the band of rows row - 1 .. row + 1.
+        const double y0 = row - 1.0, y1 = row + 2.0;
+        double lo = 1e30, hi = -1e30;
+        for (int i = 0; i < 4; ++i) {
+            const int j = (i + 1) % 4;
+            if (v[i] >= y0 && v[i] <= y1) {
+                lo = std::min(lo, u[i]);
+                hi = std::max(hi, u[i]);
+            }
+            for (const double y : {y0, y1}) {
+                if ((v[i] - y) * (v[j] - y) < 0.0) {
+                    const double x = u[i] + (u[j] - u[i]) * (y - v[i]) / (v[j] - v[i]);
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+            }
+        }
+        if (lo > hi) return false;
+        const double first = std::floor(lo) - 1, last = std::floor(hi) + 1;
+        if (first < left || last > right) return false;
+        if (!opaque) continue;
+        if (first < runs[static_cast<size_t>(row) * 2] ||
+            last > runs[static_cast<size_t>(row) * 2 + 1])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool pieceCovers(const DrawContext& ctx, const Texture& texture, Rect src, Rect piece,
+                 const Affine2& m, Color color, bool subPixel) {
+    return pieceOverView(ctx, texture, src, piece, m, color, subPixel, true);
+}
+
+bool pieceWritesView(const DrawContext& ctx, const Texture& texture, Rect src, Rect piece,
+                     const Affine2& m, Color color, bool subPixel) {
+    return pieceOverView(ctx, texture, src, piece, m, color, subPixel, false);
+}
 
 Affine2 Affine2::inverse() const {
     float inv = 1.f / det();
@@ -301,8 +443,15 @@ bool drawPart(DrawContext& ctx, const Texture& texture, Rect src, Rect whole, Re
         native.sourceUse = ctx.frame;
         // What SDL has queued goes first, so the order of drawing stays.
         SDL_RenderFlush(renderer);
+        AffineExtras extras;
+        extras.reach = native.reachMap();
+        SDL_Color under{};
+        if (ctx.backdrop) {
+            under = {ctx.backdrop[0], ctx.backdrop[1], ctx.backdrop[2], ctx.backdrop[3]};
+            extras.backdrop = &under;
+        }
         blitAffine(ctx.target->surface, native.surface, part, piece, m, sdlColor(color),
-                   native.opaque, subPixel);
+                   native.opaque, subPixel, extras);
         return true;
     }
     SDL_Texture* tex = native.gpu(texture, *ctx.target, kFlipNone);

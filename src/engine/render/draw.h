@@ -52,6 +52,9 @@ struct DrawContext {
     /// Turned pictures may be written straight into the target's pixels (a buffer drawn at
     /// its own size).
     bool direct = false;
+    /// Not null (R, G, B, A bytes): the view holds this colour everywhere but it is not written
+    /// yet; the next picture, drawn over the whole view (pieceWritesView), blends over it.
+    const uint8_t* backdrop = nullptr;
 };
 
 /// Draws the texture pixels `src` (y down, within the texture) onto the local rectangle
@@ -67,6 +70,20 @@ bool drawPiece(DrawContext& ctx, const Texture& texture, Rect src, Rect piece, c
 /// drawPiece.
 bool drawPart(DrawContext& ctx, const Texture& texture, Rect src, Rect whole, Rect piece,
               const Affine2& m, Color color, bool subPixel = false);
+
+/// Whether drawPiece, drawTiled and fillRect with these arguments would write every pixel of
+/// the view with alpha 255 whatever was there before, so that nothing drawn under them shows.
+/// Conservative: false whenever that is not certain (a copy not made yet, a picture whose
+/// clear pixels may fall on the view).
+bool pieceCovers(const DrawContext& ctx, const Texture& texture, Rect src, Rect piece,
+                 const Affine2& m, Color color, bool subPixel);
+/// Whether drawPiece would visit every pixel of the view on the turned path straight into the
+/// buffer, blending what it draws over what is there (so that it can take ctx.backdrop).
+bool pieceWritesView(const DrawContext& ctx, const Texture& texture, Rect src, Rect piece,
+                     const Affine2& m, Color color, bool subPixel);
+bool tiledCovers(const DrawContext& ctx, const Texture& texture, Rect src, Rect area, Vec2 tile,
+                 const Affine2& m, Color color, bool subPixel);
+bool fillCovers(const DrawContext& ctx, Rect area, const Affine2& m, Color color);
 
 /// Fills the local rectangle `area`, mapped by `m`, with `color`.
 void fillRect(DrawContext& ctx, Rect area, const Affine2& m, Color color);

@@ -6,28 +6,23 @@
 
 namespace engine {
 
-/// Moves its object around the pose it had when play started: Bob moves local y by
-/// ±amplitude, Sway turns local z by ±amplitude x 45 degrees, Pulse scales by 1 ± amplitude, one
-/// sine cycle per `period` seconds (scaled time). Stopping puts the object back at rest.
-class LoopAnimation : public Component {
-public:
+/// Scene data of LoopAnimation: what a copy of it keeps (see engine::Component).
+struct LoopAnimationData {
     enum class Clip { Bob, Sway, Pulse };
-
-    LoopAnimation() = default;
-    /// Copies the settings; the copy is not playing.
-    LoopAnimation(const LoopAnimation& o)
-        : Component(o),
-          clip(o.clip),
-          amplitude(o.amplitude),
-          period(o.period),
-          playOnEnable(o.playOnEnable) {}
-
     Clip clip = Clip::Bob;
     float amplitude = 0.1f;
     /// Seconds per cycle.
     float period = 1.f;
     /// Plays each time the component is enabled.
     bool playOnEnable = false;
+};
+
+/// Moves its object around the pose it had when play started: Bob moves local y by
+/// ±amplitude, Sway turns local z by ±amplitude x 45 degrees, Pulse scales by 1 ± amplitude, one
+/// sine cycle per `period` seconds (scaled time). Stopping puts the object back at rest.
+class LoopAnimation : public ComponentWith<LoopAnimationData> {
+public:
+    LoopAnimation() = default;
 
     /// Starts `clip` from the current pose (a playing one starts over from its rest pose).
     void Play();

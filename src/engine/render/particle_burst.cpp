@@ -11,20 +11,6 @@
 
 namespace engine {
 
-ParticleBurst::ParticleBurst(const ParticleBurst& o)
-    : Component(o),
-      sprite(o.sprite),
-      count(o.count),
-      duration(o.duration),
-      speed(o.speed),
-      gravity(o.gravity),
-      startColor(o.startColor),
-      endColor(o.endColor),
-      playOnEnable(o.playOnEnable),
-      onStopped(o.onStopped),
-      sortingOrder(o.sortingOrder),
-      layerName_(o.layerName_) {}
-
 void ParticleBurst::setSortingLayerName(std::string name) {
     layerName_ = std::move(name);
     layerVersion_ = 0;

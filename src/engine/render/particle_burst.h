@@ -17,17 +17,8 @@ struct DrawContext;
 struct Affine2;
 }  // namespace detail
 
-/// Throws `count` particles out of its object's position in random directions; they fall with
-/// `gravity`, change colour from startColor to endColor and shrink away over `duration` seconds
-/// (scaled time). Then the burst stops by itself and reports it (isStopped() and onStopped).
-/// Particles live in world space and are drawn as sprites on the burst's sorting layer, like a
-/// SpriteRenderer. No allocation per frame after the first play.
-class ParticleBurst : public Component {
-public:
-    ParticleBurst() = default;
-    /// Copies the settings, not the particles in flight.
-    ParticleBurst(const ParticleBurst& o);
-
+/// Scene data of ParticleBurst: what a copy of it keeps (see engine::Component).
+struct ParticleBurstData {
     /// The particle picture; null draws a small white disc.
     SpritePtr sprite;
     int count = 24;
@@ -46,6 +37,18 @@ public:
     std::function<void()> onStopped;
     /// Order within the sorting layer (lower first).
     int sortingOrder = 0;
+    // Written through the component's setters (the fields ending in _).
+    std::string layerName_ = "Default";
+};
+
+/// Throws `count` particles out of its object's position in random directions; they fall with
+/// `gravity`, change colour from startColor to endColor and shrink away over `duration` seconds
+/// (scaled time). Then the burst stops by itself and reports it (isStopped() and onStopped).
+/// Particles live in world space and are drawn as sprites on the burst's sorting layer, like a
+/// SpriteRenderer. No allocation per frame after the first play.
+class ParticleBurst : public ComponentWith<ParticleBurstData> {
+public:
+    ParticleBurst() = default;
 
     const std::string& sortingLayerName() const { return layerName_; }
     void setSortingLayerName(std::string name);
@@ -76,7 +79,6 @@ private:
     float age_ = 0.f;
     bool playing_ = false;
     bool registered_ = false;
-    std::string layerName_ = "Default";
     mutable int layerId_ = 0;
     mutable uint32_t layerVersion_ = 0;
 };

@@ -17,6 +17,7 @@
 #include "engine/render/view.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_drawer.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
 
@@ -230,10 +231,6 @@ void RenderSystem::render() {
     auto byte = [](float v) {
         return static_cast<Uint8>(std::lround(clampf(v, 0.f, 1.f) * 255.f));
     };
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, byte(bg.r), byte(bg.g), byte(bg.b), byte(bg.a));
-    SDL_RenderClear(renderer);
-
     canvasItems_.clear();
     canvasItems_.assign(canvases_.begin(), canvases_.end());
     std::sort(canvasItems_.begin(), canvasItems_.end(),
@@ -242,9 +239,28 @@ void RenderSystem::render() {
                   return oa != ob ? oa < ob : a.sceneOrder < b.sceneOrder;
               });
     // Canvases of negative order are backdrops (the raster background): behind the world.
-    size_t i = 0;
-    for (; i < canvasItems_.size() && canvasItems_[i].component->sortingOrder < 0; ++i)
-        detail::drawCanvas(ctx, *canvasItems_[i].component);
+    size_t backdrops = 0;
+    while (backdrops < canvasItems_.size() &&
+           canvasItems_[backdrops].component->sortingOrder < 0)
+        ++backdrops;
+    // A backdrop widget that covers the whole view opaque (a full-screen raster) hides the
+    // clear and everything before it: those are not drawn.
+    const Graphic* cover = nullptr;
+    size_t coverCanvas = 0;
+    for (size_t i = 0; i < backdrops; ++i)
+        if (const Graphic* g = detail::lastCover(ctx, *canvasItems_[i].component)) {
+            cover = g;
+            coverCanvas = i;
+        }
+    if (!cover) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, byte(bg.r), byte(bg.g), byte(bg.b), byte(bg.a));
+        SDL_RenderClear(renderer);
+    }
+    size_t i = cover ? coverCanvas : 0;
+    for (; i < backdrops; ++i)
+        detail::drawCanvas(ctx, *canvasItems_[i].component,
+                           cover && i == coverCanvas ? cover : nullptr);
     if (camera && camera->orthographicSize > 0.f) drawWorld(ctx, *camera);
     for (; i < canvasItems_.size(); ++i) detail::drawCanvas(ctx, *canvasItems_[i].component);
 

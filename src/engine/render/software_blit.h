@@ -12,12 +12,23 @@ namespace engine::detail {
 
 struct Affine2;
 
+/// What blitAffine may use beyond the picture.
+struct AffineExtras {
+    /// The picture's reach map (see BilinearSource in blit_kernels.h), or null.
+    const uint8_t* reach = nullptr;
+    /// Not null: the target holds this colour wherever the picture is drawn, not written yet;
+    /// each pixel drawn is blended over it as if it had been filled first (a picture with
+    /// transparency over a solid ground, without the ground's own pass).
+    const SDL_Color* backdrop = nullptr;
+};
+
 /// Draws the texels `src` (pixels of `texture`, y down) of the local rectangle `piece` mapped
 /// by `m` (local to `target` pixels) into `target`, with SDL's blend rule (source over) and
 /// `tint` multiplied in. Both surfaces are SDL_PIXELFORMAT_RGBA32. Bilinear sampling when
 /// `filtered` or the picture is enlarged, else the nearest texel.
 void blitAffine(SDL_Surface* target, const SDL_Surface* texture, Rect src, Rect piece,
-                const Affine2& m, SDL_Color tint, bool opaque, bool filtered);
+                const Affine2& m, SDL_Color tint, bool opaque, bool filtered,
+                const AffineExtras& extras = {});
 
 /// Covers the local rectangle `area` (mapped by `m` into `target`) with the picture `tile`
 /// repeated every `tileSize` local units from `origin`, sampled bilinearly across the tile
@@ -29,7 +40,7 @@ void blitTiled(SDL_Surface* target, const SDL_Surface* tile, Rect area, Vec2 ori
 
 /// Blends the colour `c` over the pixels `r` of `target` (RGBA32) with SDL's blend rule
 /// (source over), `r` clipped to the surface. SDL's own blended fill takes about 80
-/// instructions a pixel; this one weighs two pixels at once.
+/// instructions a pixel; this one weighs several pixels at once.
 void fillBlend(SDL_Surface* target, SDL_Rect r, SDL_Color c);
 
 /// Draws the pixels `from` of `source` one to one at `to.x`, `to.y` of `target` (both
@@ -40,10 +51,6 @@ void fillBlend(SDL_Surface* target, SDL_Rect r, SDL_Color c);
 /// instructions a pixel for these formats; this one skips the clear pixels and copies the
 /// solid ones.
 void blitBlend(const SDL_Surface* source, SDL_Rect from, SDL_Surface* target, SDL_Rect to);
-
-/// Whether bilinear walks may weigh four pixels at once where the processor can (on by
-/// default); off, every pixel is weighed on its own. For tests that compare the two.
-void setFourAtOnce(bool on);
 
 /// A surface of `width` x `height` RGBA32 pixels whose buffer has one spare column and row
 /// beyond that size; null if it cannot be made.

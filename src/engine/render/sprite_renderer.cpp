@@ -12,17 +12,6 @@
 
 namespace engine {
 
-SpriteRenderer::SpriteRenderer(const SpriteRenderer& o)
-    : Component(o),
-      sprite(o.sprite),
-      color(o.color),
-      flipX(o.flipX),
-      flipY(o.flipY),
-      material(o.material),
-      fillSize(o.fillSize),
-      sortingOrder(o.sortingOrder),
-      layerName_(o.layerName_) {}
-
 void SpriteRenderer::setSortingLayerName(std::string name) {
     layerName_ = std::move(name);
     layerVersion_ = 0;
@@ -91,8 +80,7 @@ bool SpriteRenderer::draw(detail::DrawContext& ctx, const detail::Affine2& view)
             // The material shows another picture now (a new skin): the one it showed goes at
             // once, unless something has drawn it in this frame, rather than after seconds
             // idle, so that the two are not held together.
-            if (TexturePtr old = lastMaterialTexture_.lock())
-                old->native().dropUnless(ctx.frame);
+            if (TexturePtr old = lastMaterialTexture_.lock()) old->native().dropUnless(ctx.frame);
             lastMaterialTexture_ = material->mainTexture;
         }
         Color c{color.r * material->color.r, color.g * material->color.g,

@@ -16,14 +16,8 @@ struct DrawContext;
 struct Affine2;
 }  // namespace detail
 
-/// A world picture with its pivot at the centre, drawn through the main camera by sorting layer
-/// order, then sortingOrder, then scene order. The renderer's enabled flag is the component's.
-class SpriteRenderer : public Component {
-public:
-    SpriteRenderer() = default;
-    /// Copies the settings; sprites and materials stay shared.
-    SpriteRenderer(const SpriteRenderer& o);
-
+/// Scene data of SpriteRenderer: what a copy of it keeps (see engine::Component).
+struct SpriteRendererData {
     SpritePtr sprite;
     /// Tint (multiplied with the material's colour).
     Color color;
@@ -39,6 +33,15 @@ public:
     Vec2 fillSize;
     /// Order within the sorting layer (lower first).
     int sortingOrder = 0;
+    // Written through the component's setters (the fields ending in _).
+    std::string layerName_ = "Default";
+};
+
+/// A world picture with its pivot at the centre, drawn through the main camera by sorting layer
+/// order, then sortingOrder, then scene order. The renderer's enabled flag is the component's.
+class SpriteRenderer : public ComponentWith<SpriteRendererData> {
+public:
+    SpriteRenderer() = default;
 
     const std::string& sortingLayerName() const { return layerName_; }
     void setSortingLayerName(std::string name);
@@ -58,7 +61,6 @@ public:
     bool draw(detail::DrawContext& ctx, const detail::Affine2& view) const;
 
 private:
-    std::string layerName_ = "Default";
     mutable int layerId_ = 0;
     mutable uint32_t layerVersion_ = 0;
     // The material's texture drawn last, to notice when a material switches pictures.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/platform/log.h"
+#include "engine/render/blit_kernels.h"
 #include "engine/render/image_header.h"
 #include "engine/render/native_runtime.h"
 #include "engine/render/software_blit.h"
@@ -260,6 +261,14 @@ void TextureNative::releasePixels() {
     releaseCopies(0, true);
     freePixels(surface);
     surface = nullptr;
+    releaseMaps();
+}
+
+void TextureNative::releaseMaps() {
+    reach = {};
+    reachOf = nullptr;
+    runs = {};
+    runsOf = nullptr;
 }
 
 void TextureNative::dropIdle(uint64_t frame) {
@@ -273,6 +282,7 @@ void TextureNative::dropIdle(uint64_t frame) {
             // theirs: pooled sprites come back at their own size, and decoding allocates.
             freePixels(t->surface);
             t->surface = nullptr;
+            t->releaseMaps();
             t->decodeTried = false;
         }
         if (idleFor(t->lastDraw, frame) <= kPictureIdleFrames) continue;
@@ -368,8 +378,51 @@ TexturePtr TextureNative::blank(int width, int height) {
     return t;
 }
 
+const std::vector<int>& TextureNative::opaqueRuns() {
+    if (!surface) {
+        runs.clear();
+        runsOf = nullptr;
+        return runs;
+    }
+    if (runsOf == surface && runs.size() == static_cast<size_t>(surface->h) * 2) return runs;
+    runs.assign(static_cast<size_t>(surface->h) * 2, 0);
+    for (int y = 0; y < surface->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+        int best = 0, bestFirst = 0, first = 0;
+        for (int x = 0; x <= surface->w; ++x) {
+            if (x < surface->w && row[x * 4 + 3] == 255) continue;
+            if (x - first > best) {
+                best = x - first;
+                bestFirst = first;
+            }
+            first = x + 1;
+        }
+        runs[static_cast<size_t>(y) * 2] = best ? bestFirst : 1;
+        runs[static_cast<size_t>(y) * 2 + 1] = best ? bestFirst + best - 1 : 0;
+    }
+    runsOf = surface;
+    return runs;
+}
+
+const uint8_t* TextureNative::reachMap() {
+    if (!surface || static_cast<long>(surface->w) * surface->h < kKeptPixels ||
+        surface->pitch % 4 != 0) {
+        releaseMaps();
+        return nullptr;
+    }
+    const size_t size = static_cast<size_t>(surface->pitch / 4) * surface->h;
+    if (reachOf == surface && reach.size() == size) return reach.data();
+    reach.resize(size);
+    makeReachMap(static_cast<const uint8_t*>(surface->pixels), surface->w, surface->h,
+                 surface->pitch, reach.data());
+    reachOf = surface;
+    return reach.data();
+}
+
 void TextureNative::pixelsChanged(const SDL_Rect& area) {
     opaque = false;
+    runsOf = nullptr;
+    reachOf = nullptr;
     releaseCopies(0, true);
     if (!rewritable) releaseTextures();  // their byte layout is the renderer's: made again
     if (!surface || area.w <= 0 || area.h <= 0) return;

@@ -87,6 +87,17 @@ struct TextureNative {
     /// again), and the mirrored and resized copies made from the old pixels go.
     void pixelsChanged(const SDL_Rect& area);
 
+    /// For each row of the decoded pixels, the first and last column of its longest run of
+    /// pixels of alpha 255 (first > last for none), worked out on first use; empty without
+    /// decoded pixels. Tells whether a picture drawn over the whole view hides what is below.
+    const std::vector<int>& opaqueRuns();
+    /// The reach map of the decoded pixels (see BilinearSource in blit_kernels.h), made on
+    /// first use for pictures of at least kKeptPixels (a turned raster: one byte a texel);
+    /// null for smaller ones and without decoded pixels.
+    const uint8_t* reachMap();
+    /// Gives back the memory of the reach map and the opaque runs (the pixels went).
+    void releaseMaps();
+
     SDL_Surface* surface = nullptr;  // decoded pixels, SDL_PIXELFORMAT_RGBA32
     bool decodeTried = false;
     bool reloadable = false;  // pixels can be decoded again from the file
@@ -125,7 +136,11 @@ struct TextureNative {
         SDL_Surface* surface;  // shares the pixels of the surface it was made for
         unsigned way;
     };
-    std::vector<Alias> aliases;  // see blitSource
+    std::vector<Alias> aliases;           // see blitSource
+    std::vector<int> runs;                // see opaqueRuns
+    const SDL_Surface* runsOf = nullptr;  // the surface they were worked out for
+    std::vector<uint8_t> reach;           // see reachMap
+    const SDL_Surface* reachOf = nullptr;
 
 private:
     // True when what the picture holds (pixels, resized copies) is all small (kKeptPixels).

@@ -8,11 +8,6 @@
 
 namespace engine {
 
-Button::Button(const Button& o) : Component(o), interactable(o.interactable), nextId_(o.nextId_) {
-    for (const Listener& l : o.listeners_)
-        if (l.setUp) listeners_.push_back(l);
-}
-
 bool Button::settingUp() const {
     const GameObject& o = gameObject();
     return o.isTemplate() || !o.scene() || !o.scene()->live();
@@ -23,9 +18,9 @@ bool Button::alive(const Listener& l) const {
 }
 
 void Button::addEntry(Listener l) {
-    l.id = nextId_++;
+    l.id = listeners_.nextId++;
     l.setUp = settingUp();
-    listeners_.push_back(std::move(l));
+    listeners_.entries.push_back(std::move(l));
 }
 
 ListenerId Button::addListener(std::function<void()> fn) {
@@ -33,18 +28,18 @@ ListenerId Button::addListener(std::function<void()> fn) {
     Listener l;
     l.fn = std::move(fn);
     addEntry(std::move(l));
-    return listeners_.back().id;
+    return listeners_.entries.back().id;
 }
 
 void Button::removeListener(ListenerId id) {
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+    listeners_.entries.erase(std::remove_if(listeners_.entries.begin(), listeners_.entries.end(),
                                     [&](const Listener& l) { return l.id == id; }),
-                     listeners_.end());
+                     listeners_.entries.end());
 }
 
 void Button::removeMethod(const void* object, const Component* component,
                           const std::type_info& type, const unsigned char* method) {
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+    listeners_.entries.erase(std::remove_if(listeners_.entries.begin(), listeners_.entries.end(),
                                     [&](const Listener& l) {
                                         if (!l.thunk || *l.type != type) return false;
                                         if (std::memcmp(l.method, method, kMethodBytes) != 0)
@@ -52,20 +47,20 @@ void Button::removeMethod(const void* object, const Component* component,
                                         return component ? l.component.get() == component
                                                          : l.object == object;
                                     }),
-                     listeners_.end());
+                     listeners_.entries.end());
 }
 
 size_t Button::listenerCount() const {
-    return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(),
+    return static_cast<size_t>(std::count_if(listeners_.entries.begin(), listeners_.entries.end(),
                                              [&](const Listener& l) { return alive(l); }));
 }
 
 void Button::click() {
     // Listeners of components that are gone will never run again.
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+    listeners_.entries.erase(std::remove_if(listeners_.entries.begin(), listeners_.entries.end(),
                                     [&](const Listener& l) { return !alive(l); }),
-                     listeners_.end());
-    const std::vector<Listener> calls = listeners_;
+                     listeners_.entries.end());
+    const std::vector<Listener> calls = listeners_.entries;
     Engine& engine = Engine::current();
     for (const Listener& l : calls) {
         if (l.fn) {

@@ -19,6 +19,56 @@ class Input;
 /// Names one listener added with a function, for removing it.
 using ListenerId = uint64_t;
 
+namespace detail {
+
+/// One listener of a Button.
+struct ButtonListener {
+    using Thunk = void (*)(void* object, Component* component, const unsigned char* method);
+    static constexpr size_t kMethodBytes = 2 * sizeof(void*);
+    ListenerId id = 0;
+    std::function<void()> fn;
+    // Member-function listeners.
+    Ref<Component> component;  // when the target is a component
+    void* object = nullptr;    // when it is not
+    const std::type_info* type = nullptr;
+    unsigned char method[kMethodBytes] = {};
+    Thunk thunk = nullptr;
+    bool setUp = false;  // added while the object was being set up: copied with it
+};
+
+/// A Button's listeners in the order they were added. A copy of the list keeps the entries
+/// added while the button was being set up (and the id counter), not those added at run time.
+struct ButtonListeners {
+    std::vector<ButtonListener> entries;
+    ListenerId nextId = 1;
+
+    ButtonListeners() = default;
+    ButtonListeners(const ButtonListeners& o) : nextId(o.nextId) { keepSetUp(o); }
+    ButtonListeners& operator=(const ButtonListeners& o) {
+        if (this == &o) return *this;
+        entries.clear();
+        nextId = o.nextId;
+        keepSetUp(o);
+        return *this;
+    }
+
+private:
+    void keepSetUp(const ButtonListeners& o) {
+        for (const ButtonListener& l : o.entries)
+            if (l.setUp) entries.push_back(l);
+    }
+};
+
+}  // namespace detail
+
+/// Scene data of Button: what a copy of it keeps (see engine::Component).
+struct ButtonData {
+    /// A disabled button neither tracks presses nor clicks.
+    bool interactable = true;
+    /// Written through addListener / removeListener.
+    detail::ButtonListeners listeners_;
+};
+
 /// Clicks when the pointer is released over it after the press also began over it (hit test on
 /// its RectTransform, in its update). The press is not consumed: it still reads as
 /// Input::pointerDown() for the game. Listeners run through Engine::safeCall, in the order they
@@ -28,13 +78,9 @@ using ListenerId = uint64_t;
 /// is skipped and dropped. When the button's object is copied, the listeners added while it was
 /// being set up (in a template or a scene being built) are copied with it, pointed at the copy
 /// where they pointed into the copied tree; those added at run time are not copied.
-class Button : public Component {
+class Button : public ComponentWith<ButtonData> {
 public:
     Button() = default;
-    Button(const Button& o);
-
-    /// A disabled button neither tracks presses nor clicks.
-    bool interactable = true;
 
     /// Calls `(target->*fn)()` on every click.
     template <class C>
@@ -57,19 +103,10 @@ public:
     void onDisable() override { pressed_ = false; }
 
 private:
-    using Thunk = void (*)(void* object, Component* component, const unsigned char* method);
-    static constexpr size_t kMethodBytes = 2 * sizeof(void*);
-    struct Listener {
-        ListenerId id = 0;
-        std::function<void()> fn;
-        // Member-function listeners.
-        Ref<Component> component;  // when the target is a component
-        void* object = nullptr;    // when it is not
-        const std::type_info* type = nullptr;
-        unsigned char method[kMethodBytes] = {};
-        Thunk thunk = nullptr;
-        bool setUp = false;  // added while the object was being set up: copied with it
-    };
+    using Thunk = detail::ButtonListener::Thunk;
+    static constexpr size_t kMethodBytes = detail::ButtonListener::kMethodBytes;
+    using Listener = detail::ButtonListener;
+
     // A frame with a press or a release: follows it and clicks.
     [[gnu::noinline]] void track(const Input& in);
     void addEntry(Listener l);
@@ -78,8 +115,6 @@ private:
     bool settingUp() const;
     bool alive(const Listener& l) const;
 
-    std::vector<Listener> listeners_;
-    ListenerId nextId_ = 1;
     bool pressed_ = false;
 };
 

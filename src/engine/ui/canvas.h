@@ -6,18 +6,20 @@
 
 namespace engine {
 
+/// Scene data of Canvas: what a copy of it keeps (see engine::Component).
+struct CanvasData {
+    int sortingOrder = 0;
+};
+
 /// A screen-space canvas: it covers the whole screen (its own RectTransform, if any, is
 /// ignored) and draws the widgets of its subtree in hierarchy order. Canvases draw by
 /// sortingOrder (lower first): those of negative order behind the world (backdrops such as the
 /// raster background), the others over it. Canvas units: the canvas is screen size /
 /// scaleFactor() units wide and high, (0, 0) at the bottom-left. A canvas inside another
 /// draws on its own.
-class Canvas final : public Component {
+class Canvas final : public ComponentWith<CanvasData> {
 public:
     Canvas() = default;
-    Canvas(const Canvas& o) : Component(o), sortingOrder(o.sortingOrder) {}
-
-    int sortingOrder = 0;
 
     /// Screen pixels per canvas unit: its CanvasScaler's, 1 without one.
     float scaleFactor() const;
@@ -33,9 +35,8 @@ private:
     bool registered_ = false;
 };
 
-/// Scales a canvas with the screen size, on the canvas's object.
-class CanvasScaler final : public Component {
-public:
+/// Scene data of CanvasScaler: what a copy of it keeps (see engine::Component).
+struct CanvasScalerData {
     /// The screen size the layout was made for, in pixels.
     Vec2 referenceResolution{1024, 768};
     /// Canvas units per sprite unit for tiled and native-size images: a picture of p pixels
@@ -43,7 +44,11 @@ public:
     float referencePixelsPerUnit = 100.f;
     /// 0 follows the width, 1 the height, between them a geometric blend.
     float matchWidthOrHeight = 0.5f;
+};
 
+/// Scales a canvas with the screen size, on the canvas's object.
+class CanvasScaler final : public ComponentWith<CanvasScalerData> {
+public:
     /// Screen pixels per canvas unit: exp(lerp(log(w / refW), log(h / refH), match)).
     float scaleFactor() const;
 

@@ -7,10 +7,8 @@
 
 namespace engine {
 
-/// Draws `sprite` in its object's RectTransform, tinted by `color`; without a sprite it fills
-/// the rectangle with `color`.
-class Image : public Graphic {
-public:
+/// Scene data of Image: what a copy of it keeps (see engine::Component).
+struct ImageData {
     enum class Type {
         /// The sprite stretched over the rectangle (or fitted, with preserveAspect).
         Simple,
@@ -20,7 +18,6 @@ public:
         /// tiles on screen are drawn, so a rectangle many screens wide costs what a screen costs.
         Tiled
     };
-
     SpritePtr sprite;
     Color color;
     Type type = Type::Simple;
@@ -30,7 +27,12 @@ public:
     /// moves by fractions of a pixel (pictures that move all the time, such as the raster).
     /// Off, upright pictures are placed on whole pixels and stay crisp.
     bool subPixel = false;
+};
 
+/// Draws `sprite` in its object's RectTransform, tinted by `color`; without a sprite it fills
+/// the rectangle with `color`.
+class Image : public ComponentWith<ImageData, Graphic> {
+public:
     /// Resizes the rectangle to the sprite's native size: sprite pixels x the canvas's
     /// referencePixelsPerUnit / the sprite's pixelsPerUnit. Nothing without a sprite.
     void setNativeSize();
@@ -42,8 +44,14 @@ public:
     Vec2 laidTileSize() const;
 
     void draw(detail::UiDrawContext& ctx, const detail::UiFrame& frame) override;
+    bool coversView(detail::UiDrawContext& ctx, const detail::UiFrame& frame) override;
+    bool fillsView(detail::UiDrawContext& ctx, const detail::UiFrame& frame,
+                   uint8_t rgba[4]) override;
+    bool blendsOverView(detail::UiDrawContext& ctx, const detail::UiFrame& frame) override;
 
 private:
+    // The part of `area` the picture is drawn on (preserveAspect).
+    Rect kept(Rect area) const;
     Vec2 nativeSize(float referencePixelsPerUnit) const;
 };
 

@@ -8,21 +8,24 @@ namespace engine {
 
 class Canvas;
 
-/// The rectangle of a widget. Its corners are placed relative to the parent rectangle (the
-/// nearest ancestor with a RectTransform, or the canvas): the lower-left corner at `offsetMin`
-/// from the point `anchorMin` (fractions of the parent rectangle), the upper-right corner at
-/// `offsetMax` from the point `anchorMax`; offsets are in canvas units. The object's Transform
-/// gives the rectangle's turn (local Euler degrees, about the pivot; 180 degrees about y mirrors
-/// it) and scale (about the pivot); its local position is not used.
-class RectTransform final : public Component {
-public:
+/// Scene data of RectTransform: what a copy of it keeps (see engine::Component).
+struct RectTransformData {
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     /// The point the rectangle turns and scales about, in fractions of its size.
     Vec2 pivot{0.5f, 0.5f};
     Vec2 offsetMin;
     Vec2 offsetMax;
+};
 
+/// The rectangle of a widget. Its corners are placed relative to the parent rectangle (the
+/// nearest ancestor with a RectTransform, or the canvas): the lower-left corner at `offsetMin`
+/// from the point `anchorMin` (fractions of the parent rectangle), the upper-right corner at
+/// `offsetMax` from the point `anchorMax`; offsets are in canvas units. The object's Transform
+/// gives the rectangle's turn (local Euler degrees, about the pivot; 180 degrees about y mirrors
+/// it) and scale (about the pivot); its local position is not used.
+class RectTransform final : public ComponentWith<RectTransformData> {
+public:
     /// Sets both anchors; the offsets stay.
     void setAnchors(Vec2 min, Vec2 max);
     /// Sets the offsets so that the rectangle has `size` (canvas units, in the parent as it is

@@ -31,14 +31,6 @@ int roundUp(int v, int step) {
 
 }  // namespace
 
-Text::Text(const Text& o)
-    : Graphic(o),
-      fontSize(o.fontSize),
-      color(o.color),
-      alignment(o.alignment),
-      richText(o.richText),
-      text_(o.text_) {}
-
 void Text::setText(std::string_view text) {
     if (text == text_) return;
     text_.assign(text.data(), text.size());

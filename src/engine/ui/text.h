@@ -11,13 +11,8 @@
 
 namespace engine {
 
-/// Draws its text inside its object's RectTransform, wrapped at the rectangle's width (and at
-/// newlines), placed by `alignment`; lines may run past the top and bottom. The text's picture
-/// is composed from cached glyphs when the text, its colour, the pixel font size or the wrap
-/// width changes, into pixels the Text keeps (grown only for a larger text): an unchanged text
-/// costs nothing per frame, and a changed one no rasterising and, once warm, no allocation.
-class Text : public Graphic {
-public:
+/// Scene data of Text: what a copy of it keeps (see engine::Component).
+struct TextData {
     enum class Align {
         UpperLeft,
         UpperCenter,
@@ -29,10 +24,24 @@ public:
         LowerCenter,
         LowerRight
     };
+    /// Font size in canvas units (scaled to pixels by the canvas scaler).
+    int fontSize = 32;
+    Color color{0.196f, 0.196f, 0.196f, 1.f};
+    Align alignment = Align::MiddleCenter;
+    /// Kept for scene data; markup is drawn as plain text.
+    bool richText = true;
+    // Written through the component's setters (the fields ending in _).
+    std::string text_;
+};
 
+/// Draws its text inside its object's RectTransform, wrapped at the rectangle's width (and at
+/// newlines), placed by `alignment`; lines may run past the top and bottom. The text's picture
+/// is composed from cached glyphs when the text, its colour, the pixel font size or the wrap
+/// width changes, into pixels the Text keeps (grown only for a larger text): an unchanged text
+/// costs nothing per frame, and a changed one no rasterising and, once warm, no allocation.
+class Text : public ComponentWith<TextData, Graphic> {
+public:
     Text() = default;
-    /// Copies the settings and the text (not the picture made of it).
-    Text(const Text& o);
 
     const std::string& text() const { return text_; }
     /// Sets the text (copied into the Text's own buffer, which only grows). An equal text
@@ -42,17 +51,9 @@ public:
     /// comparing texts.
     uint32_t version() const { return textVersion_; }
 
-    /// Font size in canvas units (scaled to pixels by the canvas scaler).
-    int fontSize = 32;
-    Color color{0.196f, 0.196f, 0.196f, 1.f};
-    Align alignment = Align::MiddleCenter;
-    /// Kept for scene data; markup is drawn as plain text.
-    bool richText = true;
-
     void draw(detail::UiDrawContext& ctx, const detail::UiFrame& frame) override;
 
 private:
-    std::string text_;
     uint32_t textVersion_ = 0;  // counts the changes of text_
     // The picture of the text (its pixels may be larger than the text: the text takes
     // pictureWidth_ x pictureHeight_ of them from the top-left), and what it was made from.

@@ -29,16 +29,8 @@ struct HudLane {
     float top = 0.f;
 };
 
-/// On the HUD's "LeftControl" (top-left anchored): places it and its rows, child i in slot i.
-/// Without a lane, or where the stacked rows leave it in sight, the rows stand in one column at
-/// the top left (slot i at i row pitches down). Otherwise they fill lines of equal length across
-/// the top, from `margin` right of the lane to `buttonGap` left of the buttons: as many rows per
-/// line as fit, balanced over the fewest lines (four rows go 4, or 2 + 2, never 3 + 1). The rows
-/// shown decide the lines (hidden rows are the last ones); the control's rectangle holds every
-/// slot. Checked every frame (a few reads); the rows are placed again when the screen's size, the
-/// main camera (its place or size) or the rows shown have changed.
-class HudRowLayout final : public engine::Component {
-public:
+/// Scene data of HudRowLayout: what a copy of it keeps (see engine::Component).
+struct HudRowLayoutData {
     /// One row's size, the space between rows, and the distance from the canvas's top and left
     /// edges (and from the lane), canvas units.
     engine::Vec2 rowSize{214.f, 48.f};
@@ -50,7 +42,18 @@ public:
     /// their left side. None: lines may run to `margin` from the right edge.
     engine::Ref<engine::RectTransform> buttons;
     float buttonGap = 12.f;
+};
 
+/// On the HUD's "LeftControl" (top-left anchored): places it and its rows, child i in slot i.
+/// Without a lane, or where the stacked rows leave it in sight, the rows stand in one column at
+/// the top left (slot i at i row pitches down). Otherwise they fill lines of equal length across
+/// the top, from `margin` right of the lane to `buttonGap` left of the buttons: as many rows per
+/// line as fit, balanced over the fewest lines (four rows go 4, or 2 + 2, never 3 + 1). The rows
+/// shown decide the lines (hidden rows are the last ones); the control's rectangle holds every
+/// slot. Checked every frame (a few reads); the rows are placed again when the screen's size, the
+/// main camera (its place or size) or the rows shown have changed.
+class HudRowLayout final : public engine::ComponentWith<HudRowLayoutData> {
+public:
     /// Places the rows as the scene is built, so that its first frame draws them in place.
     void awake() override;
     /// Places them again if the screen, the camera or the rows shown have changed.

@@ -13,12 +13,8 @@ class Camera;
 
 namespace scenes {
 
-/// On the camera object, beside its Camera: sets the camera's orthographic size to
-/// max(minHalfHeight, minHalfWidth x screen height / screen width), at most maxHalfHeight, on
-/// creation and in every frame in which the screen, the bounds or the camera's size changed
-/// (the screen may turn).
-class ViewFit : public engine::Component {
-public:
+/// Scene data of ViewFit: what a copy of it keeps (see engine::Component).
+struct ViewFitData {
     /// Half the view height on wide screens, world units.
     float minHalfHeight = 5.f;
     /// Half the view width that narrow screens still see, world units.
@@ -26,7 +22,14 @@ public:
     /// Upper bound of the half height, world units (what the game measures against the view,
     /// such as hiding what fell far below it, must stay out of sight).
     float maxHalfHeight = 1e6f;
+};
 
+/// On the camera object, beside its Camera: sets the camera's orthographic size to
+/// max(minHalfHeight, minHalfWidth x screen height / screen width), at most maxHalfHeight, on
+/// creation and in every frame in which the screen, the bounds or the camera's size changed
+/// (the screen may turn).
+class ViewFit : public engine::ComponentWith<ViewFitData> {
+public:
     /// The orthographic size for a screen of `width` x `height` pixels.
     float sizeFor(int width, int height) const;
 

@@ -7,9 +7,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "games/flapwing/flapwing_game_manager.h"
 
-Bird_Bird::Bird_Bird(const Bird_Bird& o)
-    : engine::Component(o), timer(o.timer), frameNumber(o.frameNumber), frameCount(o.frameCount) {}
-
 void Bird_Bird::registerCalls(engine::CallTable& table) {
     table.method("getLife", &Bird_Bird::getLife);
 }

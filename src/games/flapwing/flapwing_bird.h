@@ -14,15 +14,8 @@ class Rigidbody2D;
 class SpriteRenderer;
 }  // namespace engine
 
-/// On the object tagged "Player", beside a Rigidbody2D, a collider, a SpriteRenderer whose
-/// material shows one third of the bird's strip, and an AudioSource with the flap sound.
-class Bird_Bird : public engine::Component {
-public:
-    /// Velocity of a flap: 3 units per second to the right and 3 upward.
-    static constexpr float kFlapSpeed = 3.f;
-    /// Width of one animation frame as a fraction of the strip.
-    static constexpr float kFrameWidth = 0.333333f;
-
+/// Scene data of Bird_Bird: what a copy of it keeps (see engine::Component).
+struct Bird_BirdData {
     /// Seconds collected toward the next animation frame.
     float timer = 0.f;
     /// Animation frames per second.
@@ -31,10 +24,18 @@ public:
     int32_t frameCount = 0;
     /// The bird's own body (taken on creation).
     engine::Ref<engine::Rigidbody2D> rb;
+};
+
+/// On the object tagged "Player", beside a Rigidbody2D, a collider, a SpriteRenderer whose
+/// material shows one third of the bird's strip, and an AudioSource with the flap sound.
+class Bird_Bird : public engine::ComponentWith<Bird_BirdData> {
+public:
+    /// Velocity of a flap: 3 units per second to the right and 3 upward.
+    static constexpr float kFlapSpeed = 3.f;
+    /// Width of one animation frame as a fraction of the strip.
+    static constexpr float kFrameWidth = 0.333333f;
 
     Bird_Bird() = default;
-    /// Copies the animation settings; the copy takes its own body on creation.
-    Bird_Bird(const Bird_Bird& o);
 
     /// "getLife" is callable by name (the game manager sends it at the first tap).
     static void registerCalls(engine::CallTable& table);

@@ -10,8 +10,16 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
+/// Scene data of Bird_FollowBird: what a copy of it keeps (see engine::Component).
+struct Bird_FollowBirdData {
+    /// The object tagged "Player" (found on the first frame).
+    engine::Ref<engine::GameObject> bird;
+    /// Its transform.
+    engine::Ref<engine::Transform> birdTransform;
+};
+
 /// On the camera object.
-class Bird_FollowBird : public engine::Component {
+class Bird_FollowBird : public engine::ComponentWith<Bird_FollowBirdData> {
 public:
     /// How far the camera looks ahead of the bird, world units.
     static constexpr float kLead = 1.99f;
@@ -22,18 +30,11 @@ public:
     static constexpr float kBaseHeight = 2.f;
     static constexpr float kDepth = -10.f;
 
-    /// The object tagged "Player" (found on the first frame).
-    engine::Ref<engine::GameObject> bird;
-    /// Its transform.
-    engine::Ref<engine::Transform> birdTransform;
-
     /// Camera position for a bird at `birdPosition`: (x + 1.99, clamp(y - 3.5088, -2.4, 2.4) + 2,
     /// -10).
     static engine::Vec3 CameraPosition(engine::Vec3 birdPosition);
 
     Bird_FollowBird() = default;
-    /// Copies nothing but the enabled flag: the copy finds the bird on its own first frame.
-    Bird_FollowBird(const Bird_FollowBird& o) : engine::Component(o) {}
 
     /// Finds the bird.
     void start() override;

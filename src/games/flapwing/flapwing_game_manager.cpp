@@ -26,17 +26,6 @@ void dress(const engine::MaterialPtr& material, const std::vector<engine::Sprite
 
 }  // namespace
 
-Bird_GameManager::Bird_GameManager(const Bird_GameManager& o)
-    : SceneSingleton<Bird_GameManager>(o),
-      firstBg(o.firstBg),
-      BackMaterial(o.BackMaterial),
-      PlayerMaterial(o.PlayerMaterial),
-      PipeMaterial(o.PipeMaterial),
-      Canvas(o.Canvas),
-      manager(o.manager),
-      GamePanel(o.GamePanel),
-      MainPanel(o.MainPanel) {}
-
 void Bird_GameManager::Score(int32_t value) {
     score = value;
     TrainingReport::GameScore(value);

@@ -19,9 +19,32 @@ class Bird_ResourcesManager;
 class Pano_GameBase;
 class Pano_MainBase;
 
+/// Scene data of Bird_GameManager: what a copy of it keeps (see engine::Component).
+struct Bird_GameManagerData {
+    /// The background segment furthest ahead (scene data; the move triggers update it).
+    engine::Ref<engine::Transform> firstBg;
+    /// Material shared by the background segments.
+    engine::MaterialPtr BackMaterial;
+    /// Material of the bird.
+    engine::MaterialPtr PlayerMaterial;
+    /// Material shared by the pipes.
+    engine::MaterialPtr PipeMaterial;
+    /// Its sorting order is set to 0 at every start.
+    engine::Ref<engine::Canvas> Canvas;
+    /// The object tagged "Player" (found on creation).
+    engine::Ref<engine::GameObject> Player;
+    /// The sprite lists.
+    engine::Ref<Bird_ResourcesManager> manager;
+    /// The scene's HUD (the score goes to its row 1).
+    engine::Ref<Pano_GameBase> GamePanel;
+    /// The scene's start panel (StartGame is added to its routines).
+    engine::Ref<Pano_MainBase> MainPanel;
+};
+
 /// One per "Flapwing" scene; reached by the other bird components as
 /// SceneSingleton<Bird_GameManager>::Instance().
-class Bird_GameManager : public SceneSingleton<Bird_GameManager> {
+class Bird_GameManager
+    : public engine::ComponentWith<Bird_GameManagerData, SceneSingleton<Bird_GameManager>> {
 public:
     /// Which list entry each skin number takes (entries count from 0).
     struct SkinRow {
@@ -38,30 +61,10 @@ public:
         {3, 2, 1},
     }};
 
-    /// The background segment furthest ahead (scene data; the move triggers update it).
-    engine::Ref<engine::Transform> firstBg;
-    /// Material shared by the background segments.
-    engine::MaterialPtr BackMaterial;
-    /// Material of the bird.
-    engine::MaterialPtr PlayerMaterial;
-    /// Material shared by the pipes.
-    engine::MaterialPtr PipeMaterial;
-    /// Its sorting order is set to 0 at every start.
-    engine::Ref<engine::Canvas> Canvas;
-    /// The object tagged "Player" (found on creation).
-    engine::Ref<engine::GameObject> Player;
-    /// The sprite lists.
-    engine::Ref<Bird_ResourcesManager> manager;
     /// Points of this game; write it through Score(value) so that the HUD follows.
     int32_t score = 0;
-    /// The scene's HUD (the score goes to its row 1).
-    engine::Ref<Pano_GameBase> GamePanel;
-    /// The scene's start panel (StartGame is added to its routines).
-    engine::Ref<Pano_MainBase> MainPanel;
 
     Bird_GameManager() = default;
-    /// Copies the scene data; state, score and the Player handle start afresh.
-    Bird_GameManager(const Bird_GameManager& o);
 
     /// The score.
     int32_t Score() const { return score; }

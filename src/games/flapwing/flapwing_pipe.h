@@ -11,9 +11,19 @@ class Collider2D;
 class Transform;
 }  // namespace engine
 
+/// Scene data of Bird_Pipe: what a copy of it keeps (see engine::Component).
+struct Bird_PipeData {
+    /// Child "pipe_up", the upper pipe.
+    engine::Ref<engine::Transform> pipe_up;
+    /// Child "pipe_down", the lower pipe.
+    engine::Ref<engine::Transform> pipe_down;
+    /// The pair's own gap trigger.
+    engine::Ref<engine::BoxCollider2D> boxCollider;
+};
+
 /// On a pipe pair object whose box trigger spans the gap, with an AudioSource (the score sound)
 /// and the children "pipe_up" and "pipe_down". Its local y is the gap's height in its segment.
-class Bird_Pipe : public engine::Component {
+class Bird_Pipe : public engine::ComponentWith<Bird_PipeData> {
 public:
     /// Lowest local y of the pair.
     static constexpr float kLowY = -0.4f;
@@ -23,16 +33,7 @@ public:
     static constexpr float kGlideMinSeconds = 5.f;
     static constexpr float kGlideMaxSeconds = 10.f;
 
-    /// Child "pipe_up", the upper pipe.
-    engine::Ref<engine::Transform> pipe_up;
-    /// Child "pipe_down", the lower pipe.
-    engine::Ref<engine::Transform> pipe_down;
-    /// The pair's own gap trigger.
-    engine::Ref<engine::BoxCollider2D> boxCollider;
-
     Bird_Pipe() = default;
-    /// Copies the enabled flag; the copy finds its own children and collider on creation.
-    Bird_Pipe(const Bird_Pipe& o) : engine::Component(o) {}
 
     /// Applies difficulty `index`: 0 widens the gap by 0.2, 1 by 0.1, 3 makes the pair glide,
     /// anything else keeps it. Repeated calls add up.

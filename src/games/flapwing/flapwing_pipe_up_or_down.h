@@ -11,16 +11,18 @@ class AudioSource;
 struct Collision2D;
 }  // namespace engine
 
-/// On each pipe piece (and on the bounds above and below the course), beside a solid collider.
-class Bird_PipeUpOrDown : public engine::Component {
-public:
+/// Scene data of Bird_PipeUpOrDown: what a copy of it keeps (see engine::Component).
+struct Bird_PipeUpOrDownData {
     /// Sound of the impact (scene data); its clip length is the first wait.
     engine::Ref<engine::AudioSource> hitMusic;
     /// Sound of the death (scene data); its clip length is the second wait.
     engine::Ref<engine::AudioSource> dieMusic;
+};
 
+/// On each pipe piece (and on the bounds above and below the course), beside a solid collider.
+class Bird_PipeUpOrDown : public engine::ComponentWith<Bird_PipeUpOrDownData> {
+public:
     Bird_PipeUpOrDown() = default;
-    Bird_PipeUpOrDown(const Bird_PipeUpOrDown& o) = default;
 
     /// "GameEnd" is startable by name.
     static void registerCalls(engine::CallTable& table);

@@ -15,22 +15,24 @@ class SpriteRenderer;
 class Transform;
 }  // namespace engine
 
-/// Projectile motion; on every bullet and rocket template.
-class Helicopter_BulletMove : public engine::Component {
-public:
-    /// Half the vertical spread of the aim point of enemy bullets and of rockets, world units.
-    static constexpr float kBulletSpread = 1.4f;
-    static constexpr float kRocketSpread = 5.f;
-
+/// Scene data of Helicopter_BulletMove: what a copy of it keeps (see engine::Component).
+struct Helicopter_BulletMoveData {
     /// The picture; its width sets the end line (scene data).
     engine::Ref<engine::SpriteRenderer> spriteRender;
     /// World units per second.
     float speed = 1.f;
     /// Hit points this projectile takes from an enemy.
     int32_t damage = 10;
+};
+
+/// Projectile motion; on every bullet and rocket template.
+class Helicopter_BulletMove : public engine::ComponentWith<Helicopter_BulletMoveData> {
+public:
+    /// Half the vertical spread of the aim point of enemy bullets and of rockets, world units.
+    static constexpr float kBulletSpread = 1.4f;
+    static constexpr float kRocketSpread = 5.f;
 
     Helicopter_BulletMove() = default;
-    Helicopter_BulletMove(const Helicopter_BulletMove&) = default;
 
     /// The point the projectile reappears at when activated again (set by the gun that made it).
     void SetStartPosition(engine::Transform* value);

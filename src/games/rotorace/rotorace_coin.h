@@ -19,7 +19,6 @@ public:
     static constexpr float kMinLeft = 6.5f, kMaxLeft = 9.5f;
 
     Helicopter_Coin() = default;
-    Helicopter_Coin(const Helicopter_Coin&) = default;
 
     /// World y at or below which the coin is deactivated.
     float bottomLine() const { return endPos; }

@@ -19,17 +19,8 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
-/// Base of every enemy; enemies are pooled, so every kind resets itself when enabled.
-class Helicopter_Enemy : public engine::Component {
-public:
-    /// Object names that select the boss behaviour (exact text).
-    static constexpr const char* kBossName = "Boss";
-    static constexpr const char* kBigBossName = "Big Boss";
-    /// Seconds between two bursts of the shared firing routine.
-    static constexpr float kBurstPause = 2.f;
-    /// An enemy has arrived once it is less than this to the right of its target.
-    static constexpr float kArrivalDistance = 0.1f;
-
+/// Scene data of Helicopter_Enemy: what a copy of it keeps (see engine::Component).
+struct Helicopter_EnemyData {
     /// Approach smoothing time, seconds.
     float smoothTime = 0.4f;
     /// Current hit points (the scene's value is the full amount, copied on the first frame).
@@ -46,9 +37,20 @@ public:
     float fireRate = 0.1f;
     /// Shots per burst.
     int32_t bulletLimit = 1;
+};
+
+/// Base of every enemy; enemies are pooled, so every kind resets itself when enabled.
+class Helicopter_Enemy : public engine::ComponentWith<Helicopter_EnemyData> {
+public:
+    /// Object names that select the boss behaviour (exact text).
+    static constexpr const char* kBossName = "Boss";
+    static constexpr const char* kBigBossName = "Big Boss";
+    /// Seconds between two bursts of the shared firing routine.
+    static constexpr float kBurstPause = 2.f;
+    /// An enemy has arrived once it is less than this to the right of its target.
+    static constexpr float kArrivalDistance = 0.1f;
 
     Helicopter_Enemy() = default;
-    Helicopter_Enemy(const Helicopter_Enemy&) = default;
 
     /// The enemy is still on its first approach.
     bool approaching() const { return firstStage; }

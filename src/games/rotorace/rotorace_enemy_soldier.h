@@ -17,12 +17,8 @@ class SpriteRenderer;
 class Transform;
 }  // namespace engine
 
-/// Soldier, tower or car; on the three enemy templates and the towers of the levels.
-class Helicopter_EnemySoldier : public Helicopter_Enemy {
-public:
-    /// The three sorts by tag.
-    enum class Kind { Soldier, Tower, Car };
-
+/// Scene data of Helicopter_EnemySoldier: what a copy of it keeps (see engine::Component).
+struct Helicopter_EnemySoldierData {
     /// Where this enemy's bullets appear.
     engine::Ref<engine::Transform> firePoint;
     /// Highest and lowest entry y of a soldier.
@@ -35,9 +31,16 @@ public:
     float speed = 15.f;
     /// Seconds between a soldier's arrival and its dash.
     float waitTimeBeforeMove = 0.5f;
+};
+
+/// Soldier, tower or car; on the three enemy templates and the towers of the levels.
+class Helicopter_EnemySoldier
+    : public engine::ComponentWith<Helicopter_EnemySoldierData, Helicopter_Enemy> {
+public:
+    /// The three sorts by tag.
+    enum class Kind { Soldier, Tower, Car };
 
     Helicopter_EnemySoldier() = default;
-    Helicopter_EnemySoldier(const Helicopter_EnemySoldier&) = default;
 
     /// "Shoot" and "StartSecondStage" are startable by name.
     static void registerCalls(engine::CallTable& table);

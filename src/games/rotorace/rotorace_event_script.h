@@ -11,14 +11,16 @@ namespace engine {
 class ParticleBurst;
 }  // namespace engine
 
-/// On the explosion and coin-pickup effect templates.
-class Helicopter_EventScript : public engine::Component {
-public:
+/// Scene data of Helicopter_EventScript: what a copy of it keeps (see engine::Component).
+struct Helicopter_EventScriptData {
     /// The object is a particle effect (its own ParticleBurst ends it).
     bool IsParticleSystem = false;
+};
 
+/// On the explosion and coin-pickup effect templates.
+class Helicopter_EventScript : public engine::ComponentWith<Helicopter_EventScriptData> {
+public:
     Helicopter_EventScript() = default;
-    Helicopter_EventScript(const Helicopter_EventScript&) = default;
 
     /// "Disapper" and "FadeScreen" are callable by name.
     static void registerCalls(engine::CallTable& table);

@@ -16,9 +16,8 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
-/// Base class of Helicopter_PlayerController and Helicopter_Drones.
-class Helicopter_Gun : public engine::Component {
-public:
+/// Scene data of Helicopter_Gun: what a copy of it keeps (see engine::Component).
+struct Helicopter_GunData {
     /// Where bullets appear (scene data).
     engine::Ref<engine::Transform> firePoint;
     /// Parent of this gun's bullets (scene data; not the controller's bulletsHolder).
@@ -27,12 +26,15 @@ public:
     std::vector<engine::Ref<engine::GameObject>> bulletTypes;
     /// Seconds between two shots per upgrade level (index = level - 1; scene data).
     std::vector<float> fireRateTypes;
+};
 
+/// Base class of Helicopter_PlayerController and Helicopter_Drones.
+class Helicopter_Gun : public engine::ComponentWith<Helicopter_GunData> {
+public:
     /// Seconds a gun of another tag waits between passes.
     static constexpr float kOtherTagInterval = 1.f;
 
     Helicopter_Gun() = default;
-    Helicopter_Gun(const Helicopter_Gun&) = default;
 
     /// "Shoot" is startable by name.
     static void registerCalls(engine::CallTable& table);

@@ -20,31 +20,9 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
-/// Game controller of the scene "RotorAce"; one per scene. Fields marked (scene data) are set by
-/// the scene file and only read here.
-class Helicopter_HGameController : public SceneSingleton<Helicopter_HGameController> {
-public:
+/// Scene data of Helicopter_HGameController: what a copy of it keeps (see engine::Component).
+struct Helicopter_HGameControllerData {
     using ObjectList = std::vector<engine::Ref<engine::GameObject>>;
-
-    /// The game's hub: the controller of the loaded scene, null while none lives (before the
-    /// scene is up, after it is gone). Every actor reaches the controller through this.
-    static Helicopter_HGameController* Current() { return Instance().get(); }
-
-    /// Score of the level: EnemyBonus + BossBonus + RescueBonus (not read inside the module).
-    int32_t GetDataScore = 0;
-    /// Pools of the three enemy kinds, explosions, bounty coins and coin-pickup effects. Scanned
-    /// from the last entry to the first; they only grow.
-    ObjectList enemyListT1;
-    ObjectList enemyListT2;
-    ObjectList enemyListT3;
-    ObjectList explosionList;
-    ObjectList coinList;
-    ObjectList effectCoinList;
-    /// Enemies released in this game (level scripts, Reset).
-    int32_t enemyAmount = 0;
-    /// True once a game has been started; the player's touches steer and start the level only
-    /// while it is set. Nothing clears it.
-    bool helicopteCanTouch = false;
     /// Enemy templates of kinds 1 to 3 and the parents of their copies (scene data).
     engine::Ref<engine::GameObject> enemyTemplateT1;
     engine::Ref<engine::Transform> enemyHolderT1;
@@ -74,11 +52,6 @@ public:
     engine::Ref<engine::Transform> effectCoinHolder;
     /// The one parachutist the level scripts activate again and again (scene data).
     engine::Ref<engine::GameObject> parachutist;
-    /// Current level 1 to 6; 0 until the first game starts.
-    int32_t mapLevel = 0;
-    /// Set equal to mapLevel at game start; not read.
-    int32_t mapLevelNext = 0;
-
     /// Per-level release intervals in seconds and level objects (scene data).
     float enemyRespawnT1_level1 = 1.f;
     float enemyRespawnT2_level1 = 1.f;
@@ -108,7 +81,6 @@ public:
     ObjectList bonusCoin_level6;
     ObjectList obstacles_level6;
     ObjectList belvedere_level6;
-
     /// What each pool holds when a level's play begins (scene data, one entry per level 1 to 6,
     /// measured at the level's peak): the copies are made, inactive, when the level is known, so
     /// that play reuses them instead of copying templates mid-game. A game that needs more still
@@ -129,6 +101,37 @@ public:
     /// data; the enemies and bosses name the same ones).
     engine::Ref<engine::GameObject> enemyBulletTemplate;
     engine::Ref<engine::GameObject> rocketTemplate;
+};
+
+/// Game controller of the scene "RotorAce"; one per scene. Fields marked (scene data) are set by
+/// the scene file and only read here.
+class Helicopter_HGameController
+    : public engine::ComponentWith<Helicopter_HGameControllerData,
+                                   SceneSingleton<Helicopter_HGameController>> {
+public:
+    /// The game's hub: the controller of the loaded scene, null while none lives (before the
+    /// scene is up, after it is gone). Every actor reaches the controller through this.
+    static Helicopter_HGameController* Current() { return Instance().get(); }
+
+    /// Score of the level: EnemyBonus + BossBonus + RescueBonus (not read inside the module).
+    int32_t GetDataScore = 0;
+    /// Pools of the three enemy kinds, explosions, bounty coins and coin-pickup effects. Scanned
+    /// from the last entry to the first; they only grow.
+    ObjectList enemyListT1;
+    ObjectList enemyListT2;
+    ObjectList enemyListT3;
+    ObjectList explosionList;
+    ObjectList coinList;
+    ObjectList effectCoinList;
+    /// Enemies released in this game (level scripts, Reset).
+    int32_t enemyAmount = 0;
+    /// True once a game has been started; the player's touches steer and start the level only
+    /// while it is set. Nothing clears it.
+    bool helicopteCanTouch = false;
+    /// Current level 1 to 6; 0 until the first game starts.
+    int32_t mapLevel = 0;
+    /// Set equal to mapLevel at game start; not read.
+    int32_t mapLevelNext = 0;
 
     // Counters and flags of one game (all start at 0 / false).
     /// Parachutists rescued.
@@ -152,7 +155,6 @@ public:
     bool Win = false;
 
     Helicopter_HGameController() = default;
-    Helicopter_HGameController(const Helicopter_HGameController&) = default;
 
     /// "SetUpLevel_1" to "SetUpLevel_6" and "EndLevel" are startable by name.
     static void registerCalls(engine::CallTable& table);

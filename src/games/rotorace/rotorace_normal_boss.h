@@ -18,21 +18,24 @@ class SpriteRenderer;
 class Transform;
 }  // namespace engine
 
-/// Component of the objects named "Boss".
-class Helicopter_NormalBoss : public Helicopter_Enemy {
-public:
-    /// Added to fireRate for the pause after a salvo, seconds.
-    static constexpr float kSalvoPause = 1.5f;
-
+/// Scene data of Helicopter_NormalBoss: what a copy of it keeps (see engine::Component).
+struct Helicopter_NormalBossData {
     /// Rocket template ("ERocket", moved by Helicopter_BulletMove).
     engine::Ref<engine::GameObject> rocketTemplate;
     /// Seconds between the rockets of a salvo.
     float rocketFireRate = 0.1f;
     /// Rockets per salvo.
     int32_t rocketLimit = 1;
+};
+
+/// Component of the objects named "Boss".
+class Helicopter_NormalBoss
+    : public engine::ComponentWith<Helicopter_NormalBossData, Helicopter_Enemy> {
+public:
+    /// Added to fireRate for the pause after a salvo, seconds.
+    static constexpr float kSalvoPause = 1.5f;
 
     Helicopter_NormalBoss() = default;
-    Helicopter_NormalBoss(const Helicopter_NormalBoss&) = default;
 
     /// "ShootRocket" is startable by name.
     static void registerCalls(engine::CallTable& table);

@@ -20,22 +20,8 @@ class Rigidbody2D;
 
 class Helicopter_Drones;
 
-/// The player helicopter (tag "Player"); one per scene: a second one destroys itself.
-class Helicopter_PlayerController : public Helicopter_Gun {
-public:
-    /// Highest world y at which holding the pointer still lifts.
-    static constexpr float kCeilingY = 5.f;
-    /// Hit points per armour level, and what one enemy bullet or collision costs.
-    static constexpr int32_t kArmorHP = 100;
-    static constexpr int32_t kHitCost = 10;
-    /// Hit points a rescue gives.
-    static constexpr int32_t kRescueHP = 10;
-    /// Seconds from the start of dying to the end of the game.
-    static constexpr float kDieSeconds = 1.5f;
-
-    /// The registered helicopter, or null (also once its object has been destroyed).
-    static Helicopter_PlayerController* Instance() { return s_instance.get(); }
-
+/// Scene data of Helicopter_PlayerController: what a copy of it keeps (see engine::Component).
+struct Helicopter_PlayerControllerData {
     /// The helicopter's body (scene data; gravity and initial constraints from the scene).
     engine::Ref<engine::Rigidbody2D> rigid2D;
     /// Upward speed while the pointer is held, world units per second.
@@ -52,11 +38,29 @@ public:
     int32_t maxUpgradedDronesLvl = 1;
     /// Notice activated at each rescue (scene data).
     engine::Ref<engine::GameObject> notifyRescued;
+};
+
+/// The player helicopter (tag "Player"); one per scene: a second one destroys itself.
+class Helicopter_PlayerController
+    : public engine::ComponentWith<Helicopter_PlayerControllerData, Helicopter_Gun> {
+public:
+    /// Highest world y at which holding the pointer still lifts.
+    static constexpr float kCeilingY = 5.f;
+    /// Hit points per armour level, and what one enemy bullet or collision costs.
+    static constexpr int32_t kArmorHP = 100;
+    static constexpr int32_t kHitCost = 10;
+    /// Hit points a rescue gives.
+    static constexpr int32_t kRescueHP = 10;
+    /// Seconds from the start of dying to the end of the game.
+    static constexpr float kDieSeconds = 1.5f;
+
+    /// The registered helicopter, or null (also once its object has been destroyed).
+    static Helicopter_PlayerController* Instance() { return s_instance.get(); }
+
     /// The helicopter has died in this run.
     bool Dead = false;
 
     Helicopter_PlayerController() = default;
-    Helicopter_PlayerController(const Helicopter_PlayerController&) = default;
 
     /// "Shoot" and "Die" are startable by name.
     static void registerCalls(engine::CallTable& table);

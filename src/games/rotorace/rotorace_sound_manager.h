@@ -9,14 +9,9 @@ namespace engine {
 class AudioSource;
 }  // namespace engine
 
-/// Sound sources of the scene "RotorAce" (scene data, in this order). None is made to loop by
-/// code; chopGoingLoop loops by its own setting.
-class Helicopter_SoundManager : public SceneSingleton<Helicopter_SoundManager> {
-public:
+/// Scene data of Helicopter_SoundManager: what a copy of it keeps (see engine::Component).
+struct Helicopter_SoundManagerData {
     using Source = engine::Ref<engine::AudioSource>;
-    /// A source of this class, for play() and stop().
-    using SourceField = Source Helicopter_SoundManager::*;
-
     Source getCoin;
     Source click;
     Source playerExplode;
@@ -40,6 +35,16 @@ public:
     Source girl;
     Source welcome;
     Source takeDamage;
+};
+
+/// Sound sources of the scene "RotorAce" (scene data, in this order). None is made to loop by
+/// code; chopGoingLoop loops by its own setting.
+class Helicopter_SoundManager
+    : public engine::ComponentWith<Helicopter_SoundManagerData,
+                                   SceneSingleton<Helicopter_SoundManager>> {
+public:
+    /// A source of this class, for play() and stop().
+    using SourceField = Source Helicopter_SoundManager::*;
 
     /// Every source field in declaration order, with its name (the scene and the tests walk it).
     struct Entry {
@@ -49,7 +54,6 @@ public:
     static const Entry kSources[22];
 
     Helicopter_SoundManager() = default;
-    Helicopter_SoundManager(const Helicopter_SoundManager&) = default;
 
     /// Plays `source` of the registered sound manager from its start (nothing without one).
     static void play(SourceField source);

@@ -13,19 +13,21 @@ namespace engine {
 class SpriteRenderer;
 }  // namespace engine
 
+/// Scene data of Helicopter_StuffOnTheRoad: what a copy of it keeps (see engine::Component).
+struct Helicopter_StuffOnTheRoadData {
+    /// Leftward speed, world units per second.
+    float speed = 1.f;
+};
+
 /// On obstacles and bonus coin rows (and anything else that scrolls by with the road).
-class Helicopter_StuffOnTheRoad : public engine::Component {
+class Helicopter_StuffOnTheRoad : public engine::ComponentWith<Helicopter_StuffOnTheRoadData> {
 public:
     /// Range of the height at which a used object comes back (both ends included).
     static constexpr float kMinY = -3.5f, kMaxY = 3.5f;
     /// Range of the coins a bonus row shows; an odd draw shows one more.
     static constexpr int kMinCoins = 10, kMaxCoins = 16;
 
-    /// Leftward speed, world units per second.
-    float speed = 1.f;
-
     Helicopter_StuffOnTheRoad() = default;
-    Helicopter_StuffOnTheRoad(const Helicopter_StuffOnTheRoad&) = default;
 
     /// x of the start and of the end line (set on the first frame).
     float startX() const { return startPos; }

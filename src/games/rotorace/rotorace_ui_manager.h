@@ -24,22 +24,8 @@ class Text;
 class Pano_GameBase;
 class Pano_MainBase;
 
-/// Game UI of the scene "RotorAce"; one per scene. All fields are scene data.
-class Helicopter_UIManager : public SceneSingleton<Helicopter_UIManager> {
-public:
-    /// The scene SwitchToGameOver loads.
-    static constexpr const char* kSceneName = "RotorAce";
-    /// Banked coins per level already bought: buying level n + 1 costs n x 1000.
-    static constexpr int32_t kCostPerLevel = 1000;
-    /// Drone level that shows the hangar's second drone.
-    static constexpr int32_t kSecondDroneLevel = 10;
-    /// Seconds the hangar stays open.
-    static constexpr float kHangarSeconds = 1.f;
-    /// Drawing order of _PanoCanvas once the hangar has closed.
-    static constexpr int kClosedCanvasOrder = -10;
-
-    /// Not read by any code.
-    int32_t musicIndex = 0;
+/// Scene data of Helicopter_UIManager: what a copy of it keeps (see engine::Component).
+struct Helicopter_UIManagerData {
     /// The hangar panel.
     engine::Ref<engine::GameObject> hangar;
     /// The banked coins, shown in the hangar.
@@ -64,9 +50,27 @@ public:
     /// The scene's HUD and start panel.
     engine::Ref<Pano_GameBase> _FGUI;
     engine::Ref<Pano_MainBase> Main;
+};
+
+/// Game UI of the scene "RotorAce"; one per scene. All fields are scene data.
+class Helicopter_UIManager
+    : public engine::ComponentWith<Helicopter_UIManagerData, SceneSingleton<Helicopter_UIManager>> {
+public:
+    /// The scene SwitchToGameOver loads.
+    static constexpr const char* kSceneName = "RotorAce";
+    /// Banked coins per level already bought: buying level n + 1 costs n x 1000.
+    static constexpr int32_t kCostPerLevel = 1000;
+    /// Drone level that shows the hangar's second drone.
+    static constexpr int32_t kSecondDroneLevel = 10;
+    /// Seconds the hangar stays open.
+    static constexpr float kHangarSeconds = 1.f;
+    /// Drawing order of _PanoCanvas once the hangar has closed.
+    static constexpr int kClosedCanvasOrder = -10;
+
+    /// Not read by any code.
+    int32_t musicIndex = 0;
 
     Helicopter_UIManager() = default;
-    Helicopter_UIManager(const Helicopter_UIManager&) = default;
 
     /// "Play" is startable by name.
     static void registerCalls(engine::CallTable& table);

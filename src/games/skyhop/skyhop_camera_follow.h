@@ -19,8 +19,6 @@ public:
     static constexpr float kLag = 2.f;
 
     Skyhop_CameraFollow() = default;
-    /// A copy looks for the player afresh.
-    Skyhop_CameraFollow(const Skyhop_CameraFollow& o) : engine::Component(o) {}
 
     /// The player, once found (null before).
     engine::Transform* followed() const;

@@ -19,9 +19,6 @@ namespace {
 constexpr int kSkinDraw = 8;
 }  // namespace
 
-Skyhop_GameManager::Skyhop_GameManager(const Skyhop_GameManager& o)
-    : SceneSingleton<Skyhop_GameManager>(o), FGUI(o.FGUI), Main(o.Main) {}
-
 void Skyhop_GameManager::awake() {
     SceneSingleton<Skyhop_GameManager>::awake();
     EventCenter::AddListener(EventDefine::Show_Skyhop_AddScore,

@@ -10,8 +10,16 @@
 class Pano_GameBase;
 class Pano_MainBase;
 
+/// Scene data of Skyhop_GameManager: what a copy of it keeps (see engine::Component).
+struct Skyhop_GameManagerData {
+    /// The scene's HUD and start panel (scene data).
+    engine::Ref<Pano_GameBase> FGUI;
+    engine::Ref<Pano_MainBase> Main;
+};
+
 /// Game manager of the scene "Skyhop"; one per scene.
-class Skyhop_GameManager : public SceneSingleton<Skyhop_GameManager> {
+class Skyhop_GameManager
+    : public engine::ComponentWith<Skyhop_GameManagerData, SceneSingleton<Skyhop_GameManager>> {
 public:
     /// The scene this manager reloads after a death.
     static constexpr const char* kSceneName = "Skyhop";
@@ -31,13 +39,7 @@ public:
     /// Diamonds collected.
     int32_t GameDiamond = 0;
 
-    /// The scene's HUD and start panel (scene data).
-    engine::Ref<Pano_GameBase> FGUI;
-    engine::Ref<Pano_MainBase> Main;
-
     Skyhop_GameManager() = default;
-    /// Copies the scene references; registrations belong to the source.
-    Skyhop_GameManager(const Skyhop_GameManager& o);
 
     /// The start routine (run by the start panel): click sound, started flag, "0" in HUD row 1,
     /// a random one of the first eight skins on the player.

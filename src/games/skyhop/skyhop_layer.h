@@ -10,16 +10,16 @@ namespace engine {
 class SpriteRenderer;
 }
 
-/// Sorting-layer setter for scene objects whose layer is decided by scene data.
-class Skyhop_Layer : public engine::Component {
-public:
+/// Scene data of Skyhop_Layer: what a copy of it keeps (see engine::Component).
+struct Skyhop_LayerData {
     /// The sorting layer to use (scene data).
     std::string SortingLayerName;
+};
 
+/// Sorting-layer setter for scene objects whose layer is decided by scene data.
+class Skyhop_Layer : public engine::ComponentWith<Skyhop_LayerData> {
+public:
     Skyhop_Layer() = default;
-    /// Copies the layer name; the renderer is found again on creation.
-    Skyhop_Layer(const Skyhop_Layer& o)
-        : engine::Component(o), SortingLayerName(o.SortingLayerName) {}
 
     /// Takes the object's sprite renderer and moves it to SortingLayerName if it is elsewhere.
     void awake() override;

@@ -13,9 +13,8 @@ class GameObject;
 struct Sprite;
 }  // namespace engine
 
-/// Scene data of the platform game; one per scene.
-class Skyhop_ManagerVars : public SceneSingleton<Skyhop_ManagerVars> {
-public:
+/// Scene data of Skyhop_ManagerVars: what a copy of it keeps (see engine::Component).
+struct Skyhop_ManagerVarsData {
     /// Platform looks; one is chosen per game. Index 2 is the winter look.
     std::vector<std::shared_ptr<engine::Sprite>> platformThemeSpriteList;
     /// Player looks; at least 8.
@@ -40,9 +39,13 @@ public:
     float nextXPos = 0.554f;
     /// Vertical step from one platform to the next, world units.
     float nextYPos = 0.645f;
+};
 
+/// Scene data of the platform game; one per scene.
+class Skyhop_ManagerVars
+    : public engine::ComponentWith<Skyhop_ManagerVarsData, SceneSingleton<Skyhop_ManagerVars>> {
+public:
     Skyhop_ManagerVars() = default;
-    Skyhop_ManagerVars(const Skyhop_ManagerVars&) = default;
 
     /// Registers, moves its own object out of sight (0, -1000, 0) and puts the diamond template's
     /// sprite on the sorting layer "PickUp".

@@ -79,7 +79,7 @@ namespace {
 
 // A pool in a scene without shared variables still hands out what it already holds.
 template <class Field>
-const Field& fieldOfVars(Field Skyhop_ManagerVars::*field) {
+const Field& fieldOfVars(Field Skyhop_ManagerVarsData::*field) {
     static const Field none{};
     const Skyhop_ManagerVars* vars = Skyhop_ManagerVars::Instance().get();
     return vars ? vars->*field : none;

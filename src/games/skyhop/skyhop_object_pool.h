@@ -12,10 +12,8 @@ namespace engine {
 class GameObject;
 }
 
-/// The pool; one per scene. Every copy is a child of the pool's own object and stays in its list
-/// for the life of the scene.
-class Skyhop_ObjectPool : public SceneSingleton<Skyhop_ObjectPool> {
-public:
+/// Scene data of Skyhop_ObjectPool: what a copy of it keeps (see engine::Component).
+struct Skyhop_ObjectPoolData {
     /// Stock made per template on the first frame (0 or less: none).
     int32_t InitSpawnCount = 5;
     /// Stock of the plain platform when larger than InitSpawnCount: the path holds many more of
@@ -23,13 +21,14 @@ public:
     /// player, and both branches past a spike), so a pool sized for a whole game never copies
     /// during play. Made only when InitSpawnCount is above 0.
     int32_t NormalSpawnCount = 0;
+};
 
+/// The pool; one per scene. Every copy is a child of the pool's own object and stays in its list
+/// for the life of the scene.
+class Skyhop_ObjectPool
+    : public engine::ComponentWith<Skyhop_ObjectPoolData, SceneSingleton<Skyhop_ObjectPool>> {
+public:
     Skyhop_ObjectPool() = default;
-    /// Copies the stock sizes; the copies belong to the source.
-    Skyhop_ObjectPool(const Skyhop_ObjectPool& o)
-        : SceneSingleton<Skyhop_ObjectPool>(o),
-          InitSpawnCount(o.InitSpawnCount),
-          NormalSpawnCount(o.NormalSpawnCount) {}
 
     /// Each returns a copy that is still inactive (the caller places, sets up and activates it),
     /// or null when the scene lacks the template. The group getters copy a random template of

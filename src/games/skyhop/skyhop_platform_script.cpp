@@ -7,9 +7,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "games/skyhop/skyhop_game_manager.h"
 
-Skyhop_PlatFormScript::Skyhop_PlatFormScript(const Skyhop_PlatFormScript& o)
-    : engine::Component(o), spriteRenderers(o.spriteRenderers), Obstacle(o.Obstacle) {}
-
 void Skyhop_PlatFormScript::registerCalls(engine::CallTable& table) {
     table.routine("DealyHide", &Skyhop_PlatFormScript::DealyHide);
 }

@@ -17,22 +17,23 @@ class Transform;
 struct Sprite;
 }  // namespace engine
 
+/// Scene data of Skyhop_PlatFormScript: what a copy of it keeps (see engine::Component).
+struct Skyhop_PlatFormScriptData {
+    /// The visible parts; all get the theme sprite (scene data).
+    std::vector<engine::Ref<engine::SpriteRenderer>> spriteRenderers;
+    /// The obstacle child, or none (scene data).
+    engine::Ref<engine::Transform> Obstacle;
+};
+
 /// A platform. Its root carries this component and a Rigidbody2D.
-class Skyhop_PlatFormScript final : public engine::Component {
+class Skyhop_PlatFormScript final : public engine::ComponentWith<Skyhop_PlatFormScriptData> {
 public:
     /// Seconds a platform falls (or lies below the view) before it is hidden.
     static constexpr float kHideDelay = 1.f;
     /// How far below the camera a platform may drop before it is cleaned up, world units.
     static constexpr float kBelowView = -6.f;
 
-    /// The visible parts; all get the theme sprite (scene data).
-    std::vector<engine::Ref<engine::SpriteRenderer>> spriteRenderers;
-    /// The obstacle child, or none (scene data).
-    engine::Ref<engine::Transform> Obstacle;
-
     Skyhop_PlatFormScript() = default;
-    /// Copies the scene data; the countdown is set again by Init.
-    Skyhop_PlatFormScript(const Skyhop_PlatFormScript& o);
 
     /// "DealyHide" is startable by name.
     static void registerCalls(engine::CallTable& table);

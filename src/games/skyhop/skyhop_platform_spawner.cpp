@@ -13,9 +13,6 @@ namespace {
 constexpr int kWinterThemeIndex = 2;
 }  // namespace
 
-Skyhop_PlatFormSpawner::Skyhop_PlatFormSpawner(const Skyhop_PlatFormSpawner& o)
-    : engine::Component(o), startSpawnPos(o.startSpawnPos) {}
-
 int Skyhop_PlatFormSpawner::drawRange(int lo, int hi) {
     return engine::random().range(lo, hi);
 }

@@ -18,8 +18,14 @@ struct Sprite;
 
 class Skyhop_ManagerVars;
 
+/// Scene data of Skyhop_PlatFormSpawner: what a copy of it keeps (see engine::Component).
+struct Skyhop_PlatFormSpawnerData {
+    /// Position of the first platform (scene data).
+    engine::Vec3 startSpawnPos;
+};
+
 /// The path builder; one per scene. Listens to Show_Skyhop_DecidePath.
-class Skyhop_PlatFormSpawner : public engine::Component {
+class Skyhop_PlatFormSpawner : public engine::ComponentWith<Skyhop_PlatFormSpawnerData> {
 public:
     /// Sideways offset of the first false-branch platform from its spike platform, world units:
     /// about three steps, out of reach of one hop.
@@ -33,12 +39,7 @@ public:
     /// Where the spawner makes the player on its first frame.
     static constexpr engine::Vec3 kPlayerStart{0.f, -1.5f, 0.f};
 
-    /// Position of the first platform (scene data).
-    engine::Vec3 startSpawnPos;
-
     Skyhop_PlatFormSpawner() = default;
-    /// Copies the scene data; the path state starts afresh.
-    Skyhop_PlatFormSpawner(const Skyhop_PlatFormSpawner& o);
     ~Skyhop_PlatFormSpawner() override = default;
 
     /// Picks the game's platform look and the themed obstacle group (Winter for index 2).

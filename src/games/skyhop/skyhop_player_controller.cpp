@@ -35,9 +35,6 @@ bool hitsTagged(const std::optional<engine::RaycastHit2D>& hit, const char* tag)
 
 }  // namespace
 
-Skyhop_PlayerController::Skyhop_PlayerController(const Skyhop_PlayerController& o)
-    : engine::Component(o), platformLayer(o.platformLayer), obstaslcLayer(o.obstaslcLayer) {}
-
 void Skyhop_PlayerController::registerCalls(engine::CallTable& table) {
     table.routine("DealyShowGameOverPanel", &Skyhop_PlayerController::DealyShowGameOverPanel);
 }

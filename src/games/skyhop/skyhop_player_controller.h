@@ -21,9 +21,17 @@ class Transform;
 class Skyhop_GameManager;
 class Skyhop_ManagerVars;
 
+/// Scene data of Skyhop_PlayerController: what a copy of it keeps (see engine::Component).
+struct Skyhop_PlayerControllerData {
+    /// Layers the downward ray tests (scene data).
+    engine::LayerMask platformLayer = engine::LayerMask::none();
+    /// Layers the sideways rays test (scene data).
+    engine::LayerMask obstaslcLayer = engine::LayerMask::none();
+};
+
 /// The player component. Its object (tag "Player") carries a dynamic Rigidbody2D, a
 /// BoxCollider2D, a SpriteRenderer and the child "RayDown" at its feet.
-class Skyhop_PlayerController : public engine::Component {
+class Skyhop_PlayerController : public engine::ComponentWith<Skyhop_PlayerControllerData> {
 public:
     /// Height of a hop above the target point; gravity brings the player down from there.
     static constexpr float kHopHeight = 0.8f;
@@ -38,14 +46,7 @@ public:
     /// Seconds from a death to the reload.
     static constexpr float kReloadDelay = 1.f;
 
-    /// Layers the downward ray tests (scene data).
-    engine::LayerMask platformLayer = engine::LayerMask::none();
-    /// Layers the sideways rays test (scene data).
-    engine::LayerMask obstaslcLayer = engine::LayerMask::none();
-
     Skyhop_PlayerController() = default;
-    /// Copies the two masks; everything else is found or set again.
-    Skyhop_PlayerController(const Skyhop_PlayerController& o);
 
     /// "DealyShowGameOverPanel" is startable by name.
     static void registerCalls(engine::CallTable& table);

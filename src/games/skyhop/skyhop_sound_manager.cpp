@@ -20,13 +20,6 @@ void playOn(const engine::Ref<engine::AudioSource>& source,
 
 }  // namespace
 
-Skyhop_SoundManager::Skyhop_SoundManager(const Skyhop_SoundManager& o)
-    : SceneSingleton<Skyhop_SoundManager>(o),
-      JumpClip(o.JumpClip),
-      DealClip(o.DealClip),
-      DiamondClip(o.DiamondClip),
-      ButtonClickClip(o.ButtonClickClip) {}
-
 void Skyhop_SoundManager::awake() {
     SceneSingleton<Skyhop_SoundManager>::awake();
     Jump = sourceOf(gameObject(), "Jump");

@@ -11,19 +11,21 @@ class AudioClip;
 class AudioSource;
 }  // namespace engine
 
-/// Sound effects. Expects the direct children "Jump", "Deal", "Diamond" and "ButtonClick", each
-/// with an AudioSource.
-class Skyhop_SoundManager : public SceneSingleton<Skyhop_SoundManager> {
-public:
+/// Scene data of Skyhop_SoundManager: what a copy of it keeps (see engine::Component).
+struct Skyhop_SoundManagerData {
     /// Clips (scene data).
     std::shared_ptr<engine::AudioClip> JumpClip;
     std::shared_ptr<engine::AudioClip> DealClip;
     std::shared_ptr<engine::AudioClip> DiamondClip;
     std::shared_ptr<engine::AudioClip> ButtonClickClip;
+};
 
+/// Sound effects. Expects the direct children "Jump", "Deal", "Diamond" and "ButtonClick", each
+/// with an AudioSource.
+class Skyhop_SoundManager
+    : public engine::ComponentWith<Skyhop_SoundManagerData, SceneSingleton<Skyhop_SoundManager>> {
+public:
     Skyhop_SoundManager() = default;
-    /// Copies the clips; the sources are found again on creation.
-    Skyhop_SoundManager(const Skyhop_SoundManager& o);
 
     /// Each plays its clip from the start on its own source.
     void JumpPlay();

@@ -16,15 +16,13 @@
 
 namespace scenes {
 
-/// Anywhere in the bird game's scene.
-class FlapwingGround : public engine::Component {
-public:
+/// Scene data of FlapwingGround: what a copy of it keeps (see engine::Component).
+struct FlapwingGroundData {
     /// One background picture and the colour of its ground (its strip's lowest rows).
     struct Look {
         engine::TexturePtr texture;
         engine::Color ground;
     };
-
     /// The backgrounds' shared material, which the game dresses at every start.
     engine::MaterialPtr source;
     /// The strip in front of the pipes: shows the source's texture through its own window.
@@ -37,7 +35,11 @@ public:
     /// after them, in the same frame, so that no frame draws its strip from the old picture
     /// (which the game puts away as it dresses).
     engine::Ref<Pano_MainBase> panel;
+};
 
+/// Anywhere in the bird game's scene.
+class FlapwingGround : public engine::ComponentWith<FlapwingGroundData> {
+public:
     void awake() override;
     void update() override;
 

@@ -7,11 +7,14 @@
 
 namespace scenes {
 
-/// Deactivates its object `seconds` after each activation.
-class RotorAceNotice : public engine::Component {
-public:
+/// Scene data of RotorAceNotice: what a copy of it keeps (see engine::Component).
+struct RotorAceNoticeData {
     float seconds = 1.2f;
+};
 
+/// Deactivates its object `seconds` after each activation.
+class RotorAceNotice : public engine::ComponentWith<RotorAceNoticeData> {
+public:
     void onEnable() override;
 
 private:

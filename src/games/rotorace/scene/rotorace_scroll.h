@@ -8,15 +8,18 @@
 
 namespace scenes {
 
-/// On each tile of a scrolling strip of the helicopter game's backdrop.
-class RotorAceScroll : public engine::Component {
-public:
+/// Scene data of RotorAceScroll: what a copy of it keeps (see engine::Component).
+struct RotorAceScrollData {
     /// World units per second to the left.
     float speed = 1.f;
     /// Length of the whole strip: a tile whose x reaches `wrapAt` moves ahead by this much.
     float span = 0.f;
     float wrapAt = 0.f;
+};
 
+/// On each tile of a scrolling strip of the helicopter game's backdrop.
+class RotorAceScroll : public engine::ComponentWith<RotorAceScrollData> {
+public:
     void update() override;
 };
 

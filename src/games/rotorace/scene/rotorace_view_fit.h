@@ -37,9 +37,8 @@ struct RotorAceStrip {
     bool fromTop = false;
 };
 
-/// On the main camera of "RotorAce", beside its Camera.
-class RotorAceViewFit final : public engine::Component {
-public:
+/// Scene data of RotorAceViewFit: what a copy of it keeps (see engine::Component).
+struct RotorAceViewFitData {
     /// The backdrop's strips.
     std::vector<RotorAceStrip> strips;
     /// The ground's body (a box collider as high as the ground strip, 3 views wide).
@@ -55,7 +54,11 @@ public:
     engine::Ref<engine::GameObject> carTemplate;
     engine::Ref<engine::Transform> bosses;
     engine::Ref<Helicopter_HGameController> controller;
+};
 
+/// On the main camera of "RotorAce", beside its Camera.
+class RotorAceViewFit final : public engine::ComponentWith<RotorAceViewFitData> {
+public:
     /// The scene was laid out for a screen of `width` x `height` pixels.
     void builtFor(int width, int height);
     /// What the view is fitted to now.

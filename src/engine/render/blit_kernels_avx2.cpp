@@ -1,0 +1,25 @@
+// The AVX2 set; compiled with -mavx2 and only called on processors that have it. Four pixels
+// at a time in AVX2's three-operand encoding: on the AMD EPYC this was measured on, eight lanes
+// (and AVX2's gathers for the flat map) took fewer instructions but more time, the loop being
+// bound by its scattered texel reads rather than by arithmetic.
+#include "engine/render/blit_kernels.h"
+
+#if defined(__x86_64__) && defined(__AVX2__)
+#include <immintrin.h>
+#define PEEPSTER_SIMD_ZERO(v) \
+    _mm_testz_si128(reinterpret_cast<__m128i>(v), reinterpret_cast<__m128i>(v))
+#include "engine/render/blit_simd.h"
+
+namespace engine::detail {
+const BlitKernels* avx2BlitKernels() {
+    static constexpr BlitKernels k = kernelsOf<4>("avx2");
+    return &k;
+}
+}  // namespace engine::detail
+#else
+namespace engine::detail {
+const BlitKernels* avx2BlitKernels() {
+    return nullptr;
+}
+}  // namespace engine::detail
+#endif

@@ -1,0 +1,168 @@
+// Each vector set of the blits' inner loops against the scalar reference, loop by loop: runs of
+// every length around the vector widths, starting at every pixel offset, over pictures made of
+// flat patches (the fast path) and noise (the weighed one), clear, solid and partly clear,
+// with and without the reach map and a backdrop colour.
+#include "engine/render/blit_kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using engine::detail::BlitKernels;
+
+namespace {
+
+struct Lcg {
+    uint32_t v;
+    uint32_t next() {
+        v = v * 1664525u + 1013904223u;
+        return v;
+    }
+};
+
+constexpr int kW = 131, kH = 71;  // texels; odd, with a spare column and row to read
+constexpr int kPitch = (kW + 3) * 4;
+constexpr int kLengths[] = {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 61, 64, 65};
+
+std::vector<uint8_t> picture(uint32_t seed) {
+    std::vector<uint8_t> t(static_cast<size_t>(kPitch) * (kH + 1));
+    Lcg r{seed};
+    const uint8_t alphas[] = {0, 255, 255, 128, 1, 254};
+    for (int y = 0; y <= kH; ++y)
+        for (int x = 0; x < kPitch / 4; ++x) {
+            uint8_t* p = t.data() + y * kPitch + x * 4;
+            // Patches up to 24 x 20 texels, so that magnified walks stay inside one for a while.
+            const int patch = (x / (6 + y / 20 * 6) + (y / (5 + x / 40 * 5)) * 3) % 7;
+            if (patch < 4) {
+                p[0] = static_cast<uint8_t>(patch * 60);
+                p[1] = static_cast<uint8_t>(250 - patch * 50);
+                p[2] = 77;
+                p[3] = alphas[patch];
+            } else {
+                const uint32_t v = r.next();
+                std::memcpy(p, &v, 4);
+                if (patch == 4) p[3] = 255;
+            }
+        }
+    return t;
+}
+
+std::vector<uint32_t> noise(size_t n, uint32_t seed) {
+    std::vector<uint32_t> v(n);
+    Lcg r{seed};
+    for (uint32_t& x : v) x = r.next();
+    return v;
+}
+
+struct Case {
+    int n, offset;
+    int32_t fu, fv, du, dv;
+};
+
+std::vector<Case> walks() {
+    std::vector<Case> out;
+    Lcg r{99};
+    for (const int n : kLengths)
+        for (int offset = 0; offset < 4; ++offset)
+            for (int k = 0; k < 3; ++k) {
+                // Steps of up to about one texel a pixel either way, or (magnified) a fifth of
+                // one, kept inside the picture.
+                const uint32_t range = k == 0 ? 131072 : 26000;
+                const auto du = static_cast<int32_t>(r.next() % range) -
+                                static_cast<int32_t>(range / 2),
+                           dv = static_cast<int32_t>(r.next() % (range / 2)) -
+                                static_cast<int32_t>(range / 4);
+                const int64_t spanU = static_cast<int64_t>(du) * n, spanV = int64_t{dv} * n;
+                const int64_t uLo = std::max<int64_t>(0, -spanU),
+                              uHi = (int64_t{kW - 1} << 16) - std::max<int64_t>(0, spanU);
+                const int64_t vLo = std::max<int64_t>(0, -spanV),
+                              vHi = (int64_t{kH - 1} << 16) - std::max<int64_t>(0, spanV);
+                if (uHi <= uLo || vHi <= vLo) continue;
+                out.push_back({n, offset, static_cast<int32_t>(uLo + r.next() % (uHi - uLo)),
+                               static_cast<int32_t>(vLo + r.next() % (vHi - vLo)), du, dv});
+            }
+    return out;
+}
+
+}  // namespace
+
+TEST(BlitKernelsTest, EveryVectorSetGivesTheScalarPixelsForEveryLoop) {
+    const auto sets = engine::detail::runnableBlitKernels();
+    const BlitKernels& ref = engine::detail::scalarBlitKernels();
+    ASSERT_EQ(sets.front(), &ref);
+    const std::vector<uint8_t> texels = picture(5);
+    std::vector<uint8_t> reach(static_cast<size_t>(kPitch / 4) * (kH + 1));
+    engine::detail::makeReachMap(texels.data(), kW + 1, kH + 1, kPitch, reach.data());
+    const uint32_t backdrop = 0xFF336699u;
+    for (const BlitKernels* k : sets) {
+        if (k == &ref) continue;
+        SCOPED_TRACE(k->name);
+        for (const Case& c : walks()) {
+            SCOPED_TRACE("n " + std::to_string(c.n) + " at " + std::to_string(c.offset));
+            for (const bool blend : {false, true})
+                for (const bool withReach : {false, true})
+                    for (const bool withBackdrop : {false, true}) {
+                        const engine::detail::BilinearSource src{
+                            texels.data(), kPitch, withReach ? reach.data() : nullptr,
+                            withBackdrop ? &backdrop : nullptr};
+                        std::vector<uint32_t> a = noise(80, 3),
+                                              b = a;  // room for 65 pixels at offset 3
+                        (blend ? ref.bilinearBlend : ref.bilinearOpaque)(
+                            src, a.data() + c.offset, c.n, c.fu, c.fv, c.du, c.dv);
+                        (blend ? k->bilinearBlend : k->bilinearOpaque)(src, b.data() + c.offset,
+                                                                       c.n, c.fu, c.fv, c.du, c.dv);
+                        ASSERT_EQ(a, b) << (blend ? "blended" : "opaque") << " bilinear walk"
+                                        << (withReach ? ", reach map" : "")
+                                        << (withBackdrop ? ", backdrop" : "");
+                    }
+            for (const bool backwards : {false, true}) {
+                const int x = backwards ? kW - 1 : 0;
+                const uint8_t* top = texels.data() + (c.fv >> 16) * kPitch + x * 4;
+                const int n = std::min(c.n, kW - 1);
+                const uint32_t fx = (c.fu >> 8) & 0xFF, fy = (c.fv >> 8) & 0xFF;
+                for (const uint32_t ffx : {0u, fx})
+                    for (const uint32_t ffy : {0u, fy}) {
+                        std::vector<uint32_t> a = noise(80, 4), b = a;
+                        ref.translated(top, kPitch, a.data() + c.offset, n, ffx, ffy, backwards);
+                        k->translated(top, kPitch, b.data() + c.offset, n, ffx, ffy, backwards);
+                        ASSERT_EQ(a, b) << "translated walk, fractions " << ffx << ", " << ffy
+                                        << (backwards ? ", backwards" : "");
+                    }
+            }
+            {
+                const uint8_t* src = texels.data() + (c.fv >> 16) * kPitch + c.offset * 4;
+                std::vector<uint32_t> a = noise(80, 6), b = a;
+                ref.blendRow(src, reinterpret_cast<uint8_t*>(a.data() + c.offset), c.n);
+                k->blendRow(src, reinterpret_cast<uint8_t*>(b.data() + c.offset), c.n);
+                ASSERT_EQ(a, b) << "blended row";
+            }
+            for (const uint8_t alpha : {1, 90, 254}) {
+                const uint16_t src[4] = {static_cast<uint16_t>(200 * alpha + 127),
+                                         static_cast<uint16_t>(13 * alpha + 127),
+                                         static_cast<uint16_t>(127),
+                                         static_cast<uint16_t>(255 * alpha + 127)};
+                std::vector<uint32_t> a = noise(80, 7), b = a;
+                ref.fillRow(reinterpret_cast<uint8_t*>(a.data() + c.offset), c.n, src,
+                            static_cast<uint16_t>(255 - alpha));
+                k->fillRow(reinterpret_cast<uint8_t*>(b.data() + c.offset), c.n, src,
+                           static_cast<uint16_t>(255 - alpha));
+                ASSERT_EQ(a, b) << "filled row, alpha " << int{alpha};
+            }
+        }
+    }
+}
+
+TEST(BlitKernelsTest, TheProcessorsBestSetIsInUseAndRunnable) {
+    const auto sets = engine::detail::runnableBlitKernels();
+    bool found = false;
+    for (const BlitKernels* k : sets) found |= k == &engine::detail::blitKernels();
+    EXPECT_TRUE(found) << engine::detail::blitPathName();
+#if defined(__aarch64__)
+    EXPECT_STREQ(engine::detail::blitPathName(), "neon");
+#elif defined(__x86_64__)
+    EXPECT_GE(sets.size(), 2u);  // the scalar one and at least SSE2
+#endif
+}
