@@ -351,7 +351,12 @@ private:
                 }
                 break;
             case 16:
-                if (chance(20)) {
+                if (chance(30)) {
+                    const int threads = chance(80) ? 1 + below(8) : below(200) - 50;
+                    say("set_draw_threads " + std::to_string(threads));
+                    const int rc = peepster_set_draw_threads(module_, threads);
+                    if (module_ && (threads >= 1) != (rc == 0)) broken("set_draw_threads");
+                } else if (chance(30)) {
                     destroy();
                     create();
                 }
