@@ -35,6 +35,13 @@ struct Drawn {
     BackgroundRunning* raster = nullptr;
 };
 
+/// A RasterPreview configuration of the picture `name` in `type` at `speed`.
+std::string previewConfig(const char* name, int type, int speed) {
+    return std::string(R"({"SceneTime":30,"SceneName":"RasterPreview","RasterTypeID":)") +
+           std::to_string(type) + R"(,"RasterName":")" + name + R"(","RasterSpeed":)" +
+           std::to_string(speed) + "}";
+}
+
 /// A raster background started on `config` and drawn into a buffer of kW x kH.
 Drawn drawRaster(const std::string& config) {
     peepster::resetProcessState();
@@ -156,11 +163,7 @@ TEST_F(StimulusFiguresTest, SlidesPeriodAndTemporalFrequencyMatchTheDrawnFrames)
     };
     for (const Slide& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string config = std::string(R"({"SceneTime":30,"SceneName":"RasterPreview",)") +
-                                   R"("RasterTypeID":)" + std::to_string(c.type) +
-                                   R"(,"RasterName":")" + c.name + R"(","RasterSpeed":)" +
-                                   std::to_string(c.speed) + "}";
-        Drawn d = drawRaster(config);
+        Drawn d = drawRaster(previewConfig(c.name, c.type, c.speed));
         ASSERT_NE(d.raster, nullptr);
         const ViewingGeometry geometry{300.0, 40.0, kW, kH};
         const std::optional<StimulusFigures> f = stimulusFiguresOf(*d.raster, geometry);
@@ -219,9 +222,7 @@ TEST_F(StimulusFiguresTest, SpiralsArmsAndTurnMatchTheDrawnFrames) {
                             {"spiral_blackandwhite", 4, 100, -1}};
     for (const Spiral& c : cases) {
         SCOPED_TRACE(c.name);
-        Drawn d = drawRaster(std::string(R"({"SceneTime":30,"SceneName":"RasterPreview",)") +
-                             R"("RasterTypeID":)" + std::to_string(c.type) + R"(,"RasterName":")" +
-                             c.name + R"(","RasterSpeed":)" + std::to_string(c.speed) + "}");
+        Drawn d = drawRaster(previewConfig(c.name, c.type, c.speed));
         ASSERT_NE(d.raster, nullptr);
         const std::optional<StimulusFigures> f = stimulusFiguresOf(*d.raster, std::nullopt);
         ASSERT_TRUE(f);
@@ -256,9 +257,7 @@ TEST_F(StimulusFiguresTest, TiledPicturesTurnedGiveTheirFiguresByRadiusAsDrawn) 
                             {"dots_blackandwhite", 4, 100, -1}};
     for (const Turned& c : cases) {
         SCOPED_TRACE(c.name);
-        Drawn d = drawRaster(std::string(R"({"SceneTime":30,"SceneName":"RasterPreview",)") +
-                             R"("RasterTypeID":)" + std::to_string(c.type) + R"(,"RasterName":")" +
-                             c.name + R"(","RasterSpeed":)" + std::to_string(c.speed) + "}");
+        Drawn d = drawRaster(previewConfig(c.name, c.type, c.speed));
         ASSERT_NE(d.raster, nullptr);
         const std::optional<StimulusFigures> f = stimulusFiguresOf(*d.raster, std::nullopt);
         ASSERT_TRUE(f);
