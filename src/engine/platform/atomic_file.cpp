@@ -92,7 +92,9 @@ bool writeFileAtomically(const fs::path& file, std::string_view data, const Atom
 
     const fs::path target = atomicWriteTarget(file, how.throughLinks);
     const fs::path folder = target.parent_path();
-    mode_t mode = how.newFileMode & ~processUmask() & 07777;
+    // The owner keeps reading and writing what it wrote, whatever the umask (the web build's
+    // file system starts with a umask of 0777).
+    mode_t mode = (how.newFileMode & ~processUmask() & 07777) | S_IRUSR | S_IWUSR;
     struct stat st {};
     if (::lstat(target.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return fail("\"" + target.string() + "\" is a folder");
