@@ -352,7 +352,8 @@ void blendRowVec(const uint8_t* src, uint8_t* dst, int n) {
         const U16 a = perChannel<L>(s >> 24);
         const U16 sum = (((widen<L>(s) | alphaLanes<L>(255)) * a) >> 8) +
                         ((widen<L>(d) * (U16{} + 255 - a)) >> 8);
-        const U32 mixed = narrow<L>(sum);
+        // An opaque target stays opaque.
+        const U32 mixed = narrow<L>(sum) | (bits<U32>((d & kBlitAlpha) == kBlitAlpha) & kBlitAlpha);
         const U32 clear = bits<U32>(alpha == 0), solid = bits<U32>(alpha == kBlitAlpha);
         (void)sizeof(I32);
         storeVec(dst + i * 4, (clear & d) | (solid & s) | (~(clear | solid) & mixed));
