@@ -312,9 +312,15 @@ TEST_F(CApi, EveryScenesFrameIsOpaqueAtEverySize) {
     struct Scene {
         const char* name;
         int rasterKind;
+        const char* picture;  // spiral_blackandwhite has see-through texels: the clear shows
     };
-    const Scene scenes[] = {{"Main", 0},     {"Flapwing", 0},      {"RotorAce", 0}, {"Skyhop", 0},
-                            {"RasterPreview", 1}, {"RasterPreview", 4}, {"RasterPreview", 5}};
+    const Scene scenes[] = {{"Main", 0, ""},
+                            {"Flapwing", 0, "spiral_blackandwhite"},
+                            {"RotorAce", 2, "spiral_blackandwhite"},
+                            {"Skyhop", 1, "spiral_blackandwhite"},
+                            {"RasterPreview", 1, "spiral_blackandwhite"},
+                            {"RasterPreview", 4, "spiral_blackandwhite"},
+                            {"RasterPreview", 5, "checker_blue"}};
     const std::pair<int, int> sizes[] = {{1080, 2340}, {1280, 720}, {333, 517}};
     for (const Scene& scene : scenes) {
         SCOPED_TRACE(std::string(scene.name) + " kind " + std::to_string(scene.rasterKind));
@@ -325,7 +331,7 @@ TEST_F(CApi, EveryScenesFrameIsOpaqueAtEverySize) {
         if (std::string(scene.name) != "Main") {
             const std::string c = R"({"SceneTime":60,"SceneName":")" + std::string(scene.name) +
                                   R"(","RasterTypeID":)" + std::to_string(scene.rasterKind) +
-                                  R"(,"RasterName":"checker_blue","RasterSpeed":150})";
+                                  R"(,"RasterName":")" + scene.picture + R"(","RasterSpeed":150})";
             peepster_host_call(module_, "GameRoot", "ReceiveGameConfigMessage", c.c_str());
             ASSERT_GT(stepUntilScene(scene.name, 10), 0);
         }
