@@ -38,13 +38,14 @@ web-bench: web
 	@node bench/web/web_bench.mjs
 
 # Every test in the normal build, then the same under the sanitizers, the portability tests of
-# the ARM64 build under qemu-user, then the fuzzer, then the web module in Node and in headless
-# Chromium.
+# the ARM64 build under qemu-user, then the two fuzzers, then the web module in Node and in
+# headless Chromium.
 test: build build-asan build-arm64 web
 	@ctest --preset default -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
 	@ctest --preset arm64 -j $(JOBS)
 	@./scripts/fuzz.sh 60
+	@./scripts/abi_fuzz.sh 60
 	@./scripts/web_test.sh
 
 bench: build

@@ -91,6 +91,17 @@ checked="$("$prefix/bin/peepster" check-config "$(raster 仅安装)" 2>&1)" || f
 grep -q "BackgroundPicture/仅安装 (found)" <<<"$checked" || fail "the installed program does not see the prefix's assets: $checked"
 ok "the installed program takes its assets from the prefix"
 
+# Without its assets the installed copy refuses to start and names the folder; it never falls
+# back to the build tree's (which is still there).
+mv "$assets" "$work/assets.away"
+if "$work/cmake-build/embed_host" 1 "$(raster thebigsquare_blackandred)" >"$work/gone.out" 2>&1; then
+    fail "the library started without its installed assets"
+fi
+grep -q "share/peepster/assets" "$work/gone.out" || fail "the refusal does not name the installed folder: $(head -3 "$work/gone.out")"
+! grep -q "$(cd "$build" && pwd)" "$work/gone.out" || fail "the installed library looked into the build tree"
+mv "$work/assets.away" "$assets"
+ok "without its installed assets the library refuses to start, naming their folder"
+
 if [ "$failures" -ne 0 ]; then
     echo "install: $failures check(s) failed" >&2
     exit 1

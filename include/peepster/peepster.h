@@ -87,9 +87,14 @@ typedef void (*peepster_log_fn)(void* user_data, const char* line, size_t length
 /// Set-up of a module. Fill it with peepster_config_defaults first, then change what you need,
 /// so that fields added later keep sensible values.
 typedef struct peepster_config {
-    /// Folder of the assets (sprites, rasters, sounds); NULL or "" for the build's asset folder.
+    /// Folder of the assets (sprites, rasters, sounds); NULL or "" for the installed assets
+    /// (<prefix>/share/peepster/assets, found from the library's own place; a build tree's own
+    /// programs use the build's asset folder).
     const char* asset_root;
     /// File of the persistent settings (coins, upgrades, skins); NULL or "" keeps them in memory.
+    /// Saved through a fresh temporary file and a rename (its mode kept, a symbolic link
+    /// followed); processes that share it lock it and merge their saves, so none loses the
+    /// other's coins. A file over 1 MiB or nested over 64 levels is kept aside as a corrupt one.
     const char* settings_path;
     /// View size in pixels (the size of the buffers passed to peepster_render). Default 1280x720.
     int view_width;
@@ -131,7 +136,10 @@ void peepster_destroy(peepster_module* module);
 /// "GameRoot", which receives "ReceiveGameConfigMessage" with the JSON training configuration).
 /// Safe from any thread; the call is queued and delivered at the next frame, in arrival order.
 /// Calls made before the first scene is up are kept and delivered once it is. `arg` NULL is "".
-/// Returns 0, or -1 for a NULL module or method.
+/// Returns 0, or -1 for a NULL module or method, a call longer than 1 MiB (1,048,576 bytes:
+/// object, method and arg together) or when the calls queued since the last frame already hold
+/// 64 MiB (each refusal is logged). A configuration nested deeper than 64 arrays or objects is
+/// refused when it is delivered, with a log line, as any text that does not parse.
 int peepster_host_call(peepster_module* module, const char* object, const char* method,
                        const char* arg);
 
@@ -151,11 +159,12 @@ void peepster_key_down(peepster_module* module, int digit);
 int peepster_step(peepster_module* module, double seconds);
 
 /// Draws the current frame into the host's buffer: `height` rows of `pitch` bytes (0 means
-/// width * 4), each pixel four bytes R, G, B, A. The frame is opaque: A is 255 in every pixel
+/// width * 4; any pitch of at least width * 4 works, a multiple of 4 on a 4-byte aligned buffer
+/// saves a copy), each pixel four bytes R, G, B, A. The frame is opaque: A is 255 in every pixel
 /// (the buffer may be shown as it is, or read as RGBX); the bytes beyond width * 4 in a row
-/// are left as they were. When the buffer's size differs from the view
-/// size, the view takes the buffer's size. Returns 0, or -1 for bad arguments: a NULL buffer,
-/// a size below 1, a pitch below width * 4, or a buffer of 2 GiB or more (pitch * height).
+/// are left as they were. When the buffer's size differs from the view size, the view takes the
+/// buffer's size. Returns 0, or -1 for bad arguments: a NULL buffer, a size below 1, a side over
+/// 8192, a pitch below width * 4, or a buffer of 2 GiB or more (pitch * height).
 int peepster_render(peepster_module* module, uint8_t* rgba, int width, int height, int pitch);
 
 /// Lets up to `threads` threads draw each frame (the calling thread and threads of the module's
@@ -165,7 +174,8 @@ int peepster_render(peepster_module* module, uint8_t* rgba, int width, int heigh
 /// a value below 1 (which changes nothing).
 int peepster_set_draw_threads(peepster_module* module, int threads);
 
-/// The view changed size (pixels) or went in or out of full screen. Sizes below 1 become 1.
+/// The view changed size (pixels) or went in or out of full screen. Sizes below 1 become 1,
+/// sizes over 8192 (the largest view side) become 8192.
 void peepster_set_screen(peepster_module* module, int width, int height, int full_screen);
 
 /// Writes the name of the active scene ("" before the first one is up) into `buf` of `len`

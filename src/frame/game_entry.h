@@ -13,6 +13,7 @@
 
 namespace engine {
 class InputSource;
+class SettingsStore;
 }  // namespace engine
 
 namespace peepster {
@@ -35,6 +36,10 @@ struct GameEntry {
     /// Makes a fresh autopilot that plays the scene through the input layer as a player of
     /// `skill` would (its own play for the default skill); null when the scene has no bot.
     std::unique_ptr<engine::InputSource> (*makeBot)(const BotSkill& skill) = nullptr;
+    /// Tells the settings store how to merge the game's persistent keys when another process
+    /// saved the same file meanwhile (engine::MergeRule); null when the game keeps none that
+    /// need more than "last writer wins".
+    void (*settingsRules)(engine::SettingsStore& settings) = nullptr;
 };
 
 }  // namespace peepster

@@ -8,6 +8,7 @@
 
 #include "engine/core/float_text.h"
 #include "engine/platform/assets.h"
+#include "engine/platform/json_limits.h"
 #include "engine/platform/log.h"
 
 namespace {
@@ -160,6 +161,11 @@ std::optional<ReceiveLocalData> ReceiveLocalData::FromJson(std::string_view text
     std::string why;
     ReceiveLocalData data;
     std::vector<std::string> readings;
+    // Refused before parsing: the library nests recursively (see json_limits.h).
+    if (std::optional<std::string> problem = engine::jsonLimitProblem(text, engine::kMaxJsonMessage)) {
+        if (error) *error = "JSON 无效: " + *problem;
+        return std::nullopt;
+    }
     try {
         const json object = json::parse(text);
         if (!object.is_object()) {

@@ -136,26 +136,44 @@ int peepster_host_call(peepster_module* module, const char* object, const char* 
     return guarded(
         "host call",
         [&] {
-            module->module->hostCall(object ? object : "", method, arg ? arg : "");
-            return 0;
+            return module->module->hostCall(object ? object : "", method, arg ? arg : "") ? 0 : -1;
         },
         -1);
 }
 
+// Queuing input allocates: even that must not throw into the host.
 void peepster_pointer_down(peepster_module* module, float x, float y) {
-    if (module) module->module->engine().input().queuePointerDown(toEngine(module, x, y));
+    if (!module) return;
+    guarded(
+        "pointer",
+        [&] {
+            return module->module->engine().input().queuePointerDown(toEngine(module, x, y)), 0;
+        },
+        0);
 }
 
 void peepster_pointer_up(peepster_module* module, float x, float y) {
-    if (module) module->module->engine().input().queuePointerUp(toEngine(module, x, y));
+    if (!module) return;
+    guarded(
+        "pointer",
+        [&] { return module->module->engine().input().queuePointerUp(toEngine(module, x, y)), 0; },
+        0);
 }
 
 void peepster_pointer_move(peepster_module* module, float x, float y) {
-    if (module) module->module->engine().input().queuePointerMove(toEngine(module, x, y));
+    if (!module) return;
+    guarded(
+        "pointer",
+        [&] {
+            return module->module->engine().input().queuePointerMove(toEngine(module, x, y)), 0;
+        },
+        0);
 }
 
 void peepster_key_down(peepster_module* module, int digit) {
-    if (module && digit >= 0 && digit <= 9) module->module->engine().input().queueKeyDown(digit);
+    if (!module || digit < 0 || digit > 9) return;
+    guarded(
+        "key", [&] { return module->module->engine().input().queueKeyDown(digit), 0; }, 0);
 }
 
 int peepster_step(peepster_module* module, double seconds) {
@@ -188,12 +206,16 @@ int peepster_set_draw_threads(peepster_module* module, int threads) {
 }
 
 void peepster_set_screen(peepster_module* module, int width, int height, int full_screen) {
-    if (module) module->module->setScreen(width, height, full_screen != 0);
+    if (!module) return;
+    guarded(
+        "set screen", [&] { return module->module->setScreen(width, height, full_screen != 0), 0; },
+        0);
 }
 
 int peepster_active_scene(peepster_module* module, char* buf, size_t len) {
     if (!module) return -1;
-    return copyOut(module->module->activeScene(), buf, len);
+    return guarded(
+        "active scene", [&] { return copyOut(module->module->activeScene(), buf, len); }, -1);
 }
 
 int peepster_get_state(peepster_module* module, peepster_state* state) {

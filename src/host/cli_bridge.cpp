@@ -11,8 +11,11 @@
 //   - a state line {"state": true}: writes the marker "\state <json>" (the training state:
 //     TrainingStateJson) on stdout at once, in its turn;
 //   Lines are taken in order: a line waits until the one before it (an "at" or an advance) is
-//   done. Blank lines are skipped. With --states a state marker is also written after every
-//   frame in which the state's revision went up (a scene came up, a game started or ended...).
+//   done, and no more than kMaxReadAhead lines are read ahead of it. Blank lines are skipped.
+//   "advance" and "at" go up to kMaxSeconds (a day); a line nested deeper than 64 is refused.
+//   A closed stdout ends the run as a closed stdin after --seconds would, report written.
+//   With --states a state marker is also written after every frame in which the state's
+//   revision went up (a scene came up, a game started or ended...).
 // stdout: every message to the host, one per line, exactly as sent except that a back-slash,
 // newline or carriage return inside it is written as \\, \n or \r; and the markers.
 // stderr: "scene: <name>" whenever the active scene changes, "error: line N: <why>" for a line
@@ -28,16 +31,20 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 #include <utility>
 
+#include "engine/platform/json_limits.h"
 #include "engine/render/view.h"
 #include "host/bot_registry.h"
 #include "host/cli_common.h"
@@ -51,13 +58,24 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::mutex outputMutex;
+// Set once a write to stdout fails (the host closed its end): the run ends at the next frame.
+std::atomic<bool> stdoutGone{false};
 
 void writeLine(FILE* stream, std::string_view text) {
     std::lock_guard lock(outputMutex);
-    std::fwrite(text.data(), 1, text.size(), stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
+    if (stream == stdout && stdoutGone.load()) return;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
+                    std::fputc('\n', stream) != EOF && std::fflush(stream) == 0;
+    if (!ok && stream == stdout) stdoutGone.store(true);
 }
+
+/// The largest "advance" and "at", in simulated seconds (a day): a run's frames cost real time,
+/// so a larger value would keep the bridge busy for hours without a way to stop it.
+constexpr double kMaxSeconds = 86400.0;
+/// Lines read ahead of the one being run: while a line waits for the clock the bridge reads no
+/// more than this, so that a client writing ahead fills its pipe instead of the bridge's memory
+/// (at most this many lines of LineReader::kMaxLine bytes each).
+constexpr size_t kMaxReadAhead = 8;
 
 /// One line of input: a host call (maybe held until `at`), a clock advance, or a refused line
 /// (its error is written in its turn, so that it lands at the same place in every run).
@@ -71,21 +89,25 @@ struct Item {
     std::string arg;
 };
 
-/// A non-negative, finite number of seconds from `value`, or none.
+/// A number of seconds from 0 to kMaxSeconds from `value`, or none.
 std::optional<double> secondsValue(const nlohmann::json& value) {
     if (!value.is_number()) return std::nullopt;
     const double s = value.get<double>();
-    if (!std::isfinite(s) || s < 0.0) return std::nullopt;
+    if (!std::isfinite(s) || s < 0.0 || s > kMaxSeconds) return std::nullopt;
     return s;
+}
+
+std::string secondsRule(const char* key) {
+    char text[96];
+    std::snprintf(text, sizeof text, "\"%s\" must be a number of seconds from 0 to %.0f", key,
+                  kMaxSeconds);
+    return text;
 }
 
 /// One stdin line as an item, or the reason it is not one.
 std::optional<Item> parseLine(const std::string& line, std::string* error) {
-    nlohmann::json j = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) {
-        *error = "not JSON";
-        return std::nullopt;
-    }
+    nlohmann::json j = engine::parseJsonWithin(line, engine::kMaxJsonMessage, error);
+    if (j.is_discarded()) return std::nullopt;
     if (!j.is_object()) {
         *error = "not a JSON object";
         return std::nullopt;
@@ -106,7 +128,7 @@ std::optional<Item> parseLine(const std::string& line, std::string* error) {
         }
         const std::optional<double> s = secondsValue(*advance);
         if (!s) {
-            *error = "\"advance\" must be a number of seconds, 0 or more";
+            *error = secondsRule("advance");
             return std::nullopt;
         }
         item.advance = true;
@@ -133,7 +155,7 @@ std::optional<Item> parseLine(const std::string& line, std::string* error) {
     if (auto at = j.find("at"); at != j.end() && !at->is_null()) {
         const std::optional<double> s = secondsValue(*at);
         if (!s) {
-            *error = "\"at\" must be a number of seconds, 0 or more";
+            *error = secondsRule("at");
             return std::nullopt;
         }
         item.seconds = *s;
@@ -155,46 +177,72 @@ std::string advanceMarker(double clock) {
     return buf;
 }
 
-/// Reads stdin on the frame thread: everything that has arrived, or (when `wait`) blocks until
-/// something arrives or stdin closes.
+/// Reads stdin on the frame thread, one line at a time while `room` says the queue takes more:
+/// what was read and not yet split stays here (at most one read's worth), the rest in the pipe.
 class Input {
 public:
-    explicit Input(LineReader::Sink sink) : sink_(std::move(sink)) {}
+    Input(LineReader::Sink sink, std::function<bool()> room)
+        : sink_(std::move(sink)), room_(std::move(room)) {}
 
     bool closed() const { return closed_; }
 
+    /// Takes lines that have arrived while there is room; when `wait` and nothing came of the
+    /// bytes at hand, blocks until something arrives or stdin closes.
     void pump(bool wait) {
         // Large reads keep a huge line cheap; the reader itself is linear in what it is fed.
         static constexpr size_t kChunk = 64 * 1024;
-        buffer_.resize(kChunk);
         bool waited = false;
-        while (!closed_) {
+        while (!closed_ && room_()) {
+            if (offset_ < buffer_.size()) {
+                // One line at a time, so that the room is looked at between lines.
+                const std::string_view rest(buffer_.data() + offset_, buffer_.size() - offset_);
+                const size_t nl = rest.find('\n');
+                const size_t take = nl == std::string_view::npos ? rest.size() : nl + 1;
+                reader_.feed(rest.substr(0, take), sink_);
+                offset_ += take;
+                if (nl != std::string_view::npos) waited = true;  // a line came: no blocking
+                continue;
+            }
             pollfd fd{STDIN_FILENO, POLLIN, 0};
             const int ready = ::poll(&fd, 1, wait && !waited ? -1 : 0);
             if (ready < 0 && errno == EINTR) continue;
             if (ready <= 0) return;
             waited = true;
+            buffer_.resize(kChunk);
             const ssize_t n = ::read(STDIN_FILENO, buffer_.data(), buffer_.size());
-            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+                buffer_.clear();
+                offset_ = 0;
+                continue;
+            }
             if (n <= 0) {
+                buffer_.clear();
+                offset_ = 0;
                 reader_.finish(sink_);
                 closed_ = true;
                 return;
             }
-            reader_.feed(std::string_view(buffer_.data(), static_cast<size_t>(n)), sink_);
+            buffer_.resize(static_cast<size_t>(n));
+            offset_ = 0;
         }
     }
 
 private:
     LineReader reader_;
     LineReader::Sink sink_;
+    std::function<bool()> room_;
     std::string buffer_;
+    size_t offset_ = 0;
     bool closed_ = false;
 };
 
 }  // namespace
 
 int bridgeCommand(const BridgeOptions& o) {
+    // A host that goes away must not kill the bridge before the report is written: a write to
+    // a closed pipe fails with EPIPE instead, and ends the run.
+    std::signal(SIGPIPE, SIG_IGN);
+    stdoutGone.store(false);
     bool headless = o.headless || !displayAvailable();
     std::unique_ptr<engine::WindowView> window;
     if (!headless) {
@@ -240,7 +288,8 @@ int bridgeCommand(const BridgeOptions& o) {
     }
 
     std::deque<Item> waiting;
-    Input input([&](LineReader::Line line) {
+    Input input(
+        [&](LineReader::Line line) {
         const std::string where = "error: line " + std::to_string(line.number) + ": ";
         if (line.tooLong) {
             waiting.push_back(
@@ -255,7 +304,8 @@ int bridgeCommand(const BridgeOptions& o) {
             waiting.push_back(std::move(*item));
         else
             waiting.push_back({where + error});
-    });
+        },
+        [&] { return waiting.size() < kMaxReadAhead; });
 
     ScreenshotWriter shots(o.screenshots);
     const double dt = 1.0 / o.fps;
@@ -301,6 +351,11 @@ int bridgeCommand(const BridgeOptions& o) {
     };
 
     for (;;) {
+        // A host that closed its end of stdout reads nothing more: the run ends, reported.
+        if (stdoutGone.load()) {
+            writeLine(stderr, "error: stdout closed, ending the run");
+            break;
+        }
         // Lockstep waits for the client when there is nothing to run for.
         input.pump(lockstep && waiting.empty());
         while (!waiting.empty()) {

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/atomic_file.h"
+#include "engine/platform/json_limits.h"
 #include "engine/platform/log.h"
 #include "engine/render/view.h"
 #include "frame/static_date.h"
@@ -20,9 +22,17 @@ std::optional<std::string> readConfigArgument(std::string_view fileOrJson, std::
         if (error) *error = "cannot read configuration file '" + std::string(fileOrJson) + "'";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    // Read no further than the limit: a configuration is a few hundred bytes.
+    std::string text(engine::kMaxJsonMessage + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > engine::kMaxJsonMessage) {
+        if (error)
+            *error = "configuration file '" + std::string(fileOrJson) + "' is longer than " +
+                     std::to_string(engine::kMaxJsonMessage) + " bytes";
+        return std::nullopt;
+    }
+    return text;
 }
 
 std::string escapeLine(std::string_view message) {
@@ -53,19 +63,10 @@ std::string statusLine(double simulatedSeconds, std::string_view scene) {
 }
 
 bool writeReportFile(const std::filesystem::path& file, const std::string& json) {
-    std::filesystem::path temporary = file;
-    temporary += ".partial";
-    bool ok = false;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        ok =
-            out && out.write(json.data(), static_cast<std::streamsize>(json.size())) && out.flush();
-    }
-    std::error_code ec;
-    if (ok) std::filesystem::rename(temporary, file, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(temporary, ec);
-        std::fprintf(stderr, "peepster: cannot write the report '%s'\n", file.string().c_str());
+    std::string why;
+    if (!engine::writeFileAtomically(file, json, {}, &why)) {
+        std::fprintf(stderr, "peepster: cannot write the report '%s': %s\n", file.string().c_str(),
+                     why.c_str());
         return false;
     }
     return true;

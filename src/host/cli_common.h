@@ -30,8 +30,9 @@ std::string escapeLine(std::string_view message);
 /// shows it).
 std::string statusLine(double simulatedSeconds, std::string_view scene);
 
-/// Writes `json` to `file` whole: into a file beside it, then renamed over it, so that a reader
-/// never sees half a report. False, with a line on stderr, when it cannot be written.
+/// Writes `json` to `file` whole: into a fresh temporary file beside it (exclusive creation, so
+/// a link planted there is never followed), then renamed over it, so that a reader never sees
+/// half a report. False, with a line on stderr, when it cannot be written.
 bool writeReportFile(const std::filesystem::path& file, const std::string& json);
 
 /// True when a window can be opened: a display is named ($DISPLAY or $WAYLAND_DISPLAY) and SDL

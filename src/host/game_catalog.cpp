@@ -32,6 +32,11 @@ void registerAllScenes(engine::SceneRegistry& registry) {
         registry.add(std::string(entry->scene), builderWithRunConfig(entry->build));
 }
 
+void registerAllSettingsRules(engine::SettingsStore& settings) {
+    for (const GameEntry* entry : kCatalog)
+        if (entry->settingsRules) entry->settingsRules(settings);
+}
+
 void registerBotOf(const GameEntry& entry, const BotSkill& skill) {
     if (entry.makeBot)
         registerBot(std::string(entry.scene), [make = entry.makeBot, skill] { return make(skill); });

@@ -8,6 +8,7 @@
 
 namespace engine {
 class SceneRegistry;
+class SettingsStore;
 }
 
 namespace peepster {
@@ -19,6 +20,9 @@ std::span<const GameEntry* const> gameCatalog();
 /// with the training run's configuration at its load (builderWithRunConfig). Call once per
 /// engine, before the first scene load.
 void registerAllScenes(engine::SceneRegistry& registry);
+
+/// Gives `settings` every entry's merge rules (GameEntry::settingsRules). Once per engine.
+void registerAllSettingsRules(engine::SettingsStore& settings);
 
 /// Registers the bot of every entry that has one (bot_registry.h), replacing what was registered
 /// under those scenes (and the bots made from it), each playing as a player of `skill` would.

@@ -1,11 +1,14 @@
 #include "host/module.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 
 #include "engine/core/singleton.h"
+#include "engine/platform/json_limits.h"
 #include "engine/platform/log.h"
 #include "engine/render/draw_threads.h"
 #include "engine/render/render_system.h"
@@ -102,7 +105,14 @@ std::unique_ptr<Module> Module::create(ModuleConfig config) {
     }
 }
 
-Module::Module(ModuleConfig config) : config_(std::move(config)) {
+namespace {
+constexpr size_t kTeardownReserve = size_t{4} << 20;
+}  // namespace
+
+Module::Module(ModuleConfig config)
+    : config_(std::move(config)), teardownReserve_(new char[kTeardownReserve]) {
+    // Touched, so that the pages are really there to give back.
+    std::memset(teardownReserve_.get(), 0, kTeardownReserve);
     resetProcessState();
     engine::Log::setStderr(config_.logToStderr);
     engine::Log::setHostSink(config_.onLog ? engine::Log::Sink(config_.onLog)
@@ -111,8 +121,8 @@ Module::Module(ModuleConfig config) : config_(std::move(config)) {
     engine::EngineConfig ec;
     if (!config_.assetRoot.empty()) ec.assetRoot = config_.assetRoot;
     ec.settingsPath = config_.settingsPath;
-    ec.screenWidth = config_.width;
-    ec.screenHeight = config_.height;
+    ec.screenWidth = std::clamp(config_.width, 1, kMaxScreenSide);
+    ec.screenHeight = std::clamp(config_.height, 1, kMaxScreenSide);
     ec.fullScreen = config_.fullScreen;
     ec.seed = config_.seed;
     ec.silentAudio = !config_.audio;
@@ -129,10 +139,12 @@ Module::Module(ModuleConfig config) : config_(std::move(config)) {
     engine_->setRenderingEnabled(false);
     if (config_.onMessage) engine_->host().setMessageSink(config_.onMessage);
     peepster::registerAllScenes(engine_->sceneRegistry());
+    peepster::registerAllSettingsRules(engine_->settings());
     engine_->loadSceneAsync(VantaOrMove::kMainScene, false);
 }
 
 Module::~Module() {
+    teardownReserve_.reset();
     // The drawing threads go with the module; the next one starts with one.
     engine::detail::setDrawThreads(1);
     engine_->input().setSource(nullptr);
@@ -147,9 +159,20 @@ Module::~Module() {
     moduleAlive = false;
 }
 
-void Module::hostCall(std::string_view object, std::string_view method, std::string_view arg) {
-    engine_->host().post({std::string(object.empty() ? kHostObject : object), std::string(method),
-                          std::string(arg)});
+bool Module::hostCall(std::string_view object, std::string_view method, std::string_view arg) {
+    const size_t bytes = object.size() + method.size() + arg.size();
+    if (bytes > engine::kMaxJsonMessage) {
+        engine::log("peepster: host call refused: " + std::to_string(bytes) +
+                    " bytes, longer than " + std::to_string(engine::kMaxJsonMessage));
+        return false;
+    }
+    if (!engine_->host().post({std::string(object.empty() ? kHostObject : object),
+                               std::string(method), std::string(arg)})) {
+        engine::log("peepster: host call refused: the calls queued since the last frame hold " +
+                    std::to_string(engine::HostBridge::kMaxQueuedBytes) + " bytes");
+        return false;
+    }
+    return true;
 }
 
 void Module::step(double seconds) {
@@ -166,7 +189,9 @@ TrainingState Module::state() const {
 }
 
 void Module::setScreen(int width, int height, bool fullScreen) {
-    engine_->setScreen(width, height, fullScreen);
+    // Every scene lays itself out for the screen; a bounded side bounds that work.
+    engine_->setScreen(std::clamp(width, 1, kMaxScreenSide), std::clamp(height, 1, kMaxScreenSide),
+                       fullScreen);
     viewHeight_ = engine_->screenHeight();
 }
 
@@ -197,14 +222,32 @@ bool Module::renderInto(uint8_t* rgba, int width, int height, int pitch) {
     if (pitch == 0) pitch = static_cast<int>(rowBytes);
     if (pitch < rowBytes) return false;
     if (int64_t{pitch} * height > INT_MAX) return false;
-    if (!hostBuffer_ || hostPixels_ != rgba || hostPitch_ != pitch ||
+    if (width > kMaxScreenSide || height > kMaxScreenSide) {
+        engine::log("peepster: render refused: " + std::to_string(width) + "x" +
+                    std::to_string(height) + " is beyond the largest view side, " +
+                    std::to_string(kMaxScreenSide));
+        return false;
+    }
+    // The renderer draws whole aligned pixels: a buffer whose rows it cannot address that way
+    // (an odd pitch, an unaligned start) gets a copy of a frame drawn into one of its own.
+    const bool direct = pitch % 4 == 0 && reinterpret_cast<uintptr_t>(rgba) % 4 == 0;
+    uint8_t* into = direct ? rgba : nullptr;
+    const int intoPitch = direct ? pitch : static_cast<int>(rowBytes);
+    if (!hostBuffer_ || hostPixels_ != into || hostPitch_ != intoPitch ||
         hostBuffer_->width() != width || hostBuffer_->height() != height) {
         hostBuffer_.reset();
-        hostBuffer_ = std::make_unique<engine::BufferView>(width, height, rgba, pitch);
-        hostPixels_ = rgba;
-        hostPitch_ = pitch;
+        hostBuffer_ = std::make_unique<engine::BufferView>(width, height, into, intoPitch);
+        hostPixels_ = into;
+        hostPitch_ = intoPitch;
     }
     renderTo(*hostBuffer_);
+    if (!direct) {
+        const uint8_t* from = hostBuffer_->pixels();
+        for (int y = 0; y < height; ++y)
+            std::memcpy(rgba + static_cast<size_t>(y) * static_cast<size_t>(pitch),
+                        from + static_cast<size_t>(y) * static_cast<size_t>(hostBuffer_->pitch()),
+                        static_cast<size_t>(rowBytes));
+    }
     return true;
 }
 

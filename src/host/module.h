@@ -44,6 +44,11 @@ struct ModuleConfig {
     std::function<void(const TrainingState& state)> onState;
 };
 
+/// The longest side of the view, in pixels: a larger screen size is taken as this much, and a
+/// host buffer with a longer side is refused. It bounds the layout work of every scene (a
+/// scene's backdrop and stands grow with the view's width over its height).
+inline constexpr int kMaxScreenSide = 8192;
+
 /// The scene object that receives the host's calls unless a call names another.
 inline constexpr std::string_view kHostObject = "GameRoot";
 /// The host's entry for a training configuration.
@@ -66,7 +71,9 @@ public:
     engine::Engine& engine() { return *engine_; }
 
     /// Queues a host call for the next frame (any thread). An empty object means "GameRoot".
-    void hostCall(std::string_view object, std::string_view method, std::string_view arg);
+    /// False, with a log line, for a call over engine::kMaxJsonMessage bytes (object, method and
+    /// argument together) or when the calls queued since the last frame fill the bridge.
+    bool hostCall(std::string_view object, std::string_view method, std::string_view arg);
     /// Queues the training configuration: "GameRoot"."ReceiveGameConfigMessage"(json).
     void sendConfig(std::string_view json) { hostCall(kHostObject, kConfigMethod, json); }
 
@@ -77,8 +84,9 @@ public:
     /// Draws the current frame into `target` now (its size becomes the screen size if it
     /// differs), leaving the attached view as it was.
     void renderTo(engine::RenderTarget& target);
-    /// Draws into a host RGBA buffer (`pitch` 0: width * 4). False for bad arguments, a row
-    /// shorter than width * 4 bytes, or a buffer of 2 GiB or more (pitch * height).
+    /// Draws into a host RGBA buffer (`pitch` 0: width * 4; any pitch of at least that works).
+    /// False for bad arguments, a row shorter than width * 4 bytes, a side over kMaxScreenSide,
+    /// or a buffer of 2 GiB or more (pitch * height).
     bool renderInto(uint8_t* rgba, int width, int height, int pitch);
 
     /// Lets up to `threads` threads draw each frame's rows (1: the calling thread alone, the
@@ -102,6 +110,10 @@ private:
     explicit Module(ModuleConfig config);
 
     ModuleConfig config_;
+    // Memory put by at creation and given back first thing at destruction: taking a scene
+    // apart allocates a little (handles, log lines), and a destructor cannot fail, so a module
+    // whose last step ran out of memory (the failure caught) must still find some.
+    std::unique_ptr<char[]> teardownReserve_;
     std::unique_ptr<engine::Engine> engine_;
     engine::RenderTarget* view_ = nullptr;
     std::atomic<int> viewHeight_{0};

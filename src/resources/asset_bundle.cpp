@@ -7,9 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/platform/json_limits.h"
 #include "engine/platform/log.h"
 
 namespace fs = std::filesystem;
+
+// A manifest lists names; anything near this size is not one.
+constexpr size_t kMaxManifest = size_t{16} << 20;
 
 std::shared_ptr<AssetBundle> AssetBundle::open(const fs::path& path) {
     const std::string shown = engine::escapeForLog(path.string());
@@ -31,7 +35,7 @@ std::shared_ptr<AssetBundle> AssetBundle::open(const fs::path& path) {
         return nullptr;
     }
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json doc = engine::parseJsonWithin(text, kMaxManifest);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("assets") || !doc["assets"].is_object()) {
         engine::log("asset bundle manifest invalid: " + shown);
         return nullptr;

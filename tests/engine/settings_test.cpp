@@ -10,9 +10,11 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -106,11 +108,12 @@ TEST_F(SettingsTest, AKeyHoldsOneValueOfOneType) {
     store.setFloat("volume", 0.5f);
     EXPECT_EQ(store.getInt("volume", -1), -1);  // a float key reads as absent for getInt
     store.setInt("coin", 3);
-    EXPECT_EQ(store.getFloat("coin", -1.f), -1.f);
+    EXPECT_EQ(store.getFloat("coin", -1.f), 3.f);  // an int is read as that number
 
     store.setInt("volume", 2);  // the other type replaces the value
     EXPECT_EQ(store.getInt("volume"), 2);
-    EXPECT_EQ(store.getFloat("volume", -1.f), -1.f);
+    store.setFloat("volume", 0.75f);
+    EXPECT_EQ(store.getInt("volume", -1), -1);
 
     store.deleteKey("volume");
     EXPECT_FALSE(store.hasKey("volume"));
@@ -272,15 +275,15 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"TrailingGarbage", "{\"int\":{}}x"},
                       CorruptCase{"TopLevelArray", "[1,2]"},
                       CorruptCase{"SectionNotObject", "{\"int\":[3]}"},
-                      CorruptCase{"UnknownSection", "{\"int\":{},\"bool\":{}}"},
-                      CorruptCase{"IntAsText", "{\"int\":{\"coin\":\"3\"}}"},
-                      CorruptCase{"FractionalInt", "{\"int\":{\"coin\":1.5}}"},
-                      CorruptCase{"IntOutOfRange", "{\"int\":{\"coin\":2147483648}}"},
-                      CorruptCase{"FloatOutOfRange", "{\"float\":{\"v\":1e39}}"},
-                      CorruptCase{"FloatNull", "{\"float\":{\"v\":null}}"},
-                      CorruptCase{"KeyOfBothTypes", "{\"int\":{\"k\":1},\"float\":{\"k\":1.0}}"},
                       CorruptCase{"InvalidUtf8", "{\"int\":{\"\xff\":1}}"},
-                      CorruptCase{"NulBytes", std::string("\0\0\0\0", 4)}),
+                      CorruptCase{"NulBytes", std::string("\0\0\0\0", 4)},
+                      // Refused by the limits before the parser builds anything.
+                      CorruptCase{"NestedTooDeep", std::string(100000, '[')},
+                      CorruptCase{"DeepInsideASection",
+                                  "{\"x\":" + std::string(65, '[') + std::string(65, ']') + "}"},
+                      CorruptCase{"LongerThanTheLimit",
+                                  "{\"int\":{\"coin\":3}," +
+                                      std::string(SettingsStore::kMaxFileBytes, ' ') + "}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsTest, HandWrittenFileWithIntegerFloatsLoads) {
@@ -288,6 +291,227 @@ TEST_F(SettingsTest, HandWrittenFileWithIntegerFloatsLoads) {
     SettingsStore store(file_);
     EXPECT_EQ(store.getFloat("volume"), 1.f);
     EXPECT_TRUE(fs::exists(file_));
+}
+
+// --- what this version does not read is kept -------------------------------------------------
+
+struct KeptCase {
+    const char* name;
+    std::string text;
+    const char* readKey;  // a key that is still read, or ""
+    friend void PrintTo(const KeptCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SettingsKeptTest : public SettingsTest, public ::testing::WithParamInterface<KeptCase> {};
+
+// A newer version's file, or a value of another type, is neither set aside nor lost: it is
+// logged, not used, and written back as it was when this version saves its own changes.
+TEST_P(SettingsKeptTest, IsLoggedAndWrittenBackAsItWas) {
+    write(file_, GetParam().text);
+    const nlohmann::json before = nlohmann::json::parse(GetParam().text);
+    LogCapture capture;
+    SettingsStore store(file_);
+    EXPECT_FALSE(fs::exists(fs::path(file_) += ".corrupt"));
+    ASSERT_FALSE(capture.lines().empty());
+    EXPECT_NE(capture.lines()[0].find("kept as it is"), std::string::npos) << capture.lines()[0];
+    if (*GetParam().readKey) {
+        EXPECT_TRUE(store.hasKey(GetParam().readKey));
+    }
+
+    store.setInt("added", 1);
+    ASSERT_TRUE(store.flush());
+    nlohmann::json after = nlohmann::json::parse(read(file_));
+    EXPECT_EQ(after["int"]["added"], 1);
+    after["int"].erase("added");
+    for (const char* section : {"int", "float"})
+        if (after.contains(section) && after[section].empty() && !before.contains(section))
+            after.erase(section);
+    EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsKeptTest,
+    ::testing::Values(KeptCase{"UnknownSection", R"({"int":{"coin":1},"bool":{"sound":true}})",
+                               "coin"},
+                      KeptCase{"UnknownTopLevelValue", R"({"version":3,"float":{"v":0.5}})", "v"},
+                      KeptCase{"IntAsText", R"({"int":{"coin":"3","armorLvl":2}})", "armorLvl"},
+                      KeptCase{"FractionalInt", R"({"int":{"coin":1.5}})", ""},
+                      KeptCase{"IntOutOfRange", R"({"int":{"coin":2147483648}})", ""},
+                      KeptCase{"FloatOutOfRange", R"({"float":{"v":1e39}})", ""},
+                      KeptCase{"FloatNull", R"({"float":{"v":null}})", ""},
+                      KeptCase{"KeyOfBothTypes", R"({"int":{"k":1},"float":{"k":1.0}})", "k"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, CoinsStoredAsAnIntegerAreReadAndSavedAsAFloat) {
+    write(file_, R"({"int":{"coin":120}})");
+    LogCapture capture;
+    SettingsStore store(file_);
+    EXPECT_EQ(store.getFloat("coin"), 120.f);
+    EXPECT_TRUE(capture.lines().empty());
+    store.setFloat("coin", store.getFloat("coin") + 35.f);
+    ASSERT_TRUE(store.flush());
+    const nlohmann::json saved = nlohmann::json::parse(read(file_));
+    EXPECT_EQ(saved["float"]["coin"], 155.0);
+    EXPECT_FALSE(saved["int"].contains("coin"));
+}
+
+// --- how the file is replaced
+// ---------------------------------------------------------------------
+
+// Links planted at the names an older version used for its temporary file lead nowhere: the
+// temporary file is always a fresh one.
+TEST_F(SettingsTest, LinksPlantedBesideTheFileAreNeverWrittenThrough) {
+    const fs::path victim = dir_ / "victim";
+    write(victim, "keep me");
+    for (const char* end : {".tmp", ".partial", ".lock"})
+        fs::create_symlink(victim, fs::path(file_) += end);
+    SettingsStore store(file_);
+    store.setInt("coin", 1);
+    ASSERT_TRUE(store.flush());
+    SettingsStore(file_).flush();
+    EXPECT_EQ(read(victim), "keep me");
+    EXPECT_EQ(SettingsStore(file_).getInt("coin"), 1);
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++entries;
+    EXPECT_EQ(entries, 5u);  // the file, the victim and the three links: no temporary left
+}
+
+TEST_F(SettingsTest, TheFileKeepsItsModeAndAReadOnlyFileIsNotReplaced) {
+    for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0664)}) {
+        write(file_, R"({"int":{"coin":1}})");
+        fs::permissions(file_, mode);
+        SettingsStore store(file_);
+        store.setInt("coin", 2);
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(fs::status(file_).permissions(), mode);
+    }
+    fs::permissions(file_, fs::perms(0444));
+    LogCapture capture;
+    SettingsStore store(file_);
+    store.setInt("coin", 3);
+    EXPECT_FALSE(store.flush());
+    EXPECT_TRUE(capture.contains("read-only"));
+    EXPECT_EQ(SettingsStore(file_).getInt("coin"), 2);
+    EXPECT_EQ(fs::status(file_).permissions(), fs::perms(0444));
+}
+
+TEST_F(SettingsTest, ALinkedFileIsUpdatedThroughItsLink) {
+    fs::create_directories(dir_ / "real");
+    const fs::path real = dir_ / "real" / "s.json";
+    write(real, R"({"int":{"coin":1}})");
+    fs::create_symlink("real/s.json", file_);
+    SettingsStore store(file_);
+    EXPECT_EQ(store.getInt("coin"), 1);
+    store.setInt("coin", 2);
+    ASSERT_TRUE(store.flush());
+    EXPECT_TRUE(fs::is_symlink(file_));
+    EXPECT_EQ(SettingsStore(real).getInt("coin"), 2);
+}
+
+TEST_F(SettingsTest, ANameAsLongAsTheSystemAllowsIsSaved) {
+    const fs::path longest = dir_ / std::string(255, 'n');
+    SettingsStore store(longest);
+    store.setInt("coin", 7);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(SettingsStore(longest).getInt("coin"), 7);
+}
+
+// A save that cannot succeed is logged once and tried again less and less often; once it can
+// succeed, the data gets there.
+TEST_F(SettingsTest, AFailingSaveIsLoggedOnceAndRetriedWithBackOff) {
+    fs::create_directories(file_);  // a folder where the file should be
+    LogCapture capture;
+    SettingsStore store(file_);
+    int attempts = 0;
+    store.setFailureHook([&](SaveStep step) {
+        attempts += step == SaveStep::WriteTemp;
+        return true;
+    });
+    store.setInt("coin", 5);
+    constexpr double kFrame = 1.0 / 60.0;
+    int frame = 0;
+    for (; frame < 300 * 60; ++frame) store.flushWhenDue(frame * kFrame);
+    const auto& lines = capture.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) {
+                                return l.find("settings not saved to") != std::string::npos;
+                            }),
+              1);
+    // 1, 2, 4 ... 32 s, then every 60 s: 10 tries in 300 s.
+    EXPECT_LE(attempts, 12);
+    EXPECT_GE(attempts, 6);
+    EXPECT_TRUE(store.dirty());
+
+    fs::remove(file_);
+    const int fixedAt = frame;
+    for (; store.dirty() && frame < fixedAt + 61 * 60; ++frame) store.flushWhenDue(frame * kFrame);
+    EXPECT_FALSE(store.dirty());
+    EXPECT_EQ(SettingsStore(file_).getInt("coin"), 5);
+    EXPECT_TRUE(capture.contains("failed attempts"));
+}
+
+// --- two processes on one file ------------------------------------------------------------------
+
+// Two stores stand for two processes that loaded the same file and then both saved.
+TEST_F(SettingsTest, ASaveMergesWhatAnotherProcessSavedMeanwhile) {
+    write(file_, R"({"int":{"armorLvl":1,"skin":0,"left":1},"float":{"coin":100}})");
+    SettingsStore a(file_), b(file_);
+    for (SettingsStore* s : {&a, &b}) {
+        s->setMergeRule("coin", MergeRule::Delta);
+        s->setMergeRule("armorLvl", MergeRule::Max);
+        s->setMergeRule("medal", MergeRule::Max, /*prefix=*/true);
+    }
+    a.setFloat("coin", 100 + 35);  // banked 35
+    a.setInt("armorLvl", 3);
+    a.setInt("skin", 4);
+    a.setInt("medal2", 1);
+    ASSERT_TRUE(a.flush());
+    b.setFloat("coin", 100 - 40 + 5);  // spent 40, banked 5
+    b.setInt("armorLvl", 2);
+    b.setInt("skin", 5);
+    b.setInt("medal2", 0);
+    b.deleteKey("left");
+    ASSERT_TRUE(b.flush());
+
+    const SettingsStore after(file_);
+    EXPECT_FLOAT_EQ(after.getFloat("coin"), 100 + 35 - 40 + 5);
+    EXPECT_EQ(after.getInt("armorLvl"), 3);
+    EXPECT_EQ(after.getInt("medal2"), 1);
+    EXPECT_EQ(after.getInt("skin"), 5);  // last writer
+    EXPECT_FALSE(after.hasKey("left"));
+    // The saving process now holds what it wrote, the other's changes included.
+    EXPECT_FLOAT_EQ(b.getFloat("coin"), 100 + 35 - 40 + 5);
+    EXPECT_EQ(b.getInt("armorLvl"), 3);
+    // And its next change is measured from there.
+    b.setFloat("coin", b.getFloat("coin") + 1);
+    ASSERT_TRUE(b.flush());
+    EXPECT_FLOAT_EQ(SettingsStore(file_).getFloat("coin"), 101);
+}
+
+// The engine's end-of-frame save follows the back-off: 300 seconds of frames against a save that
+// cannot succeed give one log line, not one a frame.
+TEST_F(SettingsTest, TheEngineRetriesAFailingSaveWithBackOff) {
+    fs::create_directories(file_);  // a folder where the file should be
+    LogCapture capture;
+    EngineConfig config;
+    config.settingsPath = file_;
+    config.silentAudio = true;
+    Engine engine(config);
+    int attempts = 0;
+    engine.settings().setFailureHook([&](SaveStep step) {
+        attempts += step == SaveStep::WriteTemp;
+        return true;
+    });
+    engine.settings().setFloat("coin", 35.f);
+    for (int frame = 0; frame < 300 * 60; ++frame) engine.step(1.0 / 60.0);
+    EXPECT_LE(attempts, 12);
+    const auto& lines = capture.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) {
+                                return l.find("settings not saved to") != std::string::npos;
+                            }),
+              1);
+    EXPECT_TRUE(engine.settings().dirty());
 }
 
 }  // namespace

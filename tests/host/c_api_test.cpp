@@ -16,6 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/platform/json_limits.h"
 #include "engine/render/draw_threads.h"
 #include "engine/ui/rect_transform.h"
 #include "frame/pano_game_base.h"
@@ -423,6 +424,85 @@ TEST_F(CApi, BadArgumentsAreRefused) {
     peepster_destroy(nullptr);
     peepster_key_down(module_, 11);
     step(1);
+}
+
+// A pitch that is no multiple of 4, or a buffer that starts off a 4-byte boundary, draws the
+// same pixels as a plain buffer, in every scene, and leaves the padding alone.
+TEST_F(CApi, RenderDrawsIntoAnyPitchAndAnyAlignment) {
+    for (const char* scene : {"Main", "RasterPreview", "Flapwing", "RotorAce", "Skyhop"}) {
+        SCOPED_TRACE(scene);
+        if (std::string(scene) != "Main") {
+            peepster_host_call(module_, nullptr, "ReceiveGameConfigMessage",
+                               config(60, scene).c_str());
+            ASSERT_GT(stepUntilScene(scene, 200), 0);
+            step(20);
+        }
+        constexpr int w = 64, h = 64;
+        std::vector<uint8_t> plain(static_cast<size_t>(w) * h * 4);
+        ASSERT_EQ(peepster_render(module_, plain.data(), w, h, 0), 0);
+        for (const int pitch : {257, 258, 259, 263}) {
+            for (const size_t shift : {size_t{0}, size_t{1}, size_t{3}}) {
+                SCOPED_TRACE("pitch " + std::to_string(pitch) + ", shift " + std::to_string(shift));
+                std::vector<uint8_t> buffer(shift + static_cast<size_t>(pitch) * h, 0xAB);
+                ASSERT_EQ(peepster_render(module_, buffer.data() + shift, w, h, pitch), 0);
+                for (int y = 0; y < h; ++y) {
+                    const uint8_t* row = buffer.data() + shift + static_cast<size_t>(y) * pitch;
+                    ASSERT_EQ(
+                        std::memcmp(row, plain.data() + static_cast<size_t>(y) * w * 4, w * 4), 0)
+                        << y;
+                    for (int i = w * 4; i < pitch && y + 1 < h; ++i) ASSERT_EQ(row[i], 0xAB) << y;
+                }
+            }
+        }
+    }
+}
+
+// However wide, flat or tall the screen, the view's sides stay within the largest side, and
+// RotorAce lays itself out and draws (it used to make backdrop tiles without bound).
+TEST_F(CApi, ScreenSidesAreBoundedWhateverTheHostSends) {
+    peepster_host_call(module_, nullptr, "ReceiveGameConfigMessage",
+                       config(60, "RotorAce").c_str());
+    ASSERT_GT(stepUntilScene("RotorAce", 200), 0);
+    const struct {
+        int width, height, wantWidth, wantHeight;
+    } cases[] = {
+        {INT_MAX, 44, peepster::kMaxScreenSide, 44},
+        {44, INT_MAX, 44, peepster::kMaxScreenSide},
+        {INT_MIN, -5, 1, 1},
+        {peepster::kMaxScreenSide + 1, 1, peepster::kMaxScreenSide, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        peepster_set_screen(module_, c.width, c.height, 0);
+        EXPECT_EQ(engine::Engine::current().screenWidth(), c.wantWidth);
+        EXPECT_EQ(engine::Engine::current().screenHeight(), c.wantHeight);
+        step(3);
+    }
+    uint8_t pixel[4] = {};
+    EXPECT_EQ(peepster_render(module_, pixel, peepster::kMaxScreenSide + 1, 1, 0), -1);
+    std::vector<uint8_t> flat(static_cast<size_t>(peepster::kMaxScreenSide) * 4 * 2);
+    EXPECT_EQ(peepster_render(module_, flat.data(), peepster::kMaxScreenSide, 2, 0), 0);
+    EXPECT_EQ(activeScene(module_), "RotorAce");
+}
+
+// Host calls: a text over the limit is refused at once, one nested too deep when it is
+// delivered; both with a log line, and the module goes on.
+TEST_F(CApi, HostCallsBeyondTheLimitsAreRefused) {
+    step(1);
+    const std::string big(engine::kMaxJsonMessage + 1, ' ');
+    EXPECT_EQ(peepster_host_call(module_, nullptr, "ReceiveGameConfigMessage", big.c_str()), -1);
+    EXPECT_GE(host_.logIndex("peepster: host call refused"), 0);
+    const std::string deep(140000, '[');
+    for (const std::string& arg : {deep, "{\"SceneTime\":" + std::string(65, '[') + "}"})
+        EXPECT_EQ(peepster_host_call(module_, nullptr, "ReceiveGameConfigMessage", arg.c_str()), 0);
+    step(2);
+    long refused = 0;
+    for (const std::string& line : host_.log)
+        refused += line.find("nested deeper than 64 levels") != std::string::npos;
+    EXPECT_EQ(refused, 2);
+    EXPECT_EQ(peepster_host_call(module_, nullptr, "ReceiveGameConfigMessage", config(5).c_str()),
+              0);
+    EXPECT_GT(stepUntilScene("RasterPreview", 100), 0);
 }
 
 TEST(CApiLife, CreateDestroyCreateStartsClean) {

@@ -106,6 +106,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class RenderSystem;
     template <class, class> friend class ComponentWith;
     // The scene data of this level: the enabled flag.
     void copySceneData(const Component& src) { enabled_ = src.enabled_; }
@@ -120,6 +121,11 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // onEnable called without a matching onDisable
     bool startQueued_ = false;
+    // Where the render system keeps this drawable in its list (none: not registered), so that
+    // taking it out costs nothing whatever the list's length.
+    uint32_t renderSlot_ = UINT32_MAX;
+    // Where the engine's list of pending first-frame calls holds this while startQueued_.
+    uint32_t startSlot_ = 0;
     uint64_t liveStamp_ = 0;  // the frame lists' build that took it in (Engine::liveStamp_)
 };
 

@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/audio/audio_system.h"
@@ -54,6 +55,7 @@ void Engine::setScreen(int width, int height, bool fullScreen) {
 
 void Engine::step(double elapsedSeconds) {
     ++frameCount_;
+    if (elapsedSeconds > 0.0 && std::isfinite(elapsedSeconds)) realTime_ += elapsedSeconds;
     double scaled = std::max(0.0, elapsedSeconds) * timeScale_;
     deltaTime_ = static_cast<float>(std::min(scaled, static_cast<double>(kMaxFrameTime)));
     time_ += deltaTime_;
@@ -101,7 +103,8 @@ void Engine::step(double elapsedSeconds) {
             activate(load);
         }
     }
-    if (!config_.settingsPath.empty() && settings_->dirty()) settings_->flush();
+    // A save that fails waits before it is tried again (the store's back-off, in real time).
+    if (!config_.settingsPath.empty() && settings_->dirty()) settings_->flushWhenDue(realTime_);
 }
 
 void Engine::rebuildLiveList() {
@@ -125,6 +128,7 @@ void Engine::runStarts() {
     while (!pendingStart_.empty()) {
         batch.swap(pendingStart_);
         for (Component* c : batch) {
+            if (!c) continue;  // destroyed while it waited
             c->startQueued_ = false;
             if (c->started_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
@@ -148,6 +152,7 @@ void Engine::callEnable(Component& c) {
     if ((c.hasUpdate_ || c.hasFixedUpdate_) && c.liveStamp_ != liveStamp_) hierarchyDirty_ = true;
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
+        c.startSlot_ = static_cast<uint32_t>(pendingStart_.size());
         pendingStart_.push_back(&c);
     }
     safeCall(&c, "onEnable", [&c] { c.onEnable(); });
@@ -435,14 +440,18 @@ void Engine::destroyNow(GameObject& object) {
         [this](GameObject& o) {
             for (auto& c : o.components_) {
                 scheduler_->ownerGone(*c);
-                if (c->startQueued_) std::erase(pendingStart_, c.get());
+                // Its place is cleared rather than erased: a scene unloaded before its
+                // first frame takes time linear in its components.
+                if (c->startQueued_ && c->startSlot_ < pendingStart_.size() &&
+                    pendingStart_[c->startSlot_] == c.get())
+                    pendingStart_[c->startSlot_] = nullptr;
                 c->startQueued_ = false;
                 if (c->awoken_) safeCall(c.get(), "onDestroy", [&c] { c->onDestroy(); });
             }
         },
         true);
     if (!self) return;
-    std::erase(pendingDestroy_, &object);
+    if (object.destroyRequested_) std::erase(pendingDestroy_, &object);
     hierarchyDirty_ = true;
     std::unique_ptr<GameObject> owned;
     if (GameObject* p = object.parent_) {
@@ -462,7 +471,11 @@ void Engine::destroyNow(GameObject& object) {
         }
     }
     // Children of the destroyed tree may sit in the pending list too.
-    object.forEachInSubtree([this](GameObject& o) { std::erase(pendingDestroy_, &o); }, true);
+    object.forEachInSubtree(
+        [this](GameObject& o) {
+            if (o.destroyRequested_) std::erase(pendingDestroy_, &o);
+        },
+        true);
     owned.reset();
 }
 

@@ -212,6 +212,8 @@ private:
     std::unique_ptr<AudioSystem> audio_;
 
     double time_ = 0.0;
+    // Unscaled seconds passed to step(), whatever the time scale (the settings' retry clock).
+    double realTime_ = 0.0;
     float deltaTime_ = 0.f;
     float timeScale_ = 1.f;
     double accumulator_ = 0.0;

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -78,7 +79,19 @@ std::filesystem::path defaultAssetRoot() {
                 if (fs::is_directory(candidate, ec)) return candidate;
             }
         }
-        return fs::path(PEEPSTER_DEFAULT_ASSET_DIR);
+        // The build tree's asset folder serves only the build tree's own programs and tests:
+        // an installed copy never looks there, whatever a folder at that path holds.
+        const fs::path tree = fs::weakly_canonical(PEEPSTER_BUILD_TREE, ec);
+        for (const fs::path& binary : binaries) {
+            const auto mismatch =
+                std::mismatch(tree.begin(), tree.end(), binary.begin(), binary.end());
+            if (!tree.empty() && mismatch.first == tree.end())
+                return fs::path(PEEPSTER_DEFAULT_ASSET_DIR);
+        }
+        // Where an installed copy's assets belong: the module refuses to start, naming it.
+        return binaries.empty()
+                   ? fs::path(PEEPSTER_LIB_TO_ASSETS)
+                   : (binaries.front().parent_path() / PEEPSTER_LIB_TO_ASSETS).lexically_normal();
     }();
     return root;
 }

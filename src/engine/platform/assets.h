@@ -19,7 +19,9 @@ bool isValidResourcePath(std::string_view path);
 
 /// The asset root used when the host names none: the installed assets when this code runs from
 /// an installed library or program (the data folder beside its prefix, found from the file the
-/// code was loaded from), otherwise the build's asset folder. Worked out once per process.
+/// code was loaded from); the build's asset folder only for programs inside the build tree; for
+/// an installed copy whose assets are gone, the folder where they belong (which does not exist,
+/// so the module refuses to start naming it). Worked out once per process.
 std::filesystem::path defaultAssetRoot();
 
 /// `text` made safe for one log line: printable ASCII stays, a back-slash is doubled and every

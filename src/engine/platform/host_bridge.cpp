@@ -4,10 +4,14 @@
 
 namespace engine {
 
-void HostBridge::post(HostCall call) {
+bool HostBridge::post(HostCall call) {
+    const size_t bytes = call.object.size() + call.method.size() + call.arg.size();
     std::lock_guard lock(mutex_);
+    if (queuedBytes_ + bytes > kMaxQueuedBytes) return false;
+    queuedBytes_ += bytes;
     queue_.push_back(std::move(call));
     queued_.store(true, std::memory_order_release);
+    return true;
 }
 
 std::vector<HostCall> HostBridge::take() {
@@ -16,6 +20,7 @@ std::vector<HostCall> HostBridge::take() {
     std::lock_guard lock(mutex_);
     std::vector<HostCall> out;
     out.swap(queue_);
+    queuedBytes_ = 0;
     queued_.store(false, std::memory_order_relaxed);
     return out;
 }

@@ -4,6 +4,7 @@
 // messages to the host go out through a callback.
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -23,8 +24,13 @@ class HostBridge {
 public:
     using MessageSink = std::function<void(std::string_view message)>;
 
-    /// Queues a call for the next frame. Thread-safe.
-    void post(HostCall call);
+    /// The most bytes (object, method and argument together) the queue holds between two
+    /// frames: a host that posts without stepping is refused instead of filling the memory.
+    static constexpr size_t kMaxQueuedBytes = size_t{64} << 20;
+
+    /// Queues a call for the next frame. Thread-safe. False (nothing queued) when the queue
+    /// already holds kMaxQueuedBytes.
+    bool post(HostCall call);
     /// Takes every queued call, in arrival order (main thread).
     std::vector<HostCall> take();
     /// Whether a call waits (a call being posted right now may be seen only next time).
@@ -39,6 +45,7 @@ public:
 private:
     std::mutex mutex_;
     std::vector<HostCall> queue_;
+    size_t queuedBytes_ = 0;
     // Set with the queue under the lock; lets a frame without calls skip the lock.
     std::atomic<bool> queued_{false};
     MessageSink sink_;

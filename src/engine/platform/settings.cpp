@@ -1,25 +1,29 @@
 #include "engine/platform/settings.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/platform/assets.h"
+#include "engine/platform/json_limits.h"
 #include "engine/platform/log.h"
 
 namespace engine {
 namespace {
 
+namespace fs = std::filesystem;
 using nlohmann::json;
 
 // JSON has no NaN or infinity, so those floats are written as these texts.
@@ -27,7 +31,11 @@ constexpr std::string_view kNaN = "NaN";
 constexpr std::string_view kInfinity = "Infinity";
 constexpr std::string_view kMinusInfinity = "-Infinity";
 
-std::string quoted(const std::filesystem::path& path) {
+// How long a save waits for another process's save to finish before it counts as failed (and
+// is tried again later).
+constexpr auto kLockWait = std::chrono::seconds(2);
+
+std::string quoted(const fs::path& path) {
     // Appended rather than "\"" + ... to keep GCC 12's -Wrestrict false positive away at -O2.
     std::string text(1, '"');
     text += escapeForLog(path.string());
@@ -37,20 +45,6 @@ std::string quoted(const std::filesystem::path& path) {
 
 std::string errorText(int err) {
     return std::error_code(err, std::generic_category()).message();
-}
-
-const char* stepName(SaveStep step) {
-    switch (step) {
-        case SaveStep::WriteTemp:
-            return "write";
-        case SaveStep::Sync:
-            return "sync";
-        case SaveStep::Close:
-            return "close";
-        case SaveStep::Rename:
-            return "rename";
-    }
-    return "?";
 }
 
 json floatToJson(float value) {
@@ -88,117 +82,193 @@ std::optional<int> intFromJson(const json& value) {
     return std::nullopt;
 }
 
-// Reads the file's text into the two maps; returns why it is not a settings file, or nothing.
-std::optional<std::string> parseSettings(const std::string& text,
-                                         std::map<std::string, int, std::less<>>& ints,
-                                         std::map<std::string, float, std::less<>>& floats) {
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::exception&) {
-        return text.empty() ? "empty file" : "not valid JSON (truncated?)";
+double asDouble(const std::variant<int, float>& v) {
+    return std::holds_alternative<int>(v) ? std::get<int>(v) : std::get<float>(v);
+}
+
+/// Holds the advisory lock of a settings file: flock on its folder, which stays while the file
+/// itself is replaced by renames (a lock on the file would be lost with its old inode).
+class FolderLock {
+public:
+    explicit FolderLock(const fs::path& folder) {
+        fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) {
+            error_ = errorText(errno);
+            return;
+        }
+        const auto until = std::chrono::steady_clock::now() + kLockWait;
+        for (;;) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                locked_ = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR) break;
+            if (std::chrono::steady_clock::now() >= until) {
+                error_ = "another process holds the lock";
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        error_ = errorText(errno);
     }
-    if (!root.is_object()) return "the top level is not an object";
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    bool locked() const { return locked_; }
+    const std::string& error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    bool locked_ = false;
+    std::string error_;
+};
+
+}  // namespace
+
+SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) {
+    load();
+}
+
+// --- reading ------------------------------------------------------------------------------------
+
+bool SettingsStore::readFile(Contents& into, std::string* problem) const {
+    const fs::path target = atomicWriteTarget(file_, true);
+    std::error_code ec;
+    const fs::file_status status = fs::status(target, ec);
+    if (status.type() == fs::file_type::not_found) return true;  // empty
+    if (ec || !fs::is_regular_file(status)) {
+        *problem =
+            "cannot be read (" + (ec ? ec.message() : std::string("not a regular file")) + ")";
+        return false;
+    }
+    std::ifstream in(target, std::ios::binary);
+    if (!in.is_open()) {
+        *problem = "cannot be opened";
+        return false;
+    }
+    // Never more than the limit in memory, however large the file is.
+    std::string text(kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    in.close();
+
+    auto corrupt = [&](std::string why) {
+        *problem = "is corrupt (" + std::move(why) + ")";
+        return false;
+    };
+    if (text.size() > kMaxFileBytes)
+        return corrupt("longer than " + std::to_string(kMaxFileBytes) + " bytes");
+    std::string why;
+    const json root = parseJsonWithin(text, kMaxFileBytes, &why);
+    if (root.is_discarded())
+        return corrupt(text.empty()        ? "empty file"
+                       : why == "not JSON" ? "not valid JSON (truncated?)"
+                                           : why);
+    if (!root.is_object()) return corrupt("the top level is not an object");
+    for (const char* section : {"int", "float"})
+        if (root.contains(section) && !root[section].is_object())
+            return corrupt("section \"" + std::string(section) + "\" is not an object");
+
     for (const auto& [section, entries] : root.items()) {
-        if (section != "int" && section != "float") return "unknown section \"" + section + "\"";
-        if (!entries.is_object()) return "section \"" + section + "\" is not an object";
+        if (section == "int" || section == "float") continue;
+        // A newer version's section: kept as it is.
+        into.unread[section] = entries;
+        into.notes.push_back("section \"" + section + "\" is not read, kept as it is");
     }
+    auto keep = [&](const std::string& section, const std::string& key, const json& value,
+                    const std::string& why) {
+        into.unread[section][key] = value;
+        into.notes.push_back(section + " \"" + key + "\" " + why + ", kept as it is");
+    };
     if (root.contains("int")) {
         for (const auto& [key, value] : root["int"].items()) {
-            std::optional<int> i = intFromJson(value);
-            if (!i) return "int \"" + key + "\" is not a 32-bit integer";
-            ints.emplace(key, *i);
+            if (std::optional<int> i = intFromJson(value))
+                into.values.emplace(key, *i);
+            else
+                keep("int", key, value, "is not a 32-bit integer");
         }
     }
     if (root.contains("float")) {
         for (const auto& [key, value] : root["float"].items()) {
             std::optional<float> f = floatFromJson(value);
-            if (!f) return "float \"" + key + "\" is not a float";
-            if (ints.contains(key)) return "key \"" + key + "\" is both an int and a float";
-            floats.emplace(key, *f);
+            if (!f)
+                keep("float", key, value, "is not a float");
+            else if (into.values.contains(key))
+                keep("float", key, value, "is an int too");
+            else
+                into.values.emplace(key, *f);
         }
-    }
-    return std::nullopt;
-}
-
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<size_t>(n));
     }
     return true;
 }
 
-// Makes the rename itself durable. Best effort: the new file is already in place either way.
-void syncFolder(const std::filesystem::path& folder) {
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    (void)::fsync(fd);
-    ::close(fd);
-}
-
-}  // namespace
-
-SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
-    load();
-}
-
-std::filesystem::path SettingsStore::tempFile() const {
-    std::filesystem::path temp = file_;
-    temp += ".tmp";
-    return temp;
-}
-
-void SettingsStore::load() {
-    std::error_code ec;
-    // An interrupted save left at most this file behind; the settings file itself is intact.
-    std::filesystem::remove(tempFile(), ec);
-
-    const std::filesystem::file_status status = std::filesystem::status(file_, ec);
-    if (status.type() == std::filesystem::file_type::not_found) return;
-    if (ec || !std::filesystem::is_regular_file(status)) {
-        log("settings file " + quoted(file_) + " cannot be read (" +
-            (ec ? ec.message() : std::string("not a regular file")) + "), starting empty");
-        return;
-    }
-    std::ifstream in(file_, std::ios::binary);
-    if (!in.is_open()) {
-        log("settings file " + quoted(file_) + " cannot be opened, starting empty");
-        return;
-    }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    in.close();
-
-    std::optional<std::string> problem = parseSettings(text, ints_, floats_);
-    if (!problem) return;
-    ints_.clear();
-    floats_.clear();
-    std::filesystem::path aside = file_;
+void SettingsStore::setAside(const std::string& problem) {
+    const fs::path target = atomicWriteTarget(file_, true);
+    fs::path aside = target;
     aside += ".corrupt";
-    std::filesystem::rename(file_, aside, ec);  // replaces an older one
-    log("settings file " + quoted(file_) + " is corrupt (" + escapeForLog(*problem) + "), " +
+    std::error_code ec;
+    fs::rename(target, aside, ec);  // replaces an older one
+    log("settings file " + quoted(file_) + " " + escapeForLog(problem) + ", " +
         (ec ? "could not be moved aside (" + ec.message() + ")"
             : "kept aside as " + quoted(aside)) +
         ", starting empty");
 }
 
+void SettingsStore::removeLeftovers() const {
+    // Only under the lock: another process's save in progress has a temporary file too.
+    const fs::path target = atomicWriteTarget(file_, true);
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    FolderLock lock(folder);
+    if (!lock.locked()) return;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (isAtomicTempFor(target, name) &&
+            it->symlink_status(ec).type() == fs::file_type::regular)
+            fs::remove(it->path(), ec);
+    }
+}
+
+void SettingsStore::load() {
+    if (file_.empty()) return;
+    removeLeftovers();
+    Contents contents;
+    std::string problem;
+    if (!readFile(contents, &problem)) {
+        if (problem.starts_with("is corrupt"))
+            setAside(problem);
+        else
+            log("settings file " + quoted(file_) + " " + problem + ", starting empty");
+        return;
+    }
+    for (const std::string& note : contents.notes)
+        log("settings file " + quoted(file_) + ": " + escapeForLog(note));
+    values_ = std::move(contents.values);
+    base_ = values_;
+    unread_ = std::move(contents.unread);
+}
+
+// --- values -------------------------------------------------------------------------------------
+
 int SettingsStore::getInt(std::string_view key, int def) const {
-    auto it = ints_.find(key);
-    return it == ints_.end() ? def : it->second;
+    auto it = values_.find(key);
+    return it == values_.end() || !std::holds_alternative<int>(it->second)
+               ? def
+               : std::get<int>(it->second);
 }
 
 float SettingsStore::getFloat(std::string_view key, float def) const {
-    auto it = floats_.find(key);
-    return it == floats_.end() ? def : it->second;
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    // A number written by hand or by another program as an integer is still that number.
+    return static_cast<float>(asDouble(it->second));
 }
 
 bool SettingsStore::hasKey(std::string_view key) const {
-    return ints_.find(key) != ints_.end() || floats_.find(key) != floats_.end();
+    return values_.find(key) != values_.end();
 }
 
 bool SettingsStore::acceptKey(std::string_view key) const {
@@ -212,100 +282,175 @@ bool SettingsStore::acceptKey(std::string_view key) const {
     }
 }
 
-void SettingsStore::setInt(std::string_view key, int value) {
+void SettingsStore::set(std::string_view key, Value value) {
     if (!acceptKey(key)) return;
-    if (auto f = floats_.find(key); f != floats_.end()) {
-        floats_.erase(f);
-        dirty_ = true;
-    }
-    auto [it, inserted] = ints_.try_emplace(std::string(key), value);
-    if (inserted || it->second != value) dirty_ = true;
+    auto [it, inserted] = values_.try_emplace(std::string(key), value);
+    // NaN never equals itself, so a NaN write always counts as a change: harmless.
+    const bool same = !inserted && it->second.index() == value.index() &&
+                      (std::holds_alternative<int>(value)
+                           ? std::get<int>(it->second) == std::get<int>(value)
+                           : std::get<float>(it->second) == std::get<float>(value));
+    if (same) return;
     it->second = value;
+    changed_.insert(std::string(key));
+    dirty_ = true;
+}
+
+void SettingsStore::setInt(std::string_view key, int value) {
+    set(key, value);
 }
 
 void SettingsStore::setFloat(std::string_view key, float value) {
-    if (!acceptKey(key)) return;
-    if (auto i = ints_.find(key); i != ints_.end()) {
-        ints_.erase(i);
-        dirty_ = true;
-    }
-    auto [it, inserted] = floats_.try_emplace(std::string(key), value);
-    // NaN never equals itself, so a NaN write always counts as a change: harmless.
-    if (inserted || !(it->second == value)) dirty_ = true;
-    it->second = value;
+    set(key, value);
 }
 
 void SettingsStore::deleteKey(std::string_view key) {
-    if (auto i = ints_.find(key); i != ints_.end()) {
-        ints_.erase(i);
-        dirty_ = true;
-    }
-    if (auto f = floats_.find(key); f != floats_.end()) {
-        floats_.erase(f);
-        dirty_ = true;
-    }
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    changed_.insert(std::string(key));
+    dirty_ = true;
 }
 
-std::string SettingsStore::serialize() const {
-    json root = {{"int", json::object()}, {"float", json::object()}};
-    for (const auto& [key, value] : ints_) root["int"][key] = value;
-    for (const auto& [key, value] : floats_) root["float"][key] = floatToJson(value);
+void SettingsStore::setMergeRule(std::string key, MergeRule rule, bool prefix) {
+    rules_.push_back({std::move(key), rule, prefix});
+}
+
+MergeRule SettingsStore::ruleFor(std::string_view key) const {
+    for (auto it = rules_.rbegin(); it != rules_.rend(); ++it)
+        if (it->prefix ? key.starts_with(it->key) : key == it->key) return it->rule;
+    return MergeRule::LastWriter;
+}
+
+// --- saving -------------------------------------------------------------------------------------
+
+SettingsStore::Values SettingsStore::merged(const Values& disk) const {
+    Values out = disk;
+    for (const std::string& key : changed_) {
+        auto mine = values_.find(key);
+        if (mine == values_.end()) {
+            out.erase(key);  // deleted here: the deletion is the last write
+            continue;
+        }
+        auto there = disk.find(key);
+        const MergeRule rule = there == disk.end() ? MergeRule::LastWriter : ruleFor(key);
+        if (rule == MergeRule::LastWriter) {
+            out[key] = mine->second;
+            continue;
+        }
+        double value = asDouble(mine->second);
+        if (rule == MergeRule::Delta) {
+            auto base = base_.find(key);
+            const double from = base == base_.end() ? 0.0 : asDouble(base->second);
+            value = asDouble(there->second) + (value - from);
+        } else {
+            value = std::max(value, asDouble(there->second));
+        }
+        if (std::holds_alternative<int>(mine->second)) {
+            const double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+            out[key] = static_cast<int>(std::isnan(value) ? 0.0 : std::clamp(value, lo, hi));
+        } else {
+            out[key] = static_cast<float>(value);
+        }
+    }
+    return out;
+}
+
+std::string SettingsStore::serialize(const Values& values, const json& unread) const {
+    json root = unread.is_object() ? unread : json::object();
+    json& ints = root["int"];
+    json& floats = root["float"];
+    if (!ints.is_object()) ints = json::object();
+    if (!floats.is_object()) floats = json::object();
+    for (const auto& [key, value] : values) {
+        const bool isInt = std::holds_alternative<int>(value);
+        // A key set here takes the place of what the other section held under it; a key this
+        // process left alone keeps it.
+        if (changed_.contains(key)) (isInt ? floats : ints).erase(key);
+        if (isInt)
+            ints[key] = std::get<int>(value);
+        else
+            floats[key] = floatToJson(std::get<float>(value));
+    }
     return root.dump(2) + "\n";
 }
 
-bool SettingsStore::stoppedBefore(SaveStep step) {
-    if (!failureHook_ || failureHook_(step)) return false;
-    log("settings save to " + quoted(file_) + " stopped before " + stepName(step) +
-        " by the failure hook");
-    return true;
+bool SettingsStore::saveFailed(const std::string& reason) {
+    ++failures_;
+    if (reason != failure_) {
+        log("settings not saved to " + quoted(file_) + ": " + escapeForLog(reason) +
+            (failures_ > 1 ? "" : "; kept in memory and tried again later"));
+        failure_ = reason;
+    }
+    return false;
+}
+
+bool SettingsStore::flushWhenDue(double now) {
+    if (!dirty_) return true;
+    if (failures_ > 0 && now < retryAt_) return false;
+    if (flush()) return true;
+    retryAt_ = now + retryDelay_;
+    retryDelay_ = std::min(retryDelay_ * 2.0, kMaxRetrySeconds);
+    return false;
 }
 
 bool SettingsStore::flush() {
     if (!dirty_) return true;
-    const std::string text = serialize();
-    const std::filesystem::path temp = tempFile();
-    auto fail = [&](std::string_view what, const std::string& reason) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        log("settings not saved to " + quoted(file_) + ": " + std::string(what) + " (" + reason +
-            ")");
+    if (file_.empty()) return false;
+    if (failureHook_ && !failureHook_(SaveStep::WriteTemp)) {
+        log("settings save to " + quoted(file_) + " stopped before write by the failure hook");
         return false;
-    };
-
-    // A stop by the hook leaves everything as a dead process would: an open file is closed by
-    // the system, a written temporary file stays.
-    if (stoppedBefore(SaveStep::WriteTemp)) return false;
+    }
+    const fs::path target = atomicWriteTarget(file_, true);
     std::error_code ec;
-    if (file_.has_parent_path()) {
-        std::filesystem::create_directories(file_.parent_path(), ec);
-        if (ec) return fail("cannot create its folder", ec.message());
+    if (target.has_parent_path()) {
+        fs::create_directories(target.parent_path(), ec);
+        if (ec) return saveFailed("cannot create its folder (" + ec.message() + ")");
     }
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot create " + quoted(temp), errorText(errno));
-    if (!writeAll(fd, text)) {
-        const int err = errno;
-        ::close(fd);
-        return fail("cannot write " + quoted(temp), errorText(err));
+    FolderLock lock(target.parent_path());
+    if (!lock.locked()) return saveFailed("cannot lock its folder (" + lock.error() + ")");
+
+    // What the file holds now: another process may have saved since this one read it.
+    Contents disk;
+    std::string problem;
+    bool present = fs::exists(fs::symlink_status(target, ec));
+    if (!readFile(disk, &problem)) {
+        if (!problem.starts_with("is corrupt")) return saveFailed("the file " + problem);
+        setAside(problem);
+        present = false;
     }
-    if (stoppedBefore(SaveStep::Sync)) {
-        ::close(fd);
-        return false;
+    // A file that is gone (or was set aside) gets all of this process's settings again.
+    const Values values = present ? merged(disk.values) : values_;
+    json unread = present ? disk.unread : unread_;
+
+    AtomicWrite how;
+    how.throughLinks = true;
+    if (failureHook_) {
+        // The first step was asked above, before anything was touched.
+        how.failureHook = [this](SaveStep step) {
+            if (step == SaveStep::WriteTemp || failureHook_(step)) return true;
+            static constexpr const char* kNames[] = {"write", "sync", "close", "rename"};
+            log("settings save to " + quoted(file_) + " stopped before " +
+                kNames[static_cast<int>(step)] + " by the failure hook");
+            return false;
+        };
     }
-    if (::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return fail("cannot sync " + quoted(temp), errorText(err));
+    std::string why;
+    if (!writeFileAtomically(file_, serialize(values, unread), how, &why)) {
+        if (why.find("failure hook") != std::string::npos) return false;
+        return saveFailed(why);
     }
-    if (stoppedBefore(SaveStep::Close)) {
-        ::close(fd);
-        return false;
-    }
-    if (::close(fd) != 0) return fail("cannot close " + quoted(temp), errorText(errno));
-    if (stoppedBefore(SaveStep::Rename)) return false;
-    if (::rename(temp.c_str(), file_.c_str()) != 0)
-        return fail("cannot rename " + quoted(temp) + " over it", errorText(errno));
-    syncFolder(file_.parent_path());
+    if (failures_ > 0)
+        log("settings saved to " + quoted(file_) + " after " + std::to_string(failures_) +
+            " failed attempts");
+    values_ = values;
+    base_ = values;
+    unread_ = std::move(unread);
+    changed_.clear();
     dirty_ = false;
+    failure_.clear();
+    failures_ = 0;
+    retryDelay_ = kFirstRetrySeconds;
     return true;
 }
 

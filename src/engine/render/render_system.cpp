@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -54,17 +55,37 @@ const SpritePtr& RenderSystem::defaultParticleSprite() {
 
 // --- registration -----------------------------------------------------------------------------
 
+uint32_t& RenderSystem::slot(Component& c) {
+    return c.renderSlot_;
+}
+
 template <class T>
 void RenderSystem::add(std::vector<Entry<T>>& list, T& c) {
+    slot(c) = static_cast<uint32_t>(list.size());
     list.push_back({&c, nextOrder_++});
     orderDirty_ = true;
 }
 
 template <class T>
 void RenderSystem::remove(std::vector<Entry<T>>& list, T& c) {
-    auto it = std::find_if(list.begin(), list.end(),
-                           [&](const Entry<T>& e) { return e.component == &c; });
-    if (it != list.end()) list.erase(it);
+    const uint32_t at = slot(c);
+    if (at >= list.size() || list[at].component != &c) return;
+    slot(c) = UINT32_MAX;
+    if constexpr (std::is_same_v<T, Camera>) {
+        // The cameras stay in scene order (the main camera is the first tagged one): the few
+        // behind it move up.
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+        for (size_t i = at; i < list.size(); ++i)
+            slot(*list[i].component) = static_cast<uint32_t>(i);
+    } else {
+        // Drawables are sorted when drawn, so the last one takes the gap: a scene of many
+        // sprites unloads in time linear in them.
+        if (at + 1 != list.size()) {
+            list[at] = list.back();
+            slot(*list[at].component) = at;
+        }
+        list.pop_back();
+    }
 }
 
 template <class T>
@@ -135,6 +156,8 @@ void RenderSystem::refreshSceneOrder() {
     std::sort(cameras_.begin(), cameras_.end(), [](const Entry<Camera>& a, const Entry<Camera>& b) {
         return a.sceneOrder < b.sceneOrder;
     });
+    for (size_t i = 0; i < cameras_.size(); ++i)
+        slot(*cameras_[i].component) = static_cast<uint32_t>(i);
 }
 
 Camera* RenderSystem::mainAmongCameras() {
@@ -150,8 +173,8 @@ void RenderSystem::drawWorld(detail::DrawContext& ctx, Camera& camera) {
     worldItems_.clear();
     for (const Entry<SpriteRenderer>& e : spriteRenderers_) {
         const SpriteRenderer* r = e.component;
-        worldItems_.push_back({SortingLayers::order(r->sortingLayerID()), r->sortingOrder,
-                               e.sceneOrder, r, nullptr});
+        worldItems_.push_back(
+            {SortingLayers::order(r->sortingLayerID()), r->sortingOrder, e.sceneOrder, r, nullptr});
     }
     for (const Entry<ParticleBurst>& e : particles_) {
         const ParticleBurst* p = e.component;

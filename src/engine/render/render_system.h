@@ -107,6 +107,7 @@ private:
     void add(std::vector<Entry<T>>& list, T& c);
     template <class T>
     void remove(std::vector<Entry<T>>& list, T& c);
+    static uint32_t& slot(Component& c);
     template <class T>
     void indexSceneOrder(std::vector<Entry<T>>& list);
     void refreshSceneOrder();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/log.h"
 #include "engine/render/native_runtime.h"
 #include "engine/render/render_system.h"
@@ -23,10 +24,47 @@ bool savePng(const uint8_t* rgba, int width, int height, int pitch,
         log(std::string("screenshot failed: ") + SDL_GetError());
         return false;
     }
-    int rc = IMG_SavePNG(s, file.string().c_str());
+    // Encoded in memory, then written whole through a fresh temporary file: a name planted
+    // where the picture goes, or beside it, is never written through.
+    std::string png;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        SDL_FreeSurface(s);
+        log(std::string("screenshot failed: ") + SDL_GetError());
+        return false;
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &png;
+    rw->size = [](SDL_RWops* ctx) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* ctx, Sint64 offset, int whence) -> Sint64 {
+        const auto size =
+            static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
+        return whence == RW_SEEK_CUR && offset == 0 ? size : -1;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(ctx->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* ctx) -> int {
+        SDL_FreeRW(ctx);
+        return 0;
+    };
+    const int rc = IMG_SavePNG_RW(s, rw, 1);
     SDL_FreeSurface(s);
-    if (rc != 0) log("screenshot could not be written to " + file.string() + ": " + IMG_GetError());
-    return rc == 0;
+    if (rc != 0) {
+        log("screenshot could not be written to " + file.string() + ": " + IMG_GetError());
+        return false;
+    }
+    std::string why;
+    if (!writeFileAtomically(file, png, {}, &why)) {
+        log("screenshot could not be written to " + file.string() + ": " + why);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace detail
