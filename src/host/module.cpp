@@ -206,11 +206,11 @@ void Module::renderTo(engine::RenderTarget& target) {
         setScreen(target.width(), target.height(), engine_->fullScreen());
     engine::RenderSystem& render = engine_->render();
     engine::RenderTarget* previous = render.target();
+    // What the host (or a screenshot) gets is opaque: drawn so, no pass afterwards.
+    if (dynamic_cast<engine::BufferView*>(&target)) target.setOpaqueFrames(true);
     render.attachTarget(&target);
     render.render();
     render.attachTarget(previous);
-    // What the host (or a screenshot) gets is opaque, whatever the widgets' blending left.
-    if (auto* buffer = dynamic_cast<engine::BufferView*>(&target)) buffer->makeOpaque();
 }
 
 bool Module::renderInto(uint8_t* rgba, int width, int height, int pitch) {

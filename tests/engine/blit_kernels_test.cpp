@@ -134,10 +134,19 @@ TEST(BlitKernelsTest, EveryVectorSetGivesTheScalarPixelsForEveryLoop) {
             }
             {
                 const uint8_t* src = texels.data() + (c.fv >> 16) * kPitch + c.offset * 4;
-                std::vector<uint32_t> a = noise(80, 6), b = a;
+                std::vector<uint32_t> a = noise(80, 6);
+                // Two of three target pixels opaque (a frame's ground): they must stay so.
+                for (size_t j = 0; j < a.size(); ++j)
+                    if (j % 3) a[j] |= 0xFF000000u;
+                std::vector<uint32_t> b = a, before = a;
                 ref.blendRow(src, reinterpret_cast<uint8_t*>(a.data() + c.offset), c.n);
                 k->blendRow(src, reinterpret_cast<uint8_t*>(b.data() + c.offset), c.n);
                 ASSERT_EQ(a, b) << "blended row";
+                for (size_t j = 0; j < a.size(); ++j) {
+                    if (before[j] >> 24 == 255) {
+                        ASSERT_EQ(a[j] >> 24, 255u) << "pixel " << j;
+                    }
+                }
             }
             for (const uint8_t alpha : {1, 90, 254}) {
                 const uint16_t src[4] = {static_cast<uint16_t>(200 * alpha + 127),

@@ -53,7 +53,7 @@ void referenceBlend(const uint8_t* s, uint8_t* d) {
     }
     for (int ch = 0; ch < 3; ++ch)
         d[ch] = static_cast<uint8_t>(s[ch] * a / 256 + d[ch] * (255 - a) / 256);
-    d[3] = static_cast<uint8_t>(255 * a / 256 + d[3] * (255 - a) / 256);
+    if (d[3] != 255) d[3] = static_cast<uint8_t>(255 * a / 256 + d[3] * (255 - a) / 256);
 }
 
 // A source of `w` x `h` whose alphas come in groups of four that are all clear, all solid,
@@ -72,6 +72,9 @@ void fill(SDL_Surface* source, SDL_Surface* target, uint32_t seed) {
     for (int y = 0; y < target->h; ++y)
         for (int x = 0; x < target->w; ++x)
             for (int ch = 0; ch < 4; ++ch) at(target, x, y)[ch] = r.next();
+    // Every other row opaque, as a frame drawn over its ground is: it must stay so.
+    for (int y = 0; y < target->h; y += 2)
+        for (int x = 0; x < target->w; ++x) at(target, x, y)[3] = 255;
 }
 
 TEST(BlitBlendTest, BlendsByTheRuleAndClipsToBothSurfacesAndTheClipRectangle) {

@@ -307,6 +307,46 @@ TEST_F(CApi, RenderedFramesAreOpaqueEverywhere) {
     EXPECT_EQ(below, 0u) << "of " << buffer.size() / 4 << " pixels";
 }
 
+// Nothing makes the frame opaque afterwards: every blend over the opaque ground keeps it so.
+// Checked in every scene, both kinds of raster motion, at a few sizes (odd ones included).
+TEST_F(CApi, EveryScenesFrameIsOpaqueAtEverySize) {
+    struct Scene {
+        const char* name;
+        int rasterKind;
+        const char* picture;  // spiral_blackandwhite has see-through texels: the clear shows
+    };
+    const Scene scenes[] = {{"Main", 0, ""},
+                            {"Flapwing", 0, "spiral_blackandwhite"},
+                            {"RotorAce", 2, "spiral_blackandwhite"},
+                            {"Skyhop", 1, "spiral_blackandwhite"},
+                            {"RasterPreview", 1, "spiral_blackandwhite"},
+                            {"RasterPreview", 4, "spiral_blackandwhite"},
+                            {"RasterPreview", 5, "checker_blue"}};
+    const std::pair<int, int> sizes[] = {{1080, 2340}, {1280, 720}, {333, 517}};
+    for (const Scene& scene : scenes) {
+        SCOPED_TRACE(std::string(scene.name) + " kind " + std::to_string(scene.rasterKind));
+        peepster_destroy(module_);
+        module_ = create();
+        ASSERT_NE(module_, nullptr);
+        step(1);
+        if (std::string(scene.name) != "Main") {
+            const std::string c = R"({"SceneTime":60,"SceneName":")" + std::string(scene.name) +
+                                  R"(","RasterTypeID":)" + std::to_string(scene.rasterKind) +
+                                  R"(,"RasterName":")" + scene.picture + R"(","RasterSpeed":150})";
+            peepster_host_call(module_, "GameRoot", "ReceiveGameConfigMessage", c.c_str());
+            ASSERT_GT(stepUntilScene(scene.name, 10), 0);
+        }
+        step(20);
+        for (const auto& [w, h] : sizes) {
+            std::vector<uint8_t> buffer(static_cast<size_t>(w) * h * 4, 0);
+            ASSERT_EQ(peepster_render(module_, buffer.data(), w, h, 0), 0);
+            size_t below = 0;
+            for (size_t i = 3; i < buffer.size(); i += 4) below += buffer[i] != 255 ? 1 : 0;
+            EXPECT_EQ(below, 0u) << w << "x" << h << ", of " << buffer.size() / 4 << " pixels";
+        }
+    }
+}
+
 // A host follows the run without guessing: which scene, whether the game waits on its start
 // panel or is played, the exact time left, and a revision that also shows a reload of the same
 // scene (which the active scene's name cannot).

@@ -69,7 +69,9 @@ inline void blendOver(uint32_t c, uint8_t* out) {
 }
 
 // One pixel by blitBlend's rule: alpha 0 keeps the target, 255 replaces it, others give
-// (s a >> 8) + (d (255 - a) >> 8) per channel, the alpha channel with s = 255.
+// (s a >> 8) + (d (255 - a) >> 8) per channel, the alpha channel with s = 255, except that an
+// opaque target stays opaque (the shifts alone would leave it at 254 or below, and a frame
+// drawn over an opaque ground must come out opaque).
 inline void blendPixelShift(const uint8_t* src, uint8_t* dst) {
     const uint32_t a = src[3];
     if (a == 0) return;
@@ -79,7 +81,7 @@ inline void blendPixelShift(const uint8_t* src, uint8_t* dst) {
     }
     for (int ch = 0; ch < 3; ++ch)
         dst[ch] = static_cast<uint8_t>((src[ch] * a >> 8) + (dst[ch] * (255 - a) >> 8));
-    dst[3] = static_cast<uint8_t>((255 * a >> 8) + (dst[3] * (255 - a) >> 8));
+    if (dst[3] != 255) dst[3] = static_cast<uint8_t>((255 * a >> 8) + (dst[3] * (255 - a) >> 8));
 }
 
 // One pixel of fillBlend: out = (src[ch] + p inv) / 255.

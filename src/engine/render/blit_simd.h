@@ -208,8 +208,10 @@ void bilinearVec(const BilinearSource& src, uint32_t* out, int n, int32_t fu, in
             pairs<L>(texels, pitch, index * 4, top, bottom, kLanes);
             const U32 c0 = __builtin_convertvector(top, U32);
             // Flat: the pair below equals the pair above, and the two texels of a pair are equal.
+            // With a reach map a footprint here is known not to be flat, so that is not looked
+            // for: the weighing gives four equal texels back exactly (the weights add up to 256).
             const U64 uneven = (top ^ bottom) | ((top ^ (top >> 32)) & 0xFFFFFFFFu);
-            if (allZero(uneven)) {
+            if (!Flat && allZero(uneven)) {
                 c = c0;
             } else {
                 const U32 w11 = (fx * fy + 128) >> 8, w01 = fx - w11, w10 = fy - w11,
@@ -352,7 +354,8 @@ void blendRowVec(const uint8_t* src, uint8_t* dst, int n) {
         const U16 a = perChannel<L>(s >> 24);
         const U16 sum = (((widen<L>(s) | alphaLanes<L>(255)) * a) >> 8) +
                         ((widen<L>(d) * (U16{} + 255 - a)) >> 8);
-        const U32 mixed = narrow<L>(sum);
+        // An opaque target stays opaque.
+        const U32 mixed = narrow<L>(sum) | (bits<U32>((d & kBlitAlpha) == kBlitAlpha) & kBlitAlpha);
         const U32 clear = bits<U32>(alpha == 0), solid = bits<U32>(alpha == kBlitAlpha);
         (void)sizeof(I32);
         storeVec(dst + i * 4, (clear & d) | (solid & s) | (~(clear | solid) & mixed));

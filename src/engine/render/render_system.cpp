@@ -254,7 +254,11 @@ void RenderSystem::render() {
         }
     if (!cover) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, byte(bg.r), byte(bg.g), byte(bg.b), byte(bg.a));
+        // A target that wants opaque frames is cleared opaque whatever the camera's alpha:
+        // every blend over an opaque pixel keeps it opaque (and no colour depends on the
+        // target's alpha), so the frame comes out opaque without a pass of its own.
+        SDL_SetRenderDrawColor(renderer, byte(bg.r), byte(bg.g), byte(bg.b),
+                               target_->opaqueFrames() ? 255 : byte(bg.a));
         SDL_RenderClear(renderer);
     }
     size_t i = cover ? coverCanvas : 0;

@@ -136,22 +136,6 @@ const uint8_t* BufferView::pixels() const {
     return data_;
 }
 
-void BufferView::makeOpaque() {
-    // Eight bytes at a time: two pixels' alpha bytes set with one OR.
-    constexpr uint64_t kAlpha = 0xFF000000FF000000ull;
-    for (int y = 0; y < height(); ++y) {
-        uint8_t* row = data_ + static_cast<size_t>(y) * static_cast<size_t>(pitch_);
-        int x = 0;
-        for (; x + 2 <= width(); x += 2) {
-            uint64_t two;
-            std::memcpy(&two, row + x * 4, sizeof two);
-            two |= kAlpha;
-            std::memcpy(row + x * 4, &two, sizeof two);
-        }
-        if (x < width()) row[x * 4 + 3] = 255;
-    }
-}
-
 bool BufferView::writePng(const std::filesystem::path& file) const {
     return detail::savePng(data_, width_, height_, pitch_, file);
 }

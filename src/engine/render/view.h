@@ -36,6 +36,10 @@ public:
     /// The frame as RGBA bytes (R, G, B, A; rows top first, no padding). A window must be read
     /// before present() (after it the frame is undefined). False if it cannot be read.
     virtual bool readPixels(std::vector<uint8_t>& rgba) const;
+    /// When set, every frame drawn is opaque (alpha 255 everywhere): the clear is opaque, and
+    /// the blends keep an opaque pixel so. Off by default (the clear keeps the camera's alpha).
+    void setOpaqueFrames(bool on) { opaqueFrames_ = on; }
+    bool opaqueFrames() const { return opaqueFrames_; }
 
     /// Engine internals.
     detail::TargetNative& native() const { return *native_; }
@@ -48,6 +52,7 @@ protected:
     std::unique_ptr<detail::TargetNative> native_;
     int width_ = 0;
     int height_ = 0;
+    bool opaqueFrames_ = false;
 };
 
 /// An RGBA8888 buffer (bytes R, G, B, A) drawn by SDL's software renderer. Needs no display.
@@ -62,9 +67,6 @@ public:
     const uint8_t* pixels() const;
     /// Bytes per row.
     int pitch() const { return pitch_; }
-    /// Sets every pixel's alpha to 255. The frames are opaque, but blending translucent
-    /// widgets over them leaves the alpha a little below that where they lie.
-    void makeOpaque();
     /// Writes the buffer as a PNG file (IMG_SavePNG). False, with a log line, on failure.
     bool writePng(const std::filesystem::path& file) const;
 
