@@ -1,6 +1,7 @@
 #include "engine/platform/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -393,6 +394,21 @@ TEST_F(SettingsTest, TheFileKeepsItsModeAndAReadOnlyFileIsNotReplaced) {
     EXPECT_TRUE(capture.contains("read-only"));
     EXPECT_EQ(SettingsStore(file_).getInt("coin"), 2);
     EXPECT_EQ(fs::status(file_).permissions(), fs::perms(0444));
+}
+
+// A umask that strips the owner's own bits (the web build's file system starts with 0777) must
+// not leave a new file its writer cannot read back. Each ctest case is a process of its own, so
+// the mask set here is the one the store reads.
+TEST_F(SettingsTest, ANewFileStaysReadableByItsOwnerUnderAnyUmask) {
+    const mode_t old = ::umask(0777);
+    SettingsStore store(file_);
+    store.setInt("coin", 4);
+    const bool saved = store.flush();
+    ::umask(old);
+    ASSERT_TRUE(saved);
+    const fs::perms owner = fs::perms::owner_read | fs::perms::owner_write;
+    EXPECT_EQ(fs::status(file_).permissions() & owner, owner);
+    EXPECT_EQ(SettingsStore(file_).getInt("coin"), 4);
 }
 
 TEST_F(SettingsTest, ALinkedFileIsUpdatedThroughItsLink) {
