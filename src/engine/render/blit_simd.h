@@ -156,6 +156,15 @@ void bilinearVec(const BilinearSource& src, uint32_t* out, int n, int32_t fu, in
     const int64_t travel = std::max(std::abs(int64_t{du}), std::abs(int64_t{dv})) * (kRun - 1);
     const int needed =
         src.reach && travel < (int64_t{200} << 16) ? static_cast<int>(travel >> 16) + 1 : 256;
+    // Deep inside a flat area a run of kLong pixels at once: fewer probes, and the walk's
+    // steps stay fixed (known before the reach is read) so the next probe need not wait.
+    constexpr int kLong = 8 * L;
+    const int64_t longTravel = travel / (kRun - 1) * (kLong - 1);
+    const int neededLong = needed < 256 && longTravel < (int64_t{200} << 16)
+                               ? static_cast<int>(longTravel >> 16) + 1
+                               : 256;
+    const I32 duLong = du4 * (kLong / L), dvLong = dv4 * (kLong / L);
+    const I32 duRun = du4 * (kRun / L), dvRun = dv4 * (kRun / L);
     // After a run that could not be filled, the next one is not tried: the edges the walk
     // meets there take a few groups to cross.
     int quiet = 0;
@@ -167,22 +176,36 @@ void bilinearVec(const BilinearSource& src, uint32_t* out, int n, int32_t fu, in
             } else if (needed < 256 && i + kRun <= n) {
                 const int32_t at = (v[0] >> 16) * texelsPerRow + (u[0] >> 16);
                 quiet = kRun / L - 1;
-                if (src.reach[at] > needed) {
+                const int r = src.reach[at];
+                if (r > needed) {
                     const uint32_t one = loadPixel(texels + static_cast<ptrdiff_t>(at) * 4);
                     const uint32_t a = one >> 24;
+                    const bool isLong = r > neededLong && i + kLong <= n;
                     bool done = true;
+                    U32 c{};
                     if (!Blend || a == 255) {
-                        const U32 c = U32{} + (one | kBlitAlpha);
-                        for (int k = 0; k < kRun; k += L) storeVec(out + i + k, c);
+                        c += one | kBlitAlpha;
                     } else if (a == 0) {
-                        if constexpr (Backdrop)
-                            for (int k = 0; k < kRun; k += L) storeVec(out + i + k, backdrop);
+                        if constexpr (Backdrop) c = backdrop;
                     } else {
                         done = false;
                     }
+                    // Clear without a backdrop: the target stays.
+                    const bool write = !Blend || Backdrop || a != 0;
+                    if (done && isLong) {
+                        if (write)
+                            for (int k = 0; k < kLong; k += L) storeVec(out + i + k, c);
+                        u += duLong;
+                        v += dvLong;
+                        i += kLong - L;
+                        quiet = 0;
+                        continue;
+                    }
                     if (done) {
-                        u += du4 * (kRun / L);
-                        v += dv4 * (kRun / L);
+                        if (write)
+                            for (int k = 0; k < kRun; k += L) storeVec(out + i + k, c);
+                        u += duRun;
+                        v += dvRun;
                         i += kRun - L;
                         quiet = 0;
                         continue;
@@ -227,8 +250,12 @@ void bilinearVec(const BilinearSource& src, uint32_t* out, int n, int32_t fu, in
         if constexpr (!Blend) {
             storeVec(out + i, c | kBlitAlpha);
         } else if constexpr (Backdrop) {
+            // A weighed group lies on an edge, where whether its pixels are opaque, clear or
+            // neither is hard to foretell: blended as they are (alpha 255 and 0 come out exact).
             const U32 alpha = c & kBlitAlpha;
-            if (allZero(alpha ^ kBlitAlpha))
+            if (weigh)
+                storeVec(out + i, over<L>(c, backdrop));
+            else if (allZero(alpha ^ kBlitAlpha))
                 storeVec(out + i, c);
             else if (allZero(alpha))
                 storeVec(out + i, backdrop);
