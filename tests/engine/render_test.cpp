@@ -419,6 +419,9 @@ TEST(RenderNativeDeathTest, RenderingOffNeverStartsSdlNorDecodesPictures) {
             detail::NativeUse use = RenderSystem::nativeUse();
             bool clean = sprite && sprite->texture->width() == 400 && !sprite->texture->decoded() &&
                          !use.video && !use.ttf && !use.pictures && !use.targets;
+            // exit() runs no destructors: the fixtures' folder goes first.
+            std::error_code ignored;
+            std::filesystem::remove_all(f.dir, ignored);
             std::exit(clean ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
