@@ -28,6 +28,7 @@
 #include "engine/render/blit_kernels.h"
 #include "frame/pano_main_base.h"
 #include "host/module.h"
+#include "support/raster_kinds.h"
 
 namespace {
 
@@ -37,16 +38,8 @@ constexpr int kWarmUpSteps = 120;
 constexpr int kWarmUpFrames = 3;
 constexpr int kSceneTime = 600;
 
-struct Kind {
-    int id;
-    const char* motion;
-    const char* picture;
-};
-constexpr Kind kKinds[] = {
-    {0, "up", "thebigsquare_blackandred"},    {1, "down", "thebigsquare_blackandred"},
-    {2, "left", "thebigsquare_blackandred"},  {3, "right", "thebigsquare_blackandred"},
-    {4, "spiral cw", "spiral_blackandwhite"}, {5, "spiral ccw", "spiral_blackandwhite"},
-};
+using Kind = bench::RasterKind;
+constexpr const auto& kKinds = bench::kRasterKinds;
 
 struct Size {
     int w, h;

@@ -23,6 +23,7 @@
 #include "frame/pano_main_base.h"
 #include "host/module.h"
 #include "support/alloc_counter.h"
+#include "support/raster_kinds.h"
 
 namespace {
 
@@ -36,21 +37,8 @@ constexpr int kFramesPerRound = 300;
 // Long enough that the countdown never ends the run while it is measured.
 constexpr int kSceneTime = 600;
 
-struct Kind {
-    int rasterTypeId;
-    const char* motion;
-    const char* picture;
-};
-
-// The sliding kinds use a tiled picture, the turning kinds the spiral.
-constexpr Kind kKinds[] = {
-    {0, "up", "thebigsquare_blackandred"},
-    {1, "down", "thebigsquare_blackandred"},
-    {2, "left", "thebigsquare_blackandred"},
-    {3, "right", "thebigsquare_blackandred"},
-    {4, "spiral clockwise", "spiral_blackandwhite"},
-    {5, "spiral counter-clockwise", "spiral_blackandwhite"},
-};
+using Kind = bench::RasterKind;
+constexpr const auto& kKinds = bench::kRasterKinds;
 
 struct Result {
     bool ok = false;
@@ -63,7 +51,7 @@ struct Result {
 
 std::string configJson(const Kind& kind) {
     return R"({"SceneTime":)" + std::to_string(kSceneTime) +
-           R"(,"SceneName":"RasterPreview","RasterTypeID":)" + std::to_string(kind.rasterTypeId) +
+           R"(,"SceneName":"RasterPreview","RasterTypeID":)" + std::to_string(kind.id) +
            R"(,"RasterName":")" + kind.picture + R"(","RasterSpeed":180})";
 }
 
@@ -105,12 +93,12 @@ Result measure(const Kind& kind) {
         r.why = "no BackgroundRunning in the scene";
         return r;
     }
-    if (static_cast<int>(background->gType) != kind.rasterTypeId + 1) {
+    if (static_cast<int>(background->gType) != kind.id + 1) {
         r.why = "motion in force is " + std::to_string(static_cast<int>(background->gType)) +
                 ", not the one configured";
         return r;
     }
-    const bool turning = kind.rasterTypeId >= 4;
+    const bool turning = kind.id >= 4;
     engine::Image* shown = turning ? background->img_Spiral.get() : background->img_BG.get();
     if (!shown || !shown->sprite) {
         r.why =
@@ -129,8 +117,8 @@ Result measure(const Kind& kind) {
     r.allocsPerFrame = static_cast<double>(allocations) / (kRounds * kFramesPerRound);
     r.stats = e.render().lastFrameStats();
     // The last frames, to look at, beside the build rather than wherever the bench was started.
-    if (kind.rasterTypeId == 2) view.writePng(PEEPSTER_BENCH_BINARY_DIR "/raster_bench_left.png");
-    if (kind.rasterTypeId == 4) view.writePng(PEEPSTER_BENCH_BINARY_DIR "/raster_bench_spiral.png");
+    if (kind.id == 2) view.writePng(PEEPSTER_BENCH_BINARY_DIR "/raster_bench_left.png");
+    if (kind.id == 4) view.writePng(PEEPSTER_BENCH_BINARY_DIR "/raster_bench_spiral.png");
     module->attachView(nullptr);
     return r;
 }
@@ -150,16 +138,16 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (const Kind& kind : kKinds) {
         bool wanted = argc < 2;
-        for (int i = 1; i < argc; ++i) wanted |= std::atoi(argv[i]) == kind.rasterTypeId;
+        for (int i = 1; i < argc; ++i) wanted |= std::atoi(argv[i]) == kind.id;
         if (!wanted) continue;
         const Result r = measure(kind);
         if (!r.ok) {
-            std::printf("%-4d %-26s %-26s not measured: %s\n", kind.rasterTypeId, kind.motion,
+            std::printf("%-4d %-26s %-26s not measured: %s\n", kind.id, kind.motion,
                         kind.picture, r.why.c_str());
             ++failures;
             continue;
         }
-        std::printf("%-4d %-26s %-26s %9.3f %9.3f %12.3f %6d %7d %6d\n", kind.rasterTypeId,
+        std::printf("%-4d %-26s %-26s %9.3f %9.3f %12.3f %6d %7d %6d\n", kind.id,
                     kind.motion, kind.picture, r.bestMs, r.medianMs, r.allocsPerFrame,
                     r.stats.tiles, r.stats.images, r.stats.texts);
     }
