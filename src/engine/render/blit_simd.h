@@ -1,7 +1,8 @@
 #pragma once
 // Engine-internal: the blits' inner loops written once over GCC's and Clang's vector types,
 // `L` pixels at a time. Each blit_kernels_<set>.cpp includes this after defining
-// PEEPSTER_SIMD_ZERO(v) (true when a 128-bit vector is all zero bits) and is compiled for its
+// PEEPSTER_SIMD_ZERO(v) (true when a 128-bit vector is all zero bits; optionally
+// PEEPSTER_SIMD_WIDEN4(T, v), four pixels' bytes as 16-bit lanes) and is compiled for its
 // instruction set, so the same code becomes SSE2, SSE4.1, AVX2, NEON or SIMD128 code. Every
 // lane does the scalar reference's integer sums, so the pixels are the scalar ones exactly.
 // Everything here has internal linkage: each set's copy stays its own.
@@ -64,6 +65,10 @@ inline void storeVec(void* p, const V& v) {
 // The L pixels' channels in 16-bit lanes.
 template <int L>
 inline typename Lanes<L>::U16 widen(typename Lanes<L>::U32 px) {
+#ifdef PEEPSTER_SIMD_WIDEN4
+    // A set may widen four pixels in one instruction where the compiler would take several.
+    if constexpr (L == 4) return PEEPSTER_SIMD_WIDEN4(typename Lanes<L>::U16, px);
+#endif
     return __builtin_convertvector(bits<typename Lanes<L>::U8>(px), typename Lanes<L>::U16);
 }
 template <int L>
