@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -12,8 +13,21 @@
 namespace engine::detail {
 namespace {
 
-constexpr long kParallelPixels = 1L << 16;
+// Below these a blit stays on the caller: a sleeping thread takes 20-40 us to wake, and waking
+// it costs the caller a system call, so only large blits wake the threads. They then wait for
+// the next job awhile before they sleep (see Pool::awhile), and while every one is waiting a job
+// is taken within a microsecond: a smaller blit that follows (the HUD's after the raster) is
+// worth splitting from a few thousand pixels up.
+constexpr long kWakePixels = 1L << 16;
+constexpr long kParallelPixels = 1L << 13;
 constexpr int kMaxThreads = 64;
+// How long a thread waits for the next job before it sleeps: longer than the step and the
+// small draws between one frame's jobs and the next's take when frames come back to back, far
+// shorter than a frame at 60 Hz.
+constexpr auto kSpin = std::chrono::microseconds(150);
+// Bands per thread: the bands are taken as threads come free, so a few each even out rows of
+// unequal cost and threads that start late.
+constexpr int kBandsPerThread = 4;
 
 // The threads beyond the caller, parked between jobs. One job at a time: blits come from the
 // one thread that renders.
@@ -22,6 +36,8 @@ public:
     ~Pool() { resize(0); }
 
     int workers() const { return static_cast<int>(threads_.size()); }
+    // Every worker is waiting for a job without sleeping.
+    bool awake() const { return waiting_.load(std::memory_order_relaxed) >= workers(); }
 
     void resize(int workers) {
         if (workers == static_cast<int>(threads_.size())) return;
@@ -29,6 +45,7 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             quit_ = true;
             ++generation_;
+            posted_.store(generation_);
         }
         wake_.notify_all();
         for (std::thread& t : threads_) t.join();
@@ -38,18 +55,25 @@ public:
     }
 
     void run(int first, int last, void (*body)(void*, int, int), void* context) {
-        Job job{body, context, first, last - first, std::min(last - first, (workers() + 1) * 2), 0};
+        const int rows = last - first;
+        Job job{body, context, first, rows, std::min(rows, (workers() + 1) * kBandsPerThread), 0};
         {
             std::lock_guard<std::mutex> lock(mutex_);
             job.generation = ++generation_;
             job_ = job;
             left_ = job.bands;
             ticket_.store(static_cast<uint64_t>(job.generation) << 32);
+            posted_.store(job.generation);
         }
         wake_.notify_all();
         take(job);
-        std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [&] { return left_ == 0; });
+        // The last bands are being drawn: a sleep would cost more than they take.
+        const auto until = std::chrono::steady_clock::now() + kSpin;
+        for (int i = 0; left_.load(std::memory_order_acquire) != 0; ++i) {
+            pause();
+            if ((i & 63) == 63 && std::chrono::steady_clock::now() >= until)
+                std::this_thread::yield();
+        }
     }
 
 private:
@@ -76,17 +100,36 @@ private:
             ++finished;
             t = ticket_.load();
         }
-        if (finished) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            left_ -= finished;
-            if (left_ == 0) done_.notify_one();
+        if (finished) left_.fetch_sub(finished, std::memory_order_acq_rel);
+    }
+
+    // Returns when a job (or the call to quit) is posted after `seen`, or after kSpin.
+    void awhile(uint32_t seen) {
+        waiting_.fetch_add(1, std::memory_order_relaxed);
+        const auto until = std::chrono::steady_clock::now() + kSpin;
+        for (bool posted = false; !posted;) {
+            for (int i = 0; i < 64 && !posted; ++i) {
+                posted = posted_.load(std::memory_order_acquire) != seen;
+                pause();
+            }
+            if (std::chrono::steady_clock::now() >= until) break;
         }
+        waiting_.fetch_sub(1, std::memory_order_relaxed);
+    }
+
+    static void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#elif defined(__aarch64__)
+        asm volatile("yield");
+#endif
     }
 
     void work() {
         uint32_t seen = 0;
         for (;;) {
             Job job{};
+            awhile(seen);
             {
                 std::unique_lock<std::mutex> lock(mutex_);
                 wake_.wait(lock, [&] { return generation_ != seen; });
@@ -100,12 +143,14 @@ private:
 
     std::vector<std::thread> threads_;
     std::mutex mutex_;
-    std::condition_variable wake_, done_;
+    std::condition_variable wake_;
     uint32_t generation_ = 0;
     bool quit_ = false;
     Job job_{};
-    int left_ = 0;
+    std::atomic<int> left_{0};  // bands of the job not yet drawn
     std::atomic<uint64_t> ticket_{0};
+    std::atomic<uint32_t> posted_{0};  // generation_, read without the lock while waiting
+    std::atomic<int> waiting_{0};      // workers in awhile
 };
 
 std::atomic<int> threadCount{1};
@@ -130,7 +175,8 @@ int drawThreads() {
 
 void runRowBands(int first, int last, long pixels, void (*body)(void*, int, int), void* context) {
     const int n = threadCount.load(std::memory_order_relaxed);
-    if (n <= 1 || pixels < kParallelPixels || last - first < 2) {
+    if (n <= 1 || pixels < kParallelPixels || last - first < 2 ||
+        (pixels < kWakePixels && !pool().awake())) {
         if (last > first) body(context, first, last);
         return;
     }

@@ -15,7 +15,8 @@ int drawThreads();
 
 /// Runs `body(y0, y1)` over the rows [first, last) cut into bands, on the drawing threads;
 /// returns when every band is done. Work of fewer than about 64K pixels (`pixels`) stays on
-/// the caller: waking threads would cost more than it saves.
+/// the caller unless the threads are awake from a job just before (then from about 8K):
+/// waking them would cost more than it saves.
 void runRowBands(int first, int last, long pixels, void (*body)(void* context, int y0, int y1),
                  void* context);
 
