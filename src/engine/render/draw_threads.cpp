@@ -1,6 +1,7 @@
 #include "engine/render/draw_threads.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -25,9 +26,10 @@ constexpr int kMaxThreads = 64;
 // small draws between one frame's jobs and the next's take when frames come back to back, far
 // shorter than a frame at 60 Hz.
 constexpr auto kSpin = std::chrono::microseconds(150);
-// Bands per thread: the bands are taken as threads come free, so a few each even out rows of
-// unequal cost and threads that start late.
-constexpr int kBandsPerThread = 4;
+// Bands are taken as threads come free, largest first: each is half of what is left over the
+// threads, down to a sixteenth of a thread's share, so that the last ones (which the others
+// wait on) are short while few bands are handed out in all.
+constexpr int kMaxBands = 128;
 
 // The threads beyond the caller, parked between jobs. One job at a time: blits come from the
 // one thread that renders.
@@ -55,10 +57,21 @@ public:
     }
 
     void run(int first, int last, void (*body)(void*, int, int), void* context) {
-        const int rows = last - first;
-        Job job{body, context, first, rows, std::min(rows, (workers() + 1) * kBandsPerThread), 0};
+        const int rows = last - first, threads = workers() + 1;
+        Job job{body, context, 0, 0};
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            const int least = std::max(1, rows / (threads * 16));
+            int b = 0;
+            edges_[0] = first;
+            for (int at = first; at < last;) {
+                const int left = last - at;
+                int size = std::max(least, (left + 2 * threads - 1) / (2 * threads));
+                if (b == kMaxBands - 1) size = left;
+                at += std::min(size, left);
+                edges_[++b] = at;
+            }
+            job.bands = b;
             job.generation = ++generation_;
             job_ = job;
             left_ = job.bands;
@@ -80,7 +93,7 @@ private:
     struct Job {
         void (*body)(void*, int, int);
         void* context;
-        int first, rows, bands;
+        int bands;
         uint32_t generation;
     };
 
@@ -92,11 +105,8 @@ private:
             const auto b = static_cast<int>(t & 0xFFFFFFFFu);
             if (b >= job.bands) break;
             if (!ticket_.compare_exchange_weak(t, t + 1)) continue;
-            const int y0 =
-                job.first + static_cast<int>(static_cast<long>(job.rows) * b / job.bands);
-            const int y1 =
-                job.first + static_cast<int>(static_cast<long>(job.rows) * (b + 1) / job.bands);
-            job.body(job.context, y0, y1);
+            // The job's bands stay put until every one is drawn.
+            job.body(job.context, edges_[b], edges_[b + 1]);
             ++finished;
             t = ticket_.load();
         }
@@ -151,6 +161,7 @@ private:
     std::atomic<uint64_t> ticket_{0};
     std::atomic<uint32_t> posted_{0};  // generation_, read without the lock while waiting
     std::atomic<int> waiting_{0};      // workers in awhile
+    std::array<int, kMaxBands + 1> edges_{};  // the job's bands: rows [edges_[b], edges_[b + 1])
 };
 
 std::atomic<int> threadCount{1};
