@@ -163,8 +163,11 @@ void bilinearVec(const BilinearSource& src, uint32_t* out, int n, int32_t fu, in
     const int neededLong = needed < 256 && longTravel < (int64_t{200} << 16)
                                ? static_cast<int>(longTravel >> 16) + 1
                                : 256;
-    const I32 duLong = du4 * (kLong / L), dvLong = dv4 * (kLong / L);
-    const I32 duRun = du4 * (kRun / L), dvRun = dv4 * (kRun / L);
+    // Wrapping as du4 does (a steep minification's steps overflow; those runs are never taken).
+    const I32 duLong = I32{} + static_cast<int32_t>(static_cast<uint32_t>(du) * kLong),
+              dvLong = I32{} + static_cast<int32_t>(static_cast<uint32_t>(dv) * kLong);
+    const I32 duRun = I32{} + static_cast<int32_t>(static_cast<uint32_t>(du) * kRun),
+              dvRun = I32{} + static_cast<int32_t>(static_cast<uint32_t>(dv) * kRun);
     // After a run that could not be filled, the next one is not tried: the edges the walk
     // meets there take a few groups to cross.
     int quiet = 0;
