@@ -52,6 +52,8 @@ TEST(BridgeLimits, DeepLinesAndHugeClockValuesAreRefused) {
              std::string(70000, ']') + "}",
          "nested deeper than 64 levels"},
         {std::string(200000, '{'), "nested deeper than 64 levels"},
+        // Everything after a NUL byte used to go unread: this line was taken as an advance.
+        {std::string(R"({"advance":1})") + '\0' + "junk", "a NUL byte at byte 13"},
         {R"({"advance":1e308})", "from 0 to 86400"},
         {R"({"advance":86400.5})", "from 0 to 86400"},
         {R"({"method":"ReceiveGameConfigMessage","at":1e308})", "from 0 to 86400"},

@@ -8,7 +8,11 @@ std::optional<std::string> jsonLimitProblem(std::string_view text, size_t maxByt
     size_t depth = 0;
     bool inString = false;
     bool escaped = false;
-    for (const char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        // JSON has no place for a raw NUL byte, and the JSON library ends its input at one: it
+        // would take the text before it for the whole and drop the rest unread.
+        if (c == '\0') return "a NUL byte at byte " + std::to_string(i);
         if (inString) {
             if (escaped) {
                 escaped = false;

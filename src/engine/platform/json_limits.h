@@ -18,8 +18,9 @@ inline constexpr size_t kMaxJsonDepth = 64;
 /// The longest host call and bridge line taken, in bytes (1 MiB).
 inline constexpr size_t kMaxJsonMessage = size_t{1} << 20;
 
-/// Why `text` is beyond the limits ("longer than N bytes", "nested deeper than N levels"), or
-/// nothing. It is one pass over the text; it does not check that the text is valid JSON.
+/// Why `text` is beyond the limits ("longer than N bytes", "nested deeper than N levels", "a NUL
+/// byte at byte N"), or nothing. It is one pass over the text; it does not otherwise check that
+/// the text is valid JSON.
 std::optional<std::string> jsonLimitProblem(std::string_view text, size_t maxBytes,
                                             size_t maxDepth = kMaxJsonDepth);
 
