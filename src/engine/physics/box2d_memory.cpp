@@ -52,7 +52,8 @@ Reserve& reserve() {
     std::abort();
 }
 
-void* fromReserve(std::size_t size) {
+// Unused in the web build, which keeps Box2D's own allocation functions (see below).
+[[maybe_unused]] void* fromReserve(std::size_t size) {
     Reserve& r = reserve();
     const std::size_t rounded = (size + 15) & ~std::size_t{15};
     std::lock_guard<std::mutex> lock(r.mutex);
@@ -64,7 +65,7 @@ void* fromReserve(std::size_t size) {
     return p;
 }
 
-void release(void* p) {
+[[maybe_unused]] void release(void* p) {
     Reserve& r = reserve();
     if (!r.holds(p)) {
         ::operator delete(p);
