@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -159,6 +160,72 @@ TEST(BlitKernelsTest, EveryVectorSetGivesTheScalarPixelsForEveryLoop) {
                 k->fillRow(reinterpret_cast<uint8_t*>(b.data() + c.offset), c.n, src,
                            static_cast<uint16_t>(255 - alpha));
                 ASSERT_EQ(a, b) << "filled row, alpha " << int{alpha};
+            }
+        }
+    }
+}
+
+// Thin lines a few texels apart over patches of ground, some clear, some lines partly clear, so
+// that a walk's probes meet every small reach (1, 2, 3...) and runs end right at the edge of
+// what a reach covers.
+TEST(BlitKernelsTest, ReachWalksGiveTheScalarPixelsAtEveryStepNearEdges) {
+    constexpr int kSide = 96, kPitchL = (kSide + 5) * 4;
+    std::vector<uint8_t> texels(static_cast<size_t>(kPitchL) * (kSide + 1), 0);
+    for (int y = 0; y <= kSide; ++y)
+        for (int x = 0; x < kPitchL / 4; ++x) {
+            uint8_t* p = texels.data() + y * kPitchL + x * 4;
+            const bool line = (x + 2 * y) % 11 == 0 || (3 * x - y + 300) % 17 == 0;
+            const bool clear = (x / 24 + y / 24) % 2 == 1;
+            p[0] = line ? 10 : 240;
+            p[1] = line ? 20 : static_cast<uint8_t>(60 + x / 16 * 30 + y / 16 * 7);
+            p[2] = 30;
+            p[3] = line ? (x % 3 ? 255 : 140) : (clear ? 0 : 255);
+        }
+    std::vector<uint8_t> reach(static_cast<size_t>(kPitchL / 4) * (kSide + 1));
+    engine::detail::makeReachMap(texels.data(), kSide + 1, kSide + 1, kPitchL, reach.data());
+    const uint32_t backdrop = 0xFF10E0A0u;
+    // Steps across and down: one texel a pixel exactly and just over (where a group of flat
+    // footprints may no longer be of one colour), shrunk, backwards, steep, diagonal,
+    // magnified a lot and a little.
+    const int32_t steps[][2] = {{65536, 0},   {65537, 0},      {-65536, 0},   {0, 65536},
+                                {0, -65537},  {46341, 46341},  {65536, -65536}, {70000, 30000},
+                                {1024, 40000}, {-300, -20000}, {20000, -300}, {2000, 1000},
+                                {-4440, 20890}, {21845, 0},    {13107, 13107}, {100, 7},
+                                {150000, 0},  {-140000, 90000}, {0, 131073}};
+    const auto sets = engine::detail::runnableBlitKernels();
+    const BlitKernels& ref = engine::detail::scalarBlitKernels();
+    for (const auto& d : steps) {
+        const int32_t du = d[0], dv = d[1];
+        for (int start = 0; start < 40; ++start) {
+            // Starts spread over the picture and over the fractions of a texel.
+            const int n = 24 + start * 5 % 70;
+            const int64_t spanU = int64_t{du} * n, spanV = int64_t{dv} * n;
+            const int64_t uLo = std::max<int64_t>(0, -spanU),
+                          uHi = (int64_t{kSide - 1} << 16) - std::max<int64_t>(0, spanU);
+            const int64_t vLo = std::max<int64_t>(0, -spanV),
+                          vHi = (int64_t{kSide - 1} << 16) - std::max<int64_t>(0, spanV);
+            if (uHi <= uLo || vHi <= vLo) continue;
+            const auto fu = static_cast<int32_t>(uLo + (uHi - uLo) * start / 40 + start * 1601),
+                       fv = static_cast<int32_t>(vLo + (vHi - vLo) * (start * 7 % 40) / 40 +
+                                                 start * 2909);
+            if (fu >= uHi || fv >= vHi) continue;
+            for (const BlitKernels* k : sets) {
+                if (k == &ref) continue;
+                for (const bool blend : {false, true})
+                    for (const bool withBackdrop : {false, true}) {
+                        const engine::detail::BilinearSource src{
+                            texels.data(), kPitchL, reach.data(),
+                            withBackdrop ? &backdrop : nullptr};
+                        std::vector<uint32_t> a = noise(100, 8), b = a;
+                        (blend ? ref.bilinearBlend : ref.bilinearOpaque)(src, a.data() + 1, n, fu,
+                                                                         fv, du, dv);
+                        (blend ? k->bilinearBlend : k->bilinearOpaque)(src, b.data() + 1, n, fu,
+                                                                       fv, du, dv);
+                        ASSERT_EQ(a, b) << k->name << (blend ? " blended" : " opaque")
+                                        << (withBackdrop ? " over a backdrop" : "") << ", step "
+                                        << du << ", " << dv << ", from " << fu << ", " << fv
+                                        << ", " << n << " pixels";
+                    }
             }
         }
     }

@@ -8,6 +8,9 @@
 #include <immintrin.h>
 #define PEEPSTER_SIMD_ZERO(v) \
     _mm_testz_si128(reinterpret_cast<__m128i>(v), reinterpret_cast<__m128i>(v))
+// Four pixels' bytes to 16-bit lanes in one instruction (the compiler takes four).
+#define PEEPSTER_SIMD_WIDEN4(T, v) \
+    __builtin_bit_cast(T, _mm256_cvtepu8_epi16(__builtin_bit_cast(__m128i, v)))
 #include "engine/render/blit_simd.h"
 
 namespace engine::detail {

@@ -1,7 +1,8 @@
 #pragma once
 // Engine-internal: the blits' inner loops written once over GCC's and Clang's vector types,
 // `L` pixels at a time. Each blit_kernels_<set>.cpp includes this after defining
-// PEEPSTER_SIMD_ZERO(v) (true when a 128-bit vector is all zero bits) and is compiled for its
+// PEEPSTER_SIMD_ZERO(v) (true when a 128-bit vector is all zero bits; optionally
+// PEEPSTER_SIMD_WIDEN4(T, v), four pixels' bytes as 16-bit lanes) and is compiled for its
 // instruction set, so the same code becomes SSE2, SSE4.1, AVX2, NEON or SIMD128 code. Every
 // lane does the scalar reference's integer sums, so the pixels are the scalar ones exactly.
 // Everything here has internal linkage: each set's copy stays its own.
@@ -64,6 +65,10 @@ inline void storeVec(void* p, const V& v) {
 // The L pixels' channels in 16-bit lanes.
 template <int L>
 inline typename Lanes<L>::U16 widen(typename Lanes<L>::U32 px) {
+#ifdef PEEPSTER_SIMD_WIDEN4
+    // A set may widen four pixels in one instruction where the compiler would take several.
+    if constexpr (L == 4) return PEEPSTER_SIMD_WIDEN4(typename Lanes<L>::U16, px);
+#endif
     return __builtin_convertvector(bits<typename Lanes<L>::U8>(px), typename Lanes<L>::U16);
 }
 template <int L>
@@ -72,13 +77,16 @@ inline typename Lanes<L>::U32 narrow(typename Lanes<L>::U16 ch) {
     return bits<typename Lanes<L>::U32>(bytes);
 }
 // A value below 65536 per pixel (lane) into each of its four channel lanes.
+template <int L, class Half, size_t... K>
+inline typename Lanes<L>::U16 perChannelOf(Half h, std::index_sequence<K...>) {
+    return __builtin_shufflevector(h, h, (K / 4 * 2)...);
+}
 template <int L>
 inline typename Lanes<L>::U16 perChannel(typename Lanes<L>::U32 w) {
-    using U64 = typename Lanes<L>::U64;
-    const typename Lanes<L>::U32 two = w | (w << 16);
-    const U64 wide = __builtin_convertvector(two, U64);
-    const U64 four = wide | (wide << 32);
-    return bits<typename Lanes<L>::U16>(four);
+    // The low half of each 32-bit lane, four times.
+    typedef uint16_t Half __attribute__((vector_size(4 * L)));
+    const Half h = bits<Half>(w);
+    return perChannelOf<L>(h, std::make_index_sequence<4 * L>{});
 }
 template <int L>
 inline typename Lanes<L>::U16 alphaLanes(uint16_t value) {
@@ -108,19 +116,6 @@ inline void pairs(const uint8_t* texels, ptrdiff_t pitch, const typename Lanes<L
     bottom = typename Lanes<L>::U64{at(static_cast<int32_t>(offsets[K] + pitch))...};
 }
 
-// The texels at the L indices (texels from `texels`).
-template <int L, size_t... K>
-inline typename Lanes<L>::U32 gatherTexels(const uint8_t* texels,
-                                           const typename Lanes<L>::I32& index,
-                                           std::index_sequence<K...>) {
-    return typename Lanes<L>::U32{loadPixel(texels + static_cast<ptrdiff_t>(index[K]) * 4)...};
-}
-template <int L, size_t... K>
-inline typename Lanes<L>::U32 gatherReach(const uint8_t* reach, const typename Lanes<L>::I32& index,
-                                          std::index_sequence<K...>) {
-    return typename Lanes<L>::U32{reach[index[K]]...};
-}
-
 // (s a + d (255 - a) + 127) / 255 per channel, the alpha channel with s = 255; x / 255 as
 // (x + 1 + (x + 1 >> 8)) >> 8, exact below 65536. Alpha 0 gives the target back, 255 the source.
 template <int L>
@@ -132,9 +127,84 @@ inline typename Lanes<L>::U32 over(typename Lanes<L>::U32 c, typename Lanes<L>::
     return narrow<L>(x);
 }
 
-// The walk; with `Flat` (a reach map) flat groups and runs take their samples from their
-// texels alone; with `Backdrop` the target is the backdrop colour, not read.
-template <int L, bool Blend, bool Flat, bool Backdrop>
+// The first (even) and second (odd) texel of each pixel's pair.
+template <int L, class P, size_t... K>
+inline typename Lanes<L>::U32 evenLanes(P p, std::index_sequence<K...>) {
+    return __builtin_shufflevector(p, p, (2 * K)...);
+}
+template <int L, class P, size_t... K>
+inline typename Lanes<L>::U32 oddLanes(P p, std::index_sequence<K...>) {
+    return __builtin_shufflevector(p, p, (2 * K + 1)...);
+}
+
+// The bilinear samples of L pixels at (u, v), each lane the scalar reference's sum: four equal
+// texels give the texel back exactly (the weights add up to 256).
+template <int L>
+inline typename Lanes<L>::U32 weighed(const uint8_t* texels, ptrdiff_t pitch,
+                                      int32_t texelsPerRow, typename Lanes<L>::I32 u,
+                                      typename Lanes<L>::I32 v) {
+    using U32 = typename Lanes<L>::U32;
+    using I32 = typename Lanes<L>::I32;
+    using U64 = typename Lanes<L>::U64;
+    using U16 = typename Lanes<L>::U16;
+    // A pixel's texel pair as two 32-bit lanes.
+    typedef uint32_t P __attribute__((vector_size(8 * L)));
+    constexpr auto kLanes = std::make_index_sequence<L>{};
+    const I32 index = (v >> 16) * texelsPerRow + (u >> 16);
+    const U32 fx = bits<U32>(u) >> 8 & 0xFF, fy = bits<U32>(v) >> 8 & 0xFF;
+    U64 top, bottom;
+    pairs<L>(texels, pitch, index * 4, top, bottom, kLanes);
+    const P t = bits<P>(top), b = bits<P>(bottom);
+    const U32 w11 = (fx * fy + 128) >> 8, w01 = fx - w11, w10 = fy - w11,
+              w00 = 256 - fx - fy + w11;
+    const U16 sum = widen<L>(evenLanes<L>(t, kLanes)) * perChannel<L>(w00) +
+                    widen<L>(oddLanes<L>(t, kLanes)) * perChannel<L>(w01) +
+                    widen<L>(evenLanes<L>(b, kLanes)) * perChannel<L>(w10) +
+                    widen<L>(oddLanes<L>(b, kLanes)) * perChannel<L>(w11) + 128;
+    return narrow<L>(sum >> 8);
+}
+
+// A group's samples written by the walk's rule. Over a backdrop they are blended as they are
+// (alpha 255 and 0 come out exact): a group that is weighed lies on an edge, where whether its
+// pixels are opaque, clear or neither is hard to foretell.
+template <int L, bool Blend, bool Backdrop>
+inline void putGroup(uint32_t* out, typename Lanes<L>::U32 c, typename Lanes<L>::U32 backdrop) {
+    using U32 = typename Lanes<L>::U32;
+    if constexpr (!Blend) {
+        storeVec(out, c | kBlitAlpha);
+    } else if constexpr (Backdrop) {
+        storeVec(out, over<L>(c, backdrop));
+    } else {
+        // Most pixels of a picture with transparency are fully one or the other.
+        const U32 alpha = c & kBlitAlpha;
+        if (allZero(alpha ^ kBlitAlpha))
+            storeVec(out, c);
+        else if (!allZero(alpha))
+            storeVec(out, over<L>(c, loadVec<U32>(out)));
+    }
+}
+
+// The scalar walk for the last pixels of a row (fewer than a group).
+template <bool Blend, bool Backdrop>
+inline void bilinearTail(const BilinearSource& src, uint32_t* out, int n, uint32_t fu,
+                         uint32_t fv, int32_t du, int32_t dv) {
+    for (int i = 0; i < n; ++i) {
+        const int32_t u = static_cast<int32_t>(fu), v = static_cast<int32_t>(fv);
+        const uint8_t* p = src.texels + (v >> 16) * src.pitch + (u >> 16) * 4;
+        const uint32_t c = sampleAt(p, src.pitch, u, v);
+        if constexpr (Backdrop) out[i] = *src.backdrop;
+        if constexpr (Blend)
+            blendOver(c, reinterpret_cast<uint8_t*>(out + i));
+        else
+            out[i] = c | kBlitAlpha;
+        fu += static_cast<uint32_t>(du);
+        fv += static_cast<uint32_t>(dv);
+    }
+}
+
+// The walk without a reach map: groups whose footprints are all flat take their upper-left
+// texels; with `Backdrop` the target is the backdrop colour, not read.
+template <int L, bool Blend, bool Backdrop>
 void bilinearVec(const BilinearSource& src, uint32_t* out, int n, int32_t fu, int32_t fv,
                  int32_t du, int32_t dv) {
     using U32 = typename Lanes<L>::U32;
@@ -144,165 +214,179 @@ void bilinearVec(const BilinearSource& src, uint32_t* out, int n, int32_t fu, in
     const uint8_t* texels = src.texels;
     const ptrdiff_t pitch = src.pitch;
     constexpr auto kLanes = std::make_index_sequence<L>{};
-    I32 u = ramp<L>(fu, du, kLanes), v = ramp<L>(fv, dv, kLanes);
-    const I32 du4 = I32{} + static_cast<int32_t>(static_cast<uint32_t>(du) * L),
-              dv4 = I32{} + static_cast<int32_t>(static_cast<uint32_t>(dv) * L);
+    U32 u = bits<U32>(ramp<L>(fu, du, kLanes)), v = bits<U32>(ramp<L>(fv, dv, kLanes));
+    const U32 du4 = U32{} + static_cast<uint32_t>(du) * L,
+              dv4 = U32{} + static_cast<uint32_t>(dv) * L;
     const int32_t texelsPerRow = static_cast<int32_t>(pitch / 4);
     [[maybe_unused]] U32 backdrop{};
     if constexpr (Backdrop) backdrop += *src.backdrop;
-    // Runs of kRun pixels whose footprints all lie within the reach of the first one's are
-    // filled with its colour (a magnified picture's flat areas), without a read a pixel.
-    constexpr int kRun = 3 * L;
-    const int64_t travel = std::max(std::abs(int64_t{du}), std::abs(int64_t{dv})) * (kRun - 1);
-    const int needed =
-        src.reach && travel < (int64_t{200} << 16) ? static_cast<int>(travel >> 16) + 1 : 256;
-    // Deep inside a flat area a run of kLong pixels at once: fewer probes, and the walk's
-    // steps stay fixed (known before the reach is read) so the next probe need not wait.
-    constexpr int kLong = 8 * L;
-    const int64_t longTravel = travel / (kRun - 1) * (kLong - 1);
-    const int neededLong = needed < 256 && longTravel < (int64_t{200} << 16)
-                               ? static_cast<int>(longTravel >> 16) + 1
-                               : 256;
-    // Wrapping as du4 does (a steep minification's steps overflow; those runs are never taken).
-    const I32 duLong = I32{} + static_cast<int32_t>(static_cast<uint32_t>(du) * kLong),
-              dvLong = I32{} + static_cast<int32_t>(static_cast<uint32_t>(dv) * kLong);
-    const I32 duRun = I32{} + static_cast<int32_t>(static_cast<uint32_t>(du) * kRun),
-              dvRun = I32{} + static_cast<int32_t>(static_cast<uint32_t>(dv) * kRun);
-    // After a run that could not be filled, the next one is not tried: the edges the walk
-    // meets there take a few groups to cross.
-    int quiet = 0;
     int i = 0;
     for (; i + L <= n; i += L) {
-        if constexpr (Flat) {
-            if (quiet) {
-                --quiet;
-            } else if (needed < 256 && i + kRun <= n) {
-                const int32_t at = (v[0] >> 16) * texelsPerRow + (u[0] >> 16);
-                quiet = kRun / L - 1;
-                const int r = src.reach[at];
-                if (r > needed) {
-                    const uint32_t one = loadPixel(texels + static_cast<ptrdiff_t>(at) * 4);
-                    const uint32_t a = one >> 24;
-                    const bool isLong = r > neededLong && i + kLong <= n;
-                    bool done = true;
-                    U32 c{};
-                    if (!Blend || a == 255) {
-                        c += one | kBlitAlpha;
-                    } else if (a == 0) {
-                        if constexpr (Backdrop) c = backdrop;
-                    } else {
-                        done = false;
-                    }
-                    // Clear without a backdrop: the target stays.
-                    const bool write = !Blend || Backdrop || a != 0;
-                    if (done && isLong) {
-                        if (write)
-                            for (int k = 0; k < kLong; k += L) storeVec(out + i + k, c);
-                        u += duLong;
-                        v += dvLong;
-                        i += kLong - L;
-                        quiet = 0;
-                        continue;
-                    }
-                    if (done) {
-                        if (write)
-                            for (int k = 0; k < kRun; k += L) storeVec(out + i + k, c);
-                        u += duRun;
-                        v += dvRun;
-                        i += kRun - L;
-                        quiet = 0;
-                        continue;
-                    }
-                }
-            }
-        }
-        const I32 index = (v >> 16) * texelsPerRow + (u >> 16);
-        const U32 fx = bits<U32>(u) >> 8 & 0xFF, fy = bits<U32>(v) >> 8 & 0xFF;
+        const I32 index = (bits<I32>(v) >> 16) * texelsPerRow + (bits<I32>(u) >> 16);
+        const U32 fx = u >> 8 & 0xFF, fy = v >> 8 & 0xFF;
         u += du4;
         v += dv4;
-        U32 c{};
-        // A group of flat footprints takes its upper-left texels as they are.
-        bool weigh = true;
-        if constexpr (Flat) {
-            if (allZero(bits<U32>(gatherReach<L>(src.reach, index, kLanes) == 0))) {
-                c = gatherTexels<L>(texels, index, kLanes);
-                weigh = false;
-            }
-        }
-        if (weigh) {
-            U64 top, bottom;
-            pairs<L>(texels, pitch, index * 4, top, bottom, kLanes);
-            const U32 c0 = __builtin_convertvector(top, U32);
-            // Flat: the pair below equals the pair above, and the two texels of a pair are equal.
-            // With a reach map a footprint here is known not to be flat, so that is not looked
-            // for: the weighing gives four equal texels back exactly (the weights add up to 256).
-            const U64 uneven = (top ^ bottom) | ((top ^ (top >> 32)) & 0xFFFFFFFFu);
-            if (!Flat && allZero(uneven)) {
-                c = c0;
-            } else {
-                const U32 w11 = (fx * fy + 128) >> 8, w01 = fx - w11, w10 = fy - w11,
-                          w00 = 256 - fx - fy + w11;
-                const U16 sum =
-                    widen<L>(c0) * perChannel<L>(w00) +
-                    widen<L>(__builtin_convertvector(top >> 32, U32)) * perChannel<L>(w01) +
-                    widen<L>(__builtin_convertvector(bottom, U32)) * perChannel<L>(w10) +
-                    widen<L>(__builtin_convertvector(bottom >> 32, U32)) * perChannel<L>(w11) + 128;
-                c = narrow<L>(sum >> 8);
-            }
-        }
-        if constexpr (!Blend) {
-            storeVec(out + i, c | kBlitAlpha);
-        } else if constexpr (Backdrop) {
-            // A weighed group lies on an edge, where whether its pixels are opaque, clear or
-            // neither is hard to foretell: blended as they are (alpha 255 and 0 come out exact).
-            const U32 alpha = c & kBlitAlpha;
-            if (weigh)
-                storeVec(out + i, over<L>(c, backdrop));
-            else if (allZero(alpha ^ kBlitAlpha))
-                storeVec(out + i, c);
-            else if (allZero(alpha))
-                storeVec(out + i, backdrop);
-            else
-                storeVec(out + i, over<L>(c, backdrop));
+        U32 c;
+        U64 top, bottom;
+        pairs<L>(texels, pitch, index * 4, top, bottom, kLanes);
+        const U32 c0 = __builtin_convertvector(top, U32);
+        // Flat: the pair below equals the pair above, and the two texels of a pair are equal.
+        const U64 uneven = (top ^ bottom) | ((top ^ (top >> 32)) & 0xFFFFFFFFu);
+        if (allZero(uneven)) {
+            c = c0;
         } else {
-            // Most pixels of a picture with transparency are fully one or the other.
-            const U32 alpha = c & kBlitAlpha;
-            if (allZero(alpha ^ kBlitAlpha)) {
-                storeVec(out + i, c);
-            } else if (!allZero(alpha)) {
-                storeVec(out + i, over<L>(c, loadVec<U32>(out + i)));
+            const U32 w11 = (fx * fy + 128) >> 8, w01 = fx - w11, w10 = fy - w11,
+                      w00 = 256 - fx - fy + w11;
+            const U16 sum =
+                widen<L>(c0) * perChannel<L>(w00) +
+                widen<L>(__builtin_convertvector(top >> 32, U32)) * perChannel<L>(w01) +
+                widen<L>(__builtin_convertvector(bottom, U32)) * perChannel<L>(w10) +
+                widen<L>(__builtin_convertvector(bottom >> 32, U32)) * perChannel<L>(w11) + 128;
+            c = narrow<L>(sum >> 8);
+        }
+        putGroup<L, Blend, Backdrop>(out + i, c, backdrop);
+    }
+    bilinearTail<Blend, Backdrop>(src, out + i, n - i, u[0], v[0], du, dv);
+}
+
+template <int L, size_t... K>
+inline typename Lanes<L>::U32 gatherReach(const uint8_t* reach, const typename Lanes<L>::I32& index,
+                                          std::index_sequence<K...>) {
+    return typename Lanes<L>::U32{reach[index[K]]...};
+}
+template <int L, size_t... K>
+inline typename Lanes<L>::U32 gatherTexels(const uint8_t* texels,
+                                           const typename Lanes<L>::I32& index,
+                                           std::index_sequence<K...>) {
+    return typename Lanes<L>::U32{loadPixel(texels + static_cast<ptrdiff_t>(index[K]) * 4)...};
+}
+
+// The reach a probe needs for `pixels` pixels from it to lie within its flat area: pixel k's
+// texel is at most floor(k step) + 1 texels across and down from pixel 0's; 256 (never) when
+// that is out of reach's range.
+inline int reachNeeded(int64_t step, int pixels) {
+    const int64_t travel = step * (pixels - 1);
+    return travel < (int64_t{200} << 16) ? static_cast<int>(travel >> 16) + 1 : 256;
+}
+
+// The walk over a reach map. Every group of L pixels starts with a probe of its first pixel's
+// reach: one that covers the next kLong, kRun or L pixels fills them with that texel's
+// colour. The steps are fixed (known before the reach is read), so that where the next probe
+// lands never waits on what this one read: the processor runs on ahead along the likely
+// branch, which in a flat area is the same one probe after probe. A group the probe cannot
+// cover (near an edge) has its own pixels' reach looked up: all flat, it takes their colour;
+// else it is weighed. With `Backdrop` the target is the backdrop colour, not read.
+template <int L, bool Blend, bool Backdrop>
+void bilinearReach(const BilinearSource& src, uint32_t* out, int n, int32_t fu, int32_t fv,
+                   int32_t du, int32_t dv) {
+    using U32 = typename Lanes<L>::U32;
+    using I32 = typename Lanes<L>::I32;
+    const uint8_t* texels = src.texels;
+    const uint8_t* reach = src.reach;
+    const ptrdiff_t pitch = src.pitch;
+    const int32_t texelsPerRow = static_cast<int32_t>(pitch / 4);
+    constexpr auto kLanes = std::make_index_sequence<L>{};
+    const U32 stepsU = bits<U32>(ramp<L>(0, du, kLanes)),
+              stepsV = bits<U32>(ramp<L>(0, dv, kLanes));
+    [[maybe_unused]] const uint32_t back = Backdrop ? *src.backdrop : 0u;
+    [[maybe_unused]] const U32 backdrop = U32{} + back;
+    constexpr int kRun = 3 * L, kLong = 8 * L;
+    const int64_t step = std::max(std::abs(int64_t{du}), std::abs(int64_t{dv}));
+    const int neededGroup = reachNeeded(step, L), needed = reachNeeded(step, kRun),
+              neededLong = reachNeeded(step, kLong);
+    // Neighbouring pixels' texels at most one apart across and down: flat footprints next to
+    // each other then share a texel, so a group of flat ones is of one colour.
+    const bool oneColour = step <= 65536;
+    // Positions as the scalar walk keeps them (wrapping).
+    uint32_t pu = static_cast<uint32_t>(fu), pv = static_cast<uint32_t>(fv);
+    int i = 0;
+    auto advance = [&](int m) {
+        pu += static_cast<uint32_t>(m) * static_cast<uint32_t>(du);
+        pv += static_cast<uint32_t>(m) * static_cast<uint32_t>(dv);
+        i += m;
+    };
+    // The colour flat footprints of texel `one` give, and whether it is written; false where
+    // they cannot be filled (partly clear over a target that is read).
+    auto colourOf = [&](uint32_t one, uint32_t& c, bool& write) {
+        write = true;
+        if constexpr (!Blend) {
+            c = one | kBlitAlpha;
+            return true;
+        } else {
+            const uint32_t a = one >> 24;
+            if constexpr (Backdrop) {
+                c = a ? one : back;
+                if (a - 1 < 254) [[unlikely]]
+                    c = over<L>(U32{} + one, backdrop)[0];
+                return true;
+            } else {
+                // Clear without a backdrop: the target stays.
+                c = one;
+                write = a != 0;
+                return a == 0 || a == 255;
             }
         }
-    }
-    if (i < n) {
-        fu = u[0];
-        fv = v[0];
-        for (; i < n; ++i) {
-            const uint8_t* p = texels + (fv >> 16) * pitch + (fu >> 16) * 4;
-            const uint32_t c = sampleAt(p, pitch, fu, fv);
-            if constexpr (Backdrop) out[i] = *src.backdrop;
-            if constexpr (Blend)
-                blendOver(c, reinterpret_cast<uint8_t*>(out + i));
-            else
-                out[i] = c | kBlitAlpha;
-            fu = static_cast<int32_t>(static_cast<uint32_t>(fu) + static_cast<uint32_t>(du));
-            fv = static_cast<int32_t>(static_cast<uint32_t>(fv) + static_cast<uint32_t>(dv));
+    };
+    while (i + L <= n) {
+        const int32_t at = (static_cast<int32_t>(pv) >> 16) * texelsPerRow +
+                           (static_cast<int32_t>(pu) >> 16);
+        const int r = reach[at];
+        if (r > neededGroup) {
+            uint32_t c;
+            bool write;
+            if (colourOf(loadPixel(texels + static_cast<ptrdiff_t>(at) * 4), c, write)) {
+                const int m = r > neededLong && i + kLong <= n ? kLong
+                              : r > needed && i + kRun <= n    ? kRun
+                                                               : L;
+                if (write) {
+                    const U32 one = U32{} + c;
+                    storeVec(out + i, one);
+                    if (m >= kRun) {
+#pragma GCC unroll 16
+                        for (int k = L; k < kRun; k += L) storeVec(out + i + k, one);
+                        if (m == kLong)
+#pragma GCC unroll 32
+                            for (int k = kRun; k < kLong; k += L) storeVec(out + i + k, one);
+                    }
+                }
+                advance(m);
+                continue;
+            }
         }
+        const I32 u = bits<I32>(stepsU + pu), v = bits<I32>(stepsV + pv);
+        const I32 index = (v >> 16) * texelsPerRow + (u >> 16);
+        // Lane 0 is the probe's texel.
+        if (r && allZero(bits<U32>(gatherReach<L>(reach, index, kLanes) == 0))) {
+            uint32_t c;
+            bool write;
+            if (oneColour && colourOf(loadPixel(texels + static_cast<ptrdiff_t>(at) * 4), c, write)) {
+                if (write) storeVec(out + i, U32{} + c);
+            } else {
+                putGroup<L, Blend, Backdrop>(out + i, gatherTexels<L>(texels, index, kLanes),
+                                             backdrop);
+            }
+        } else {
+            putGroup<L, Blend, Backdrop>(out + i, weighed<L>(texels, pitch, texelsPerRow, u, v),
+                                         backdrop);
+        }
+        advance(L);
     }
+    bilinearTail<Blend, Backdrop>(src, out + i, n - i, pu, pv, du, dv);
 }
 
 template <int L, bool Blend>
 void bilinearKernel(const BilinearSource& src, uint32_t* out, int n, int32_t fu, int32_t fv,
                     int32_t du, int32_t dv) {
-    if (Blend && src.backdrop) {
-        if (src.reach)
-            bilinearVec<L, Blend, true, Blend>(src, out, n, fu, fv, du, dv);
+    const bool backdrop = Blend && src.backdrop;
+    if (src.reach) {
+        if (backdrop)
+            bilinearReach<L, Blend, Blend>(src, out, n, fu, fv, du, dv);
         else
-            bilinearVec<L, Blend, false, Blend>(src, out, n, fu, fv, du, dv);
-    } else if (src.reach) {
-        bilinearVec<L, Blend, true, false>(src, out, n, fu, fv, du, dv);
+            bilinearReach<L, Blend, false>(src, out, n, fu, fv, du, dv);
+    } else if (backdrop) {
+        bilinearVec<L, Blend, Blend>(src, out, n, fu, fv, du, dv);
     } else {
-        bilinearVec<L, Blend, false, false>(src, out, n, fu, fv, du, dv);
+        bilinearVec<L, Blend, false>(src, out, n, fu, fv, du, dv);
     }
 }
 
