@@ -30,17 +30,18 @@ includes="$(grep -h 'INTERFACE_INCLUDE_DIRECTORIES' "$libdir"/cmake/peepster/pee
 [ "$(grep -o 'include' <<<"$includes" | wc -l)" = 1 ] || fail "the CMake package lists its include folder more than once: $includes"
 
 # The dynamic symbol table holds the C ABI and nothing else: exactly the functions the header
-# declares, besides the stand-in for Box2D's step timer (it must be found before Box2D's own).
+# declares, besides the stand-ins for Box2D's step timer and allocation functions (they must be
+# found before Box2D's own).
 nm -D --defined-only "$library" | awk '{print $3}' | sort -u >"$work/symbols"
-timer='^(_ZN7b2TimerC[12]Ev|_ZN7b2Timer5ResetEv|_ZNK7b2Timer15GetMillisecondsEv)$'
-[ "$(grep -cE "$timer" "$work/symbols")" = 4 ] || fail "libpeepster.so does not export the step timer's stand-in"
+timer='^(_ZN7b2TimerC[12]Ev|_ZN7b2Timer5ResetEv|_ZNK7b2Timer15GetMillisecondsEv|_Z15b2Alloc_Defaulti|_Z14b2Free_DefaultPv)$'
+[ "$(grep -cE "$timer" "$work/symbols")" = 6 ] || fail "libpeepster.so does not export the stand-ins for Box2D's timer and allocation functions"
 grep -vE "$timer" "$work/symbols" >"$work/exported"
 grep -oE '[ *]peepster_[a-z0-9_]+\(' "$prefix/include/peepster/peepster.h" | tr -d ' *(' | sort -u >"$work/declared"
 if ! diff "$work/declared" "$work/exported" >"$work/exports.diff"; then
     fail "libpeepster.so exports other than the header's functions (< declared only, > exported only):"
     head -20 "$work/exports.diff" >&2
 fi
-ok "$(du -hL "$library" | cut -f1) library exporting the header's $(wc -l <"$work/declared") functions (and the step timer) and nothing else"
+ok "$(du -hL "$library" | cut -f1) library exporting the header's $(wc -l <"$work/declared") functions (and the Box2D stand-ins) and nothing else"
 
 # Two pictures only the installed asset folder has: the module must find its assets there.
 cp "$assets/BackgroundPicture/thebigsquare_blackandred.svg" "$assets/BackgroundPicture/only installed.svg"

@@ -155,7 +155,9 @@ void peepster_pointer_move(peepster_module* module, float x, float y);
 void peepster_key_down(peepster_module* module, int digit);
 
 /// Advances one frame of `seconds` real time (a frame counts at most 1/3 s, so a host that was
-/// paused loses at most one countdown tick). Returns 0, or -1 for a NULL module.
+/// paused loses at most one countdown tick). Returns 0, or -1 for a NULL module or a frame that
+/// failed (out of memory, say; logged): the module stays usable, and peepster_destroy releases
+/// it even while memory is still short.
 int peepster_step(peepster_module* module, double seconds);
 
 /// Draws the current frame into the host's buffer: `height` rows of `pitch` bytes (0 means

@@ -1,6 +1,7 @@
 // The C interface: each function checks its arguments and forwards to peepster::Module.
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -19,15 +20,27 @@ engine::Vec2 toEngine(peepster_module* m, float x, float y) {
     return {x, static_cast<float>(m->module->viewHeight()) - y};
 }
 
+// The line that reports a failure must not fail in turn: out of memory, building it on the
+// heap would throw out of the catch handler and on into the host.
+void reportFailure(const char* what, const char* why) noexcept {
+    char line[256];
+    std::snprintf(line, sizeof line, "peepster: %s failed%s%s", what, why ? ": " : "",
+                  why ? why : "");
+    try {
+        engine::log(line);
+    } catch (...) {
+    }
+}
+
 // A C++ exception must never cross into the host's C code.
 template <class F>
 auto guarded(const char* what, F&& fn, decltype(fn()) onError) -> decltype(fn()) {
     try {
         return fn();
     } catch (const std::exception& e) {
-        engine::log(std::string("peepster: ") + what + " failed: " + e.what());
+        reportFailure(what, e.what());
     } catch (...) {
-        engine::log(std::string("peepster: ") + what + " failed");
+        reportFailure(what, nullptr);
     }
     return onError;
 }
@@ -101,6 +114,15 @@ peepster_module* peepster_create(const peepster_config* config) {
             }
             if (c.on_log) {
                 mc.onLog = [fn = c.on_log, user = c.user_data](std::string_view line) {
+                    // Terminated on the stack when it fits (nearly every line), so that a line
+                    // reaches the host even when the heap has no room left.
+                    char small[512];
+                    if (line.size() < sizeof small) {
+                        std::memcpy(small, line.data(), line.size());
+                        small[line.size()] = '\0';
+                        fn(user, small, line.size());
+                        return;
+                    }
                     const std::string text(line);
                     fn(user, text.c_str(), text.size());
                 };

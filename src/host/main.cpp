@@ -2,6 +2,7 @@
 // tests, a configuration checker and the raster contact sheet.
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 
 #include "host/cli_common.h"
 
@@ -183,6 +184,13 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(32, 1024));
     sheetCmd->callback([&] { rc = peepster::contactSheetCommand(out, columns, cell); });
 
-    CLI11_PARSE(app, argc, argv);
+    // Out of memory, say: a line and exit status 1 rather than std::terminate, and the module
+    // goes through its teardown (its settings are saved) on the way out.
+    try {
+        CLI11_PARSE(app, argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "peepster: stopped: %s\n", e.what());
+        return 1;
+    }
     return rc;
 }

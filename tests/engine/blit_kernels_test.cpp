@@ -242,3 +242,25 @@ TEST(BlitKernelsTest, TheProcessorsBestSetIsInUseAndRunnable) {
     EXPECT_GE(sets.size(), 2u);  // the scalar one and at least SSE2
 #endif
 }
+
+// A picture drawn far smaller than it is (a tiled backdrop in a view of one pixel): one step of
+// the walk crosses thousands of texels, so the runs' longer steps would overflow. The walk is
+// one pixel long there, and every set still gives the scalar pixel.
+TEST(BlitKernelsTest, AWalkWithStepsOfThousandsOfTexelsGivesTheScalarPixel) {
+    const std::vector<uint8_t> texels = picture(8);
+    std::vector<uint8_t> reach(static_cast<size_t>(kPitch / 4) * (kH + 1));
+    engine::detail::makeReachMap(texels.data(), kW + 1, kH + 1, kPitch, reach.data());
+    const BlitKernels& ref = engine::detail::scalarBlitKernels();
+    const engine::detail::BilinearSource src{texels.data(), kPitch, reach.data(), nullptr};
+    const int32_t kSteps[] = {-116235988, 116235988, INT32_MAX, INT32_MIN + 1};
+    for (const BlitKernels* k : engine::detail::runnableBlitKernels())
+        for (const int32_t du : kSteps)
+            for (const bool blend : {false, true}) {
+                std::vector<uint32_t> a = noise(4, 9), b = a;
+                (blend ? ref.bilinearBlend : ref.bilinearOpaque)(src, a.data(), 1, 40 << 16,
+                                                                 30 << 16, du, du / 3);
+                (blend ? k->bilinearBlend : k->bilinearOpaque)(src, b.data(), 1, 40 << 16,
+                                                               30 << 16, du, du / 3);
+                ASSERT_EQ(a, b) << k->name << ", step " << du << (blend ? ", blended" : "");
+            }
+}

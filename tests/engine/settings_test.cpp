@@ -504,6 +504,36 @@ TEST_F(SettingsTest, ASaveMergesWhatAnotherProcessSavedMeanwhile) {
     EXPECT_FLOAT_EQ(SettingsStore(file_).getFloat("coin"), 101);
 }
 
+// Both processes bought the same levels with their coins: the second save pays its share back.
+TEST_F(SettingsTest, ALevelBoughtInBothProcessesIsPaidForOnce) {
+    write(file_, R"({"int":{},"float":{"coin":100}})");
+    SettingsStore a(file_), b(file_);
+    for (SettingsStore* s : {&a, &b}) {
+        s->setMergeRule("coin", MergeRule::Delta);
+        s->setMergeRule("gunLvl", MergeRule::Max);
+        // Level L to L + 1 costs 10 L; an absent level is 1.
+        s->setRaisePrice("gunLvl", "coin", [](std::optional<int> from, int to) {
+            double paid = 0;
+            for (int level = from.value_or(1); level < to; ++level) paid += 10.0 * level;
+            return paid;
+        });
+    }
+    a.setFloat("coin", 100 - 10 - 20 + 1);  // to 3, banked 1
+    a.setInt("gunLvl", 3);
+    ASSERT_TRUE(a.flush());
+    b.setFloat("coin", 100 - 10 + 2);  // to 2, banked 2
+    b.setInt("gunLvl", 2);
+    ASSERT_TRUE(b.flush());
+    EXPECT_FLOAT_EQ(SettingsStore(file_).getFloat("coin"), 100 - 10 - 20 + 1 + 2);
+    EXPECT_EQ(SettingsStore(file_).getInt("gunLvl"), 3);
+
+    // A raise the other did not make stays paid: b on to 4 pays for 3 to 4 only.
+    b.setFloat("coin", b.getFloat("coin") - 30);
+    b.setInt("gunLvl", 4);
+    ASSERT_TRUE(b.flush());
+    EXPECT_FLOAT_EQ(SettingsStore(file_).getFloat("coin"), 100 - 10 - 20 - 30 + 1 + 2);
+}
+
 // The engine's end-of-frame save follows the back-off: 300 seconds of frames against a save that
 // cannot succeed give one log line, not one a frame.
 TEST_F(SettingsTest, TheEngineRetriesAFailingSaveWithBackOff) {

@@ -75,7 +75,13 @@ void Engine::step(double elapsedSeconds) {
             Component* c = fixedLive_[i];
             if (runnable(*c)) safeCall(c, "fixedUpdate", [c] { c->fixedUpdate(); });
         }
-        physics_->step(kFixedStep);
+        try {
+            physics_->step(kFixedStep);
+        } catch (...) {
+            // Out of memory, say: the next frame must not still count as inside a fixed step.
+            inFixedStep_ = false;
+            throw;
+        }
         inFixedStep_ = false;
     }
     if (accumulator_ < 0.0) accumulator_ = 0.0;

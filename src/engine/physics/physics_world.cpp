@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
+#include "engine/physics/box2d_memory.h"
 #include "engine/physics/physics_world_impl.h"
 
 namespace engine {
@@ -70,7 +72,17 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::step(float dt) {
+    // Short of memory, Box2D's blocks came from its reserve: the world is whole, but growing it
+    // further could use the reserve up, so it waits (each step failing) for the heap to recover.
+    if (impl_->starved) {
+        if (!box2dHeapHasRoom()) throw std::bad_alloc();
+        impl_->starved = false;
+    }
     impl_->step(dt);
+    if (takeBox2DShortage()) {
+        impl_->starved = true;
+        throw std::bad_alloc();
+    }
 }
 
 Vec2 PhysicsWorld::gravity() const {

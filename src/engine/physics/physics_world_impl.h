@@ -198,6 +198,8 @@ struct PhysicsWorld::Impl {
     // Something was changed in Box2D since its last step (so a step is due even when no body
     // is awake).
     bool box2dTouched = true;
+    // Box2D drew on its reserve: the steps keep out of it until the heap has room again.
+    bool starved = false;
     std::vector<uint32_t> pendingMoves;  // solid colliders whose own body waits for its move
     // The trigger pass: indices of the entries refreshed for this run, and the layer changes
     // its entries have taken in.

@@ -316,6 +316,10 @@ void SettingsStore::setMergeRule(std::string key, MergeRule rule, bool prefix) {
     rules_.push_back({std::move(key), rule, prefix});
 }
 
+void SettingsStore::setRaisePrice(std::string key, std::string balance, RaisePrice price) {
+    prices_.push_back({std::move(key), std::move(balance), std::move(price)});
+}
+
 MergeRule SettingsStore::ruleFor(std::string_view key) const {
     for (auto it = rules_.rbegin(); it != rules_.rend(); ++it)
         if (it->prefix ? key.starts_with(it->key) : key == it->key) return it->rule;
@@ -326,6 +330,25 @@ MergeRule SettingsStore::ruleFor(std::string_view key) const {
 
 SettingsStore::Values SettingsStore::merged(const Values& disk) const {
     Values out = disk;
+    std::map<std::string, double, std::less<>> refunds;  // by balance key
+    for (const Price& p : prices_) {
+        auto mine = values_.find(p.key);
+        auto there = disk.find(p.key);
+        if (!changed_.contains(p.key) || mine == values_.end() || there == disk.end() ||
+            ruleFor(p.key) != MergeRule::Max || !std::holds_alternative<int>(mine->second) ||
+            !std::holds_alternative<int>(there->second))
+            continue;
+        auto base = base_.find(p.key);
+        std::optional<int> from;
+        if (base != base_.end() && std::holds_alternative<int>(base->second))
+            from = std::get<int>(base->second);
+        // The levels from `from` up to the lower of the two were bought in both processes.
+        const int both = std::min(std::get<int>(mine->second), std::get<int>(there->second));
+        if (!from || both > *from) {
+            const double paid = p.price(from, both);
+            if (std::isfinite(paid) && paid > 0) refunds[p.balance] += paid;
+        }
+    }
     for (const std::string& key : changed_) {
         auto mine = values_.find(key);
         if (mine == values_.end()) {
@@ -351,6 +374,18 @@ SettingsStore::Values SettingsStore::merged(const Values& disk) const {
             out[key] = static_cast<int>(std::isnan(value) ? 0.0 : std::clamp(value, lo, hi));
         } else {
             out[key] = static_cast<float>(value);
+        }
+    }
+    for (const auto& [key, paid] : refunds) {
+        auto it = out.find(key);
+        if (it == out.end()) {
+            out[key] = static_cast<float>(paid);
+        } else if (std::holds_alternative<int>(it->second)) {
+            const double sum = std::get<int>(it->second) + paid;
+            it->second = static_cast<int>(std::clamp<double>(
+                sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        } else {
+            it->second = static_cast<float>(std::get<float>(it->second) + paid);
         }
     }
     return out;

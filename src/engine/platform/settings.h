@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -83,6 +84,14 @@ public:
     /// set for a key wins; keys without one are LastWriter.
     void setMergeRule(std::string key, MergeRule rule, bool prefix = false);
 
+    /// What this process paid out of a balance to raise a level from `from` (the level when it
+    /// last read or wrote the file; nullopt when the key was absent then) to `to`.
+    using RaisePrice = std::function<double(std::optional<int> from, int to)>;
+    /// For a Max key bought with the Delta key `balance`: when another process raised `key`
+    /// meanwhile, the levels that both bought are paid back into `balance` at the save, so that
+    /// one level is never paid for twice.
+    void setRaisePrice(std::string key, std::string balance, RaisePrice price);
+
     /// True while the memory holds changes that are not on the disk yet.
     bool dirty() const { return dirty_; }
 
@@ -135,6 +144,12 @@ private:
         bool prefix;
     };
     std::vector<Rule> rules_;
+    struct Price {
+        std::string key;
+        std::string balance;
+        RaisePrice price;
+    };
+    std::vector<Price> prices_;
     bool dirty_ = false;
     FailureHook failureHook_;
     // The run of failed saves: its reason (logged once), length, and when to try again.

@@ -1,5 +1,6 @@
 // Two processes playing the helicopter game on one settings file: each banks its coins into
-// the file with the file's own lock and merge rules, so that neither loses the other's.
+// the file with the file's own lock and merge rules, so that neither loses the other's, and an
+// upgrade both bought is paid for once.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,6 +16,7 @@
 #include "engine/platform/settings.h"
 #include "games/rotorace/rotorace_const.h"
 #include "games/rotorace/rotorace_game.h"
+#include "games/rotorace/rotorace_ui_manager.h"
 
 namespace rotorace_test {
 namespace {
@@ -22,15 +24,23 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kBanks = 150;
+// Armour 1 to 2 and 2 to 3.
+constexpr float kArmourToThree = 3.f * Helicopter_UIManager::kCostPerLevel;
 
-// One process: banks 5 coins at a time, as the game's end does, and saves after each.
+// One process: buys armour up to `armour` as the hangar does (level L to L + 1 costs L times
+// kCostPerLevel), then banks 5 coins at a time, as the game's end does, and saves after each.
 [[noreturn]] void bankInAChild(const fs::path& file, int startFd, int armour) {
     alarm(60);  // a child that hangs ends by itself
     char go = 0;
     if (read(startFd, &go, 1) != 1) _exit(4);
     engine::SettingsStore store(file);
     peepster::kRotorAceGame.settingsRules(store);
-    store.setInt(Helicopter_Const::ARMOR_LEVEL, armour);
+    for (int level = store.getInt(Helicopter_Const::ARMOR_LEVEL); level < armour; ++level) {
+        store.setFloat(Helicopter_Const::COIN,
+                       store.getFloat(Helicopter_Const::COIN) -
+                           static_cast<float>(level * Helicopter_UIManager::kCostPerLevel));
+        store.setInt(Helicopter_Const::ARMOR_LEVEL, level + 1);
+    }
     for (int i = 0; i < kBanks; ++i) {
         store.setFloat(Helicopter_Const::COIN, store.getFloat(Helicopter_Const::COIN) + 5.f);
         if (!store.flush()) _exit(5);
@@ -53,13 +63,13 @@ int waitAtMost(pid_t pid, std::chrono::seconds limit) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(RotorAceSettingsMerge, TwoProcessesBankingAtOnceKeepEveryCoin) {
+TEST(RotorAceSettingsMerge, TwoProcessesBankingAndBuyingAtOnceKeepEveryCoin) {
     std::string dir = ::testing::TempDir() + "rotorace_merge_XXXXXX";
     ASSERT_NE(mkdtemp(dir.data()), nullptr);
     const fs::path file = fs::path(dir) / "settings.json";
     {
         engine::SettingsStore store(file);
-        store.setFloat(Helicopter_Const::COIN, 120.f);
+        store.setFloat(Helicopter_Const::COIN, 120.f + kArmourToThree);
         store.setInt(Helicopter_Const::ARMOR_LEVEL, 1);
         ASSERT_TRUE(store.flush());
     }
@@ -80,6 +90,7 @@ TEST(RotorAceSettingsMerge, TwoProcessesBankingAtOnceKeepEveryCoin) {
     for (pid_t child : children) EXPECT_EQ(waitAtMost(child, std::chrono::seconds(60)), 0);
 
     const engine::SettingsStore after(file);
+    // Both bought armour 2: it is paid for once.
     EXPECT_FLOAT_EQ(after.getFloat(Helicopter_Const::COIN), 120.f + 2 * kBanks * 5.f);
     EXPECT_EQ(after.getInt(Helicopter_Const::ARMOR_LEVEL), 3);  // the higher one
     size_t entries = 0;
