@@ -137,23 +137,17 @@ inline typename Lanes<L>::U32 oddLanes(P p, std::index_sequence<K...>) {
     return __builtin_shufflevector(p, p, (2 * K + 1)...);
 }
 
-// The bilinear samples of L pixels at (u, v), each lane the scalar reference's sum: four equal
-// texels give the texel back exactly (the weights add up to 256).
+// The bilinear samples of L pixels from their texel pairs (`top`, and `bottom` one row down)
+// and 8-bit fractions, each lane the scalar reference's sum: four equal texels give the texel
+// back exactly (the weights add up to 256).
 template <int L>
-inline typename Lanes<L>::U32 weighed(const uint8_t* texels, ptrdiff_t pitch,
-                                      int32_t texelsPerRow, typename Lanes<L>::I32 u,
-                                      typename Lanes<L>::I32 v) {
+inline typename Lanes<L>::U32 weighPairs(typename Lanes<L>::U64 top, typename Lanes<L>::U64 bottom,
+                                         typename Lanes<L>::U32 fx, typename Lanes<L>::U32 fy) {
     using U32 = typename Lanes<L>::U32;
-    using I32 = typename Lanes<L>::I32;
-    using U64 = typename Lanes<L>::U64;
     using U16 = typename Lanes<L>::U16;
     // A pixel's texel pair as two 32-bit lanes.
     typedef uint32_t P __attribute__((vector_size(8 * L)));
     constexpr auto kLanes = std::make_index_sequence<L>{};
-    const I32 index = (v >> 16) * texelsPerRow + (u >> 16);
-    const U32 fx = bits<U32>(u) >> 8 & 0xFF, fy = bits<U32>(v) >> 8 & 0xFF;
-    U64 top, bottom;
-    pairs<L>(texels, pitch, index * 4, top, bottom, kLanes);
     const P t = bits<P>(top), b = bits<P>(bottom);
     const U32 w11 = (fx * fy + 128) >> 8, w01 = fx - w11, w10 = fy - w11,
               w00 = 256 - fx - fy + w11;
@@ -162,6 +156,20 @@ inline typename Lanes<L>::U32 weighed(const uint8_t* texels, ptrdiff_t pitch,
                     widen<L>(evenLanes<L>(b, kLanes)) * perChannel<L>(w10) +
                     widen<L>(oddLanes<L>(b, kLanes)) * perChannel<L>(w11) + 128;
     return narrow<L>(sum >> 8);
+}
+
+// The bilinear samples of L pixels at (u, v).
+template <int L>
+inline typename Lanes<L>::U32 weighed(const uint8_t* texels, ptrdiff_t pitch,
+                                      int32_t texelsPerRow, typename Lanes<L>::I32 u,
+                                      typename Lanes<L>::I32 v) {
+    using U32 = typename Lanes<L>::U32;
+    using I32 = typename Lanes<L>::I32;
+    using U64 = typename Lanes<L>::U64;
+    const I32 index = (v >> 16) * texelsPerRow + (u >> 16);
+    U64 top, bottom;
+    pairs<L>(texels, pitch, index * 4, top, bottom, std::make_index_sequence<L>{});
+    return weighPairs<L>(top, bottom, bits<U32>(u) >> 8 & 0xFF, bits<U32>(v) >> 8 & 0xFF);
 }
 
 // A group's samples written by the walk's rule. Over a backdrop they are blended as they are
@@ -210,7 +218,6 @@ void bilinearVec(const BilinearSource& src, uint32_t* out, int n, int32_t fu, in
     using U32 = typename Lanes<L>::U32;
     using I32 = typename Lanes<L>::I32;
     using U64 = typename Lanes<L>::U64;
-    using U16 = typename Lanes<L>::U16;
     const uint8_t* texels = src.texels;
     const ptrdiff_t pitch = src.pitch;
     constexpr auto kLanes = std::make_index_sequence<L>{};
@@ -226,24 +233,12 @@ void bilinearVec(const BilinearSource& src, uint32_t* out, int n, int32_t fu, in
         const U32 fx = u >> 8 & 0xFF, fy = v >> 8 & 0xFF;
         u += du4;
         v += dv4;
-        U32 c;
         U64 top, bottom;
         pairs<L>(texels, pitch, index * 4, top, bottom, kLanes);
-        const U32 c0 = __builtin_convertvector(top, U32);
         // Flat: the pair below equals the pair above, and the two texels of a pair are equal.
         const U64 uneven = (top ^ bottom) | ((top ^ (top >> 32)) & 0xFFFFFFFFu);
-        if (allZero(uneven)) {
-            c = c0;
-        } else {
-            const U32 w11 = (fx * fy + 128) >> 8, w01 = fx - w11, w10 = fy - w11,
-                      w00 = 256 - fx - fy + w11;
-            const U16 sum =
-                widen<L>(c0) * perChannel<L>(w00) +
-                widen<L>(__builtin_convertvector(top >> 32, U32)) * perChannel<L>(w01) +
-                widen<L>(__builtin_convertvector(bottom, U32)) * perChannel<L>(w10) +
-                widen<L>(__builtin_convertvector(bottom >> 32, U32)) * perChannel<L>(w11) + 128;
-            c = narrow<L>(sum >> 8);
-        }
+        const U32 c = allZero(uneven) ? __builtin_convertvector(top, U32)
+                                      : weighPairs<L>(top, bottom, fx, fy);
         putGroup<L, Blend, Backdrop>(out + i, c, backdrop);
     }
     bilinearTail<Blend, Backdrop>(src, out + i, n - i, u[0], v[0], du, dv);
