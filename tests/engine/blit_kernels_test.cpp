@@ -168,21 +168,29 @@ TEST(BlitKernelsTest, EveryVectorSetGivesTheScalarPixelsForEveryLoop) {
 // Thin lines a few texels apart over patches of ground, some clear, some lines partly clear, so
 // that a walk's probes meet every small reach (1, 2, 3...) and runs end right at the edge of
 // what a reach covers.
+constexpr int kSide = 96, kPitchL = (kSide + 5) * 4;
+struct ThinLines {
+    std::vector<uint8_t> texels, reach;
+    ThinLines() : texels(static_cast<size_t>(kPitchL) * (kSide + 1), 0) {
+        for (int y = 0; y <= kSide; ++y)
+            for (int x = 0; x < kPitchL / 4; ++x) {
+                uint8_t* p = texels.data() + y * kPitchL + x * 4;
+                const bool line = (x + 2 * y) % 11 == 0 || (3 * x - y + 300) % 17 == 0;
+                const bool clear = (x / 24 + y / 24) % 2 == 1;
+                p[0] = line ? 10 : 240;
+                p[1] = line ? 20 : static_cast<uint8_t>(60 + x / 16 * 30 + y / 16 * 7);
+                p[2] = 30;
+                p[3] = line ? (x % 3 ? 255 : 140) : (clear ? 0 : 255);
+            }
+        reach.resize(static_cast<size_t>(kPitchL / 4) * (kSide + 1));
+        engine::detail::makeReachMap(texels.data(), kSide + 1, kSide + 1, kPitchL, reach.data());
+    }
+};
+
 TEST(BlitKernelsTest, ReachWalksGiveTheScalarPixelsAtEveryStepNearEdges) {
-    constexpr int kSide = 96, kPitchL = (kSide + 5) * 4;
-    std::vector<uint8_t> texels(static_cast<size_t>(kPitchL) * (kSide + 1), 0);
-    for (int y = 0; y <= kSide; ++y)
-        for (int x = 0; x < kPitchL / 4; ++x) {
-            uint8_t* p = texels.data() + y * kPitchL + x * 4;
-            const bool line = (x + 2 * y) % 11 == 0 || (3 * x - y + 300) % 17 == 0;
-            const bool clear = (x / 24 + y / 24) % 2 == 1;
-            p[0] = line ? 10 : 240;
-            p[1] = line ? 20 : static_cast<uint8_t>(60 + x / 16 * 30 + y / 16 * 7);
-            p[2] = 30;
-            p[3] = line ? (x % 3 ? 255 : 140) : (clear ? 0 : 255);
-        }
-    std::vector<uint8_t> reach(static_cast<size_t>(kPitchL / 4) * (kSide + 1));
-    engine::detail::makeReachMap(texels.data(), kSide + 1, kSide + 1, kPitchL, reach.data());
+    const ThinLines lines;
+    const std::vector<uint8_t>& texels = lines.texels;
+    const std::vector<uint8_t>& reach = lines.reach;
     const uint32_t backdrop = 0xFF10E0A0u;
     // Steps across and down: one texel a pixel exactly and just over (where a group of flat
     // footprints may no longer be of one colour), shrunk, backwards, steep, diagonal,
@@ -229,6 +237,68 @@ TEST(BlitKernelsTest, ReachWalksGiveTheScalarPixelsAtEveryStepNearEdges) {
             }
         }
     }
+}
+
+// Bands of rows walked together: each row as the scalar walk gives it, whatever the offset
+// between the rows (a turned picture's, none, across, down, backwards, more than a reach
+// covers), the band's size and the row's length.
+TEST(BlitKernelsTest, BandWalksGiveEachRowTheScalarPixels) {
+    const ThinLines lines;
+    const uint32_t backdrop = 0xFF10E0A0u;
+    // A row's step and the offset from one row to the next, in 1/65536 texel.
+    struct Band {
+        int32_t du, dv, eu, ev;
+    };
+    const Band bands[] = {{21845, 0, 0, 21845},      {15447, 15447, -15447, 15447},
+                          {-4440, 20890, -20890, -4440}, {65536, 0, 0, 65536},
+                          {13107, 13107, 0, 0},       {20000, -300, 300, 20000},
+                          {21845, 0, 140000, 0},      {2000, 1000, -1000, 2000},
+                          {-21845, 0, 0, -21845},     {46341, 46341, -46341, 46341}};
+    const auto sets = engine::detail::runnableBlitKernels();
+    const BlitKernels& ref = engine::detail::scalarBlitKernels();
+    constexpr int kRows = engine::detail::kBandRows, kStride = 120;
+    for (const Band& b : bands)
+        for (int start = 0; start < 24; ++start) {
+            const int n = 20 + start * 7 % 90, rows = 1 + start % kRows;
+            // Every row's walk inside the picture: the band's corners are.
+            int64_t uLo = 0, uHi = int64_t{kSide - 1} << 16, vLo = 0, vHi = uHi;
+            for (const int64_t i : {int64_t{0}, int64_t{n}})
+                for (const int64_t r : {int64_t{0}, int64_t{rows - 1}}) {
+                    const int64_t du = i * b.du + r * b.eu, dv = i * b.dv + r * b.ev;
+                    uLo = std::max(uLo, -du);
+                    uHi = std::min(uHi, (int64_t{kSide - 1} << 16) - du);
+                    vLo = std::max(vLo, -dv);
+                    vHi = std::min(vHi, (int64_t{kSide - 1} << 16) - dv);
+                }
+            if (uHi <= uLo || vHi <= vLo) continue;
+            int32_t fu[kRows], fv[kRows];
+            fu[0] = static_cast<int32_t>(uLo + (uHi - uLo) * start / 24 + start * 977);
+            fv[0] = static_cast<int32_t>(vLo + (vHi - vLo) * (start * 5 % 24) / 24 + start * 3301);
+            if (fu[0] >= uHi || fv[0] >= vHi) continue;
+            for (int r = 1; r < rows; ++r) {
+                fu[r] = fu[0] + r * b.eu;
+                fv[r] = fv[0] + r * b.ev;
+            }
+            for (const BlitKernels* k : sets)
+                for (const bool blend : {false, true})
+                    for (const bool withBackdrop : {false, true}) {
+                        const engine::detail::BilinearSource src{
+                            lines.texels.data(), kPitchL, lines.reach.data(),
+                            withBackdrop ? &backdrop : nullptr};
+                        std::vector<uint32_t> want = noise(kStride * kRows, 8), got = want;
+                        for (int r = 0; r < rows; ++r)
+                            (blend ? ref.bilinearBlend : ref.bilinearOpaque)(
+                                src, want.data() + 1 + r * kStride, n, fu[r], fv[r], b.du, b.dv);
+                        (blend ? k->bilinearRowsBlend : k->bilinearRowsOpaque)(
+                            src, got.data() + 1, kStride * 4, rows, n, fu, fv, b.du, b.dv);
+                        ASSERT_EQ(want, got)
+                            << k->name << (blend ? " blended" : " opaque")
+                            << (withBackdrop ? " over a backdrop" : "") << ", step " << b.du
+                            << ", " << b.dv << ", rows " << b.eu << ", " << b.ev << " apart, "
+                            << rows << " rows from " << fu[0] << ", " << fv[0] << ", " << n
+                            << " pixels";
+                    }
+        }
 }
 
 TEST(BlitKernelsTest, TheProcessorsBestSetIsInUseAndRunnable) {

@@ -36,6 +36,13 @@ void makeReachMap(const uint8_t* texels, int w, int h, ptrdiff_t pitch, uint8_t*
 /// four), stepping (du, dv) a pixel.
 using BilinearFn = void (*)(const BilinearSource& src, uint32_t* out, int n, int32_t fu, int32_t fv,
                             int32_t du, int32_t dv);
+/// The rows a band walk takes at most.
+constexpr int kBandRows = 8;
+/// `rows` (at most kBandRows) bilinear walks of `n` pixels each, row r into the pixels
+/// r outPitch bytes on from `out`, from (fu[r], fv[r]), all stepping (du, dv): the pixels of `rows` BilinearFn walks.
+using BilinearRowsFn = void (*)(const BilinearSource& src, uint32_t* out, ptrdiff_t outPitch,
+                                int rows, int n, const int32_t* fu, const int32_t* fv, int32_t du,
+                                int32_t dv);
 /// `n` opaque pixels one texel apart along a row (forwards from `top`, or backwards when
 /// `backwards`: pixel i reads the pair at top - 4 i), all with the 8-bit fractions fx, fy.
 using TranslatedFn = void (*)(const uint8_t* top, ptrdiff_t pitch, uint32_t* out, int n,
@@ -50,6 +57,8 @@ struct BlitKernels {
     const char* name;
     BilinearFn bilinearOpaque;  // writes the samples, alpha set to 255
     BilinearFn bilinearBlend;   // writes them over the target (source over)
+    BilinearRowsFn bilinearRowsOpaque;
+    BilinearRowsFn bilinearRowsBlend;
     TranslatedFn translated;
     BlendRowFn blendRow;
     FillRowFn fillRow;

@@ -385,6 +385,121 @@ void bilinearKernel(const BilinearSource& src, uint32_t* out, int n, int32_t fu,
     }
 }
 
+// A band of rows walked together (see BilinearRowsFn): one probe on the first row fills a
+// run on every row of the band when its reach covers them all, so a band of four rows takes
+// about a quarter of the probes, and of the branches near edges, that its rows would take one
+// by one. Where the probe cannot vouch for the whole band, each row's group goes on its own,
+// by the one-row walk's rule for a group. Only for walks that write every pixel (opaque, or
+// over a backdrop); others go row by row.
+template <int L, bool Blend>
+void bilinearRows(const BilinearSource& src, uint32_t* out, ptrdiff_t outPitch, int rows, int n,
+                  const int32_t* fu, const int32_t* fv, int32_t du, int32_t dv) {
+    uint32_t* o[kBandRows];
+    for (int row = 0; row < rows; ++row)
+        o[row] = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(out) + row * outPitch);
+    if (rows < 2 || !src.reach || (Blend && !src.backdrop)) {
+        for (int row = 0; row < rows; ++row)
+            bilinearKernel<L, Blend>(src, o[row], n, fu[row], fv[row], du, dv);
+        return;
+    }
+    using U32 = typename Lanes<L>::U32;
+    using I32 = typename Lanes<L>::I32;
+    const uint8_t* texels = src.texels;
+    const uint8_t* reach = src.reach;
+    const ptrdiff_t pitch = src.pitch;
+    const int32_t texelsPerRow = static_cast<int32_t>(pitch / 4);
+    constexpr auto kLanes = std::make_index_sequence<L>{};
+    const U32 stepsU = bits<U32>(ramp<L>(0, du, kLanes)),
+              stepsV = bits<U32>(ramp<L>(0, dv, kLanes));
+    [[maybe_unused]] const uint32_t back = Blend ? *src.backdrop : 0u;
+    [[maybe_unused]] const U32 backdrop = U32{} + back;
+    constexpr int kRun = 3 * L, kLong = 8 * L;
+    const int64_t step = std::max(std::abs(int64_t{du}), std::abs(int64_t{dv}));
+    // Each row's offset from the first at the same pixel (the walks wrap alike), and the
+    // largest, across or down: a run on row r from pixel i reads texels at most
+    // step (m - 1) + spread from the probe's.
+    uint32_t offU[kBandRows], offV[kBandRows];
+    int64_t spread = 0;
+    for (int row = 0; row < rows; ++row) {
+        offU[row] = static_cast<uint32_t>(fu[row]) - static_cast<uint32_t>(fu[0]);
+        offV[row] = static_cast<uint32_t>(fv[row]) - static_cast<uint32_t>(fv[0]);
+        spread = std::max({spread, std::abs(int64_t{fu[row]} - fu[0]),
+                           std::abs(int64_t{fv[row]} - fv[0])});
+    }
+    auto neededBand = [&](int pixels) {
+        const int64_t travel = step * (pixels - 1) + spread;
+        return travel < (int64_t{200} << 16) ? static_cast<int>(travel >> 16) + 1 : 256;
+    };
+    const int neededGroup = neededBand(L), needed = neededBand(kRun), neededLong = neededBand(kLong);
+    const int neededOne = reachNeeded(step, L);
+    const bool oneColour = step <= 65536;
+    auto texelAt = [&](uint32_t pu, uint32_t pv) {
+        return (static_cast<int32_t>(pv) >> 16) * texelsPerRow + (static_cast<int32_t>(pu) >> 16);
+    };
+    // The colour of pixels whose footprints are flat on texel `one`.
+    auto colourOf = [&](uint32_t one) {
+        if constexpr (!Blend) {
+            return one | kBlitAlpha;
+        } else {
+            const uint32_t a = one >> 24;
+            uint32_t c = a ? one : back;
+            if (a - 1 < 254) [[unlikely]]
+                c = over<L>(U32{} + one, backdrop)[0];
+            return c;
+        }
+    };
+    // One row's group from (gu, gv), as the one-row walk takes a group it probes.
+    auto oneGroup = [&](uint32_t* o, uint32_t gu, uint32_t gv) {
+        const int32_t at = texelAt(gu, gv);
+        const int r = reach[at];
+        if (r > neededOne) {
+            storeVec(o, U32{} + colourOf(loadPixel(texels + static_cast<ptrdiff_t>(at) * 4)));
+            return;
+        }
+        const I32 u = bits<I32>(stepsU + gu), v = bits<I32>(stepsV + gv);
+        const I32 index = (v >> 16) * texelsPerRow + (u >> 16);
+        if (r && allZero(bits<U32>(gatherReach<L>(reach, index, kLanes) == 0))) {
+            if (oneColour)
+                storeVec(o, U32{} + colourOf(loadPixel(texels + static_cast<ptrdiff_t>(at) * 4)));
+            else
+                putGroup<L, Blend, Blend>(o, gatherTexels<L>(texels, index, kLanes), backdrop);
+        } else {
+            putGroup<L, Blend, Blend>(o, weighed<L>(texels, pitch, texelsPerRow, u, v), backdrop);
+        }
+    };
+    uint32_t pu = static_cast<uint32_t>(fu[0]), pv = static_cast<uint32_t>(fv[0]);
+    int i = 0;
+    while (i + L <= n) {
+        const int32_t at = texelAt(pu, pv);
+        const int r = reach[at];
+        int m = L;
+        if (r > neededGroup) {
+            const U32 one = U32{} + colourOf(loadPixel(texels + static_cast<ptrdiff_t>(at) * 4));
+            m = r > neededLong && i + kLong <= n ? kLong : r > needed && i + kRun <= n ? kRun : L;
+            for (int row = 0; row < rows; ++row) {
+                uint32_t* to = o[row] + i;
+                storeVec(to, one);
+                if (m >= kRun) {
+#pragma GCC unroll 16
+                    for (int k = L; k < kRun; k += L) storeVec(to + k, one);
+                    if (m == kLong)
+#pragma GCC unroll 32
+                        for (int k = kRun; k < kLong; k += L) storeVec(to + k, one);
+                }
+            }
+        } else {
+            for (int row = 0; row < rows; ++row)
+                oneGroup(o[row] + i, pu + offU[row], pv + offV[row]);
+        }
+        pu += static_cast<uint32_t>(m) * static_cast<uint32_t>(du);
+        pv += static_cast<uint32_t>(m) * static_cast<uint32_t>(dv);
+        i += m;
+    }
+    for (int row = 0; row < rows; ++row)
+        bilinearTail<Blend, Blend>(src, o[row] + i, n - i, pu + offU[row],
+                                   pv + offV[row], du, dv);
+}
+
 template <int L, size_t... K>
 inline typename Lanes<L>::U32 reversed(typename Lanes<L>::U32 x, std::index_sequence<K...>) {
     return __builtin_shufflevector(x, x, (L - 1 - K)...);
@@ -495,6 +610,8 @@ constexpr BlitKernels kernelsOf(const char* name) {
     return {name,
             bilinearKernel<L, false>,
             bilinearKernel<L, true>,
+            bilinearRows<L, false>,
+            bilinearRows<L, true>,
             translatedKernel<L>,
             blendRowVec<L>,
             fillRowVec<L>};

@@ -352,7 +352,24 @@ void blitAffine(SDL_Surface* target, const SDL_Surface* texture, Rect src, Rect 
     const int64_t du = toFixed(a.a), dv = toFixed(a.c);
     if (bilinear && (std::llabs(du) > INT32_MAX / 2 || std::llabs(dv) > INT32_MAX / 2)) return;
 
+    // Rows that take the vector walk end to end go in bands of up to kBandRows, walked together
+    // (see BilinearRowsFn), where they start at the same pixel and are as long.
+    const bool banded = bilinear && s.vectorWalk && s.reach && writeMode(s) != Write::Tinted;
+    const BilinearSource bandSource{s.texels, s.pitch, s.reach, s.backdrop};
     forRowBands(bounds.y0, bounds.y1 + 1, bounds.pixels(), [&](int ya, int yb) {
+        struct {
+            uint32_t* out;
+            int xs = 0, n = 0, rows = 0;
+            int32_t fu[kBandRows], fv[kBandRows];
+        } band;
+        auto walkBand = [&] {
+            if (!band.rows) return;
+            const BlitKernels& k = blitKernels();
+            (writeMode(s) == Write::Opaque ? k.bilinearRowsOpaque : k.bilinearRowsBlend)(
+                bandSource, band.out, target->pitch, band.rows, band.n, band.fu, band.fv,
+                static_cast<int32_t>(du), static_cast<int32_t>(dv));
+            band.rows = 0;
+        };
         for (int y = ya; y < yb; ++y) {
             const double py = y + 0.5;
             // Pixel centres x + 0.5 whose texel falls inside the source rectangle.
@@ -362,7 +379,10 @@ void blitAffine(SDL_Surface* target, const SDL_Surface* texture, Rect src, Rect 
             int xs = static_cast<int>(std::ceil(lo)), xe = static_cast<int>(std::ceil(hi)) - 1;
             xs = std::max(xs, static_cast<int>(bounds.x0));
             xe = std::min(xe, static_cast<int>(bounds.x1));
-            if (xe < xs) continue;
+            if (xe < xs) {
+                walkBand();
+                continue;
+            }
             const int n = xe - xs + 1;
             const double u = a.a * (xs + 0.5) + a.b * py + a.tx,
                          v = a.c * (xs + 0.5) + a.d * py + a.ty;
@@ -382,6 +402,20 @@ void blitAffine(SDL_Surface* target, const SDL_Surface* texture, Rect src, Rect 
                         last);
             stepsWithin(fv, dv, int64_t{s.sy0} << kFracBits, int64_t{s.sy1} << kFracBits, first,
                         last);
+            if (banded && first == 0 && last == n - 1) {
+                if (band.rows && (band.xs != xs || band.n != n || band.rows == kBandRows))
+                    walkBand();
+                if (!band.rows) {
+                    band.out = out;
+                    band.xs = xs;
+                    band.n = n;
+                }
+                band.fu[band.rows] = static_cast<int32_t>(fu);
+                band.fv[band.rows] = static_cast<int32_t>(fv);
+                ++band.rows;
+                continue;
+            }
+            walkBand();
             if (last < first) {
                 PEEPSTER_RUN(clampedRun, s, out, n, fu, fv, du, dv);
                 continue;
@@ -396,6 +430,7 @@ void blitAffine(SDL_Surface* target, const SDL_Surface* texture, Rect src, Rect 
                 PEEPSTER_RUN(clampedRun, s, out + last + 1, static_cast<int>(n - 1 - last),
                              fu + (last + 1) * du, fv + (last + 1) * dv, du, dv);
         }
+        walkBand();
     });
 }
 
