@@ -243,62 +243,81 @@ TEST(BlitKernelsTest, ReachWalksGiveTheScalarPixelsAtEveryStepNearEdges) {
 // between the rows (a turned picture's, none, across, down, backwards, more than a reach
 // covers), the band's size and the row's length.
 TEST(BlitKernelsTest, BandWalksGiveEachRowTheScalarPixels) {
-    const ThinLines lines;
+    // The thin lines (small reaches) and the patches (large ones, up to the runs' lengths).
+    struct Picture {
+        std::vector<uint8_t> texels, reach;
+        int w, h, pitch;
+    };
+    std::vector<Picture> pictures;
+    {
+        ThinLines lines;
+        pictures.push_back({lines.texels, lines.reach, kSide, kSide, kPitchL});
+        Picture patches{picture(5), {}, kW, kH, kPitch};
+        patches.reach.resize(static_cast<size_t>(kPitch / 4) * (kH + 1));
+        engine::detail::makeReachMap(patches.texels.data(), kW + 1, kH + 1, kPitch,
+                                     patches.reach.data());
+        pictures.push_back(std::move(patches));
+    }
     const uint32_t backdrop = 0xFF10E0A0u;
     // A row's step and the offset from one row to the next, in 1/65536 texel.
     struct Band {
         int32_t du, dv, eu, ev;
     };
-    const Band bands[] = {{21845, 0, 0, 21845},      {15447, 15447, -15447, 15447},
+    const Band bands[] = {{21845, 0, 0, 21845},          {15447, 15447, -15447, 15447},
                           {-4440, 20890, -20890, -4440}, {65536, 0, 0, 65536},
-                          {13107, 13107, 0, 0},       {20000, -300, 300, 20000},
-                          {21845, 0, 140000, 0},      {2000, 1000, -1000, 2000},
-                          {-21845, 0, 0, -21845},     {46341, 46341, -46341, 46341}};
+                          {13107, 13107, 0, 0},          {20000, -300, 300, 20000},
+                          {21845, 0, 140000, 0},         {2000, 1000, -1000, 2000},
+                          {-21845, 0, 0, -21845},        {46341, 46341, -46341, 46341},
+                          {8000, 0, 90000, -30000},      {0, 8000, 25000, 61000}};
     const auto sets = engine::detail::runnableBlitKernels();
     const BlitKernels& ref = engine::detail::scalarBlitKernels();
     constexpr int kRows = engine::detail::kBandRows, kStride = 120;
-    for (const Band& b : bands)
-        for (int start = 0; start < 24; ++start) {
-            const int n = 20 + start * 7 % 90, rows = 1 + start % kRows;
-            // Every row's walk inside the picture: the band's corners are.
-            int64_t uLo = 0, uHi = int64_t{kSide - 1} << 16, vLo = 0, vHi = uHi;
-            for (const int64_t i : {int64_t{0}, int64_t{n}})
-                for (const int64_t r : {int64_t{0}, int64_t{rows - 1}}) {
-                    const int64_t du = i * b.du + r * b.eu, dv = i * b.dv + r * b.ev;
-                    uLo = std::max(uLo, -du);
-                    uHi = std::min(uHi, (int64_t{kSide - 1} << 16) - du);
-                    vLo = std::max(vLo, -dv);
-                    vHi = std::min(vHi, (int64_t{kSide - 1} << 16) - dv);
-                }
-            if (uHi <= uLo || vHi <= vLo) continue;
-            int32_t fu[kRows], fv[kRows];
-            fu[0] = static_cast<int32_t>(uLo + (uHi - uLo) * start / 24 + start * 977);
-            fv[0] = static_cast<int32_t>(vLo + (vHi - vLo) * (start * 5 % 24) / 24 + start * 3301);
-            if (fu[0] >= uHi || fv[0] >= vHi) continue;
-            for (int r = 1; r < rows; ++r) {
-                fu[r] = fu[0] + r * b.eu;
-                fv[r] = fv[0] + r * b.ev;
-            }
-            for (const BlitKernels* k : sets)
-                for (const bool blend : {false, true})
-                    for (const bool withBackdrop : {false, true}) {
-                        const engine::detail::BilinearSource src{
-                            lines.texels.data(), kPitchL, lines.reach.data(),
-                            withBackdrop ? &backdrop : nullptr};
-                        std::vector<uint32_t> want = noise(kStride * kRows, 8), got = want;
-                        for (int r = 0; r < rows; ++r)
-                            (blend ? ref.bilinearBlend : ref.bilinearOpaque)(
-                                src, want.data() + 1 + r * kStride, n, fu[r], fv[r], b.du, b.dv);
-                        (blend ? k->bilinearRowsBlend : k->bilinearRowsOpaque)(
-                            src, got.data() + 1, kStride * 4, rows, n, fu, fv, b.du, b.dv);
-                        ASSERT_EQ(want, got)
-                            << k->name << (blend ? " blended" : " opaque")
-                            << (withBackdrop ? " over a backdrop" : "") << ", step " << b.du
-                            << ", " << b.dv << ", rows " << b.eu << ", " << b.ev << " apart, "
-                            << rows << " rows from " << fu[0] << ", " << fv[0] << ", " << n
-                            << " pixels";
+    for (const Picture& pic : pictures)
+        for (const Band& b : bands)
+            for (int start = 0; start < 24; ++start) {
+                const int n = 20 + start * 7 % 90, rows = 1 + start % kRows;
+                // Every row's walk inside the picture: the band's corners are.
+                int64_t uLo = 0, uHi = int64_t{pic.w - 1} << 16, vLo = 0,
+                        vHi = int64_t{pic.h - 1} << 16;
+                for (const int64_t i : {int64_t{0}, int64_t{n}})
+                    for (const int64_t r : {int64_t{0}, int64_t{rows - 1}}) {
+                        const int64_t du = i * b.du + r * b.eu, dv = i * b.dv + r * b.ev;
+                        uLo = std::max(uLo, -du);
+                        uHi = std::min(uHi, (int64_t{pic.w - 1} << 16) - du);
+                        vLo = std::max(vLo, -dv);
+                        vHi = std::min(vHi, (int64_t{pic.h - 1} << 16) - dv);
                     }
-        }
+                if (uHi <= uLo || vHi <= vLo) continue;
+                int32_t fu[kRows], fv[kRows];
+                fu[0] = static_cast<int32_t>(uLo + (uHi - uLo) * start / 24 + start * 977);
+                fv[0] = static_cast<int32_t>(vLo + (vHi - vLo) * (start * 5 % 24) / 24 +
+                                             start * 3301);
+                if (fu[0] >= uHi || fv[0] >= vHi) continue;
+                for (int r = 1; r < rows; ++r) {
+                    fu[r] = fu[0] + r * b.eu;
+                    fv[r] = fv[0] + r * b.ev;
+                }
+                for (const BlitKernels* k : sets)
+                    for (const bool blend : {false, true})
+                        for (const bool withBackdrop : {false, true}) {
+                            const engine::detail::BilinearSource src{
+                                pic.texels.data(), pic.pitch, pic.reach.data(),
+                                withBackdrop ? &backdrop : nullptr};
+                            std::vector<uint32_t> want = noise(kStride * kRows, 8), got = want;
+                            for (int r = 0; r < rows; ++r)
+                                (blend ? ref.bilinearBlend : ref.bilinearOpaque)(
+                                    src, want.data() + 1 + r * kStride, n, fu[r], fv[r], b.du,
+                                    b.dv);
+                            (blend ? k->bilinearRowsBlend : k->bilinearRowsOpaque)(
+                                src, got.data() + 1, kStride * 4, rows, n, fu, fv, b.du, b.dv);
+                            ASSERT_EQ(want, got)
+                                << k->name << (blend ? " blended" : " opaque")
+                                << (withBackdrop ? " over a backdrop" : "") << ", step " << b.du
+                                << ", " << b.dv << ", rows " << b.eu << ", " << b.ev
+                                << " apart, " << rows << " rows from " << fu[0] << ", " << fv[0]
+                                << ", " << n << " pixels, picture " << pic.w << "x" << pic.h;
+                        }
+            }
 }
 
 TEST(BlitKernelsTest, TheProcessorsBestSetIsInUseAndRunnable) {

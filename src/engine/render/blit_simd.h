@@ -385,12 +385,13 @@ void bilinearKernel(const BilinearSource& src, uint32_t* out, int n, int32_t fu,
     }
 }
 
-// A band of rows walked together (see BilinearRowsFn): one probe on the first row fills a
-// run on every row of the band when its reach covers them all, so a band of four rows takes
-// about a quarter of the probes, and of the branches near edges, that its rows would take one
-// by one. Where the probe cannot vouch for the whole band, each row's group goes on its own,
-// by the one-row walk's rule for a group. Only for walks that write every pixel (opaque, or
-// over a backdrop); others go row by row.
+// A band of rows walked together (see BilinearRowsFn): one probe on the band's middle row
+// fills a run on every row of the band when its reach covers them all, so that the flat areas
+// of a band of eight rows take an eighth of the probes, and of the branches, that its rows
+// would take one by one. Where the probe cannot vouch for the whole band (near an edge), each
+// row's group goes on its own, by the one-row walk's rule for a group; the rows' groups at one
+// place go one after the other, whose outcomes are alike and so foretold. Only for walks that
+// write every pixel (opaque, or over a backdrop); others go row by row.
 template <int L, bool Blend>
 void bilinearRows(const BilinearSource& src, uint32_t* out, ptrdiff_t outPitch, int rows, int n,
                   const int32_t* fu, const int32_t* fv, int32_t du, int32_t dv) {
@@ -415,16 +416,17 @@ void bilinearRows(const BilinearSource& src, uint32_t* out, ptrdiff_t outPitch, 
     [[maybe_unused]] const U32 backdrop = U32{} + back;
     constexpr int kRun = 3 * L, kLong = 8 * L;
     const int64_t step = std::max(std::abs(int64_t{du}), std::abs(int64_t{dv}));
-    // Each row's offset from the first at the same pixel (the walks wrap alike), and the
-    // largest, across or down: a run on row r from pixel i reads texels at most
-    // step (m - 1) + spread from the probe's.
+    // The probes go on the middle row, which is nearest to all the others. Each row's offset
+    // from it at the same pixel (the walks wrap alike), and the largest, across or down: a run
+    // on any row from pixel i reads texels at most step (m - 1) + spread from the probe's.
+    const int middle = rows / 2;
     uint32_t offU[kBandRows], offV[kBandRows];
     int64_t spread = 0;
     for (int row = 0; row < rows; ++row) {
-        offU[row] = static_cast<uint32_t>(fu[row]) - static_cast<uint32_t>(fu[0]);
-        offV[row] = static_cast<uint32_t>(fv[row]) - static_cast<uint32_t>(fv[0]);
-        spread = std::max({spread, std::abs(int64_t{fu[row]} - fu[0]),
-                           std::abs(int64_t{fv[row]} - fv[0])});
+        offU[row] = static_cast<uint32_t>(fu[row]) - static_cast<uint32_t>(fu[middle]);
+        offV[row] = static_cast<uint32_t>(fv[row]) - static_cast<uint32_t>(fv[middle]);
+        spread = std::max({spread, std::abs(int64_t{fu[row]} - fu[middle]),
+                           std::abs(int64_t{fv[row]} - fv[middle])});
     }
     auto neededBand = [&](int pixels) {
         const int64_t travel = step * (pixels - 1) + spread;
@@ -467,7 +469,7 @@ void bilinearRows(const BilinearSource& src, uint32_t* out, ptrdiff_t outPitch, 
             putGroup<L, Blend, Blend>(o, weighed<L>(texels, pitch, texelsPerRow, u, v), backdrop);
         }
     };
-    uint32_t pu = static_cast<uint32_t>(fu[0]), pv = static_cast<uint32_t>(fv[0]);
+    uint32_t pu = static_cast<uint32_t>(fu[middle]), pv = static_cast<uint32_t>(fv[middle]);
     int i = 0;
     while (i + L <= n) {
         const int32_t at = texelAt(pu, pv);
