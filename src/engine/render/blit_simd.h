@@ -428,8 +428,10 @@ void bilinearRows(const BilinearSource& src, uint32_t* out, ptrdiff_t outPitch, 
         spread = std::max({spread, std::abs(int64_t{fu[row]} - fu[middle]),
                            std::abs(int64_t{fv[row]} - fv[middle])});
     }
+    // The band's probe is of the group's middle pixel (L / 2): a run of m pixels reaches
+    // m - 1 - L / 2 pixels on from it, and L / 2 back.
     auto neededBand = [&](int pixels) {
-        const int64_t travel = step * (pixels - 1) + spread;
+        const int64_t travel = step * std::max(L / 2, pixels - 1 - L / 2) + spread;
         return travel < (int64_t{200} << 16) ? static_cast<int>(travel >> 16) + 1 : 256;
     };
     const int neededGroup = neededBand(L), needed = neededBand(kRun), neededLong = neededBand(kLong);
@@ -472,7 +474,8 @@ void bilinearRows(const BilinearSource& src, uint32_t* out, ptrdiff_t outPitch, 
     uint32_t pu = static_cast<uint32_t>(fu[middle]), pv = static_cast<uint32_t>(fv[middle]);
     int i = 0;
     while (i + L <= n) {
-        const int32_t at = texelAt(pu, pv);
+        const int32_t at = texelAt(pu + static_cast<uint32_t>(du) * (L / 2),
+                                   pv + static_cast<uint32_t>(dv) * (L / 2));
         const int r = reach[at];
         int m = L;
         if (r > neededGroup) {
