@@ -118,13 +118,22 @@ inline void pairs(const uint8_t* texels, ptrdiff_t pitch, const typename Lanes<L
 
 // (s a + d (255 - a) + 127) / 255 per channel, the alpha channel with s = 255; x / 255 as
 // (x + 1 + (x + 1 >> 8)) >> 8, exact below 65536. Alpha 0 gives the target back, 255 the source.
+// The source in 16-bit channel lanes, each below 256.
+template <int L, size_t... K>
+inline typename Lanes<L>::U16 alphaOf(typename Lanes<L>::U16 c, std::index_sequence<K...>) {
+    return __builtin_shufflevector(c, c, (K / 4 * 4 + 3)...);
+}
 template <int L>
-inline typename Lanes<L>::U32 over(typename Lanes<L>::U32 c, typename Lanes<L>::U32 d) {
+inline typename Lanes<L>::U32 over16(typename Lanes<L>::U16 c, typename Lanes<L>::U32 d) {
     using U16 = typename Lanes<L>::U16;
-    const U16 a = perChannel<L>(c >> 24);
-    U16 x = (widen<L>(c) | alphaLanes<L>(255)) * a + widen<L>(d) * (U16{} + 255 - a) + 128;
+    const U16 a = alphaOf<L>(c, std::make_index_sequence<4 * L>{});
+    U16 x = (c | alphaLanes<L>(255)) * a + widen<L>(d) * (U16{} + 255 - a) + 128;
     x = (x + (x >> 8)) >> 8;
     return narrow<L>(x);
+}
+template <int L>
+inline typename Lanes<L>::U32 over(typename Lanes<L>::U32 c, typename Lanes<L>::U32 d) {
+    return over16<L>(widen<L>(c), d);
 }
 
 // The first (even) and second (odd) texel of each pixel's pair.
@@ -139,10 +148,12 @@ inline typename Lanes<L>::U32 oddLanes(P p, std::index_sequence<K...>) {
 
 // The bilinear samples of L pixels from their texel pairs (`top`, and `bottom` one row down)
 // and 8-bit fractions, each lane the scalar reference's sum: four equal texels give the texel
-// back exactly (the weights add up to 256).
+// back exactly (the weights add up to 256). In 16-bit channel lanes (each below 256), as
+// blending them goes on.
 template <int L>
-inline typename Lanes<L>::U32 weighPairs(typename Lanes<L>::U64 top, typename Lanes<L>::U64 bottom,
-                                         typename Lanes<L>::U32 fx, typename Lanes<L>::U32 fy) {
+inline typename Lanes<L>::U16 weighPairs16(typename Lanes<L>::U64 top,
+                                           typename Lanes<L>::U64 bottom,
+                                           typename Lanes<L>::U32 fx, typename Lanes<L>::U32 fy) {
     using U32 = typename Lanes<L>::U32;
     using U16 = typename Lanes<L>::U16;
     // A pixel's texel pair as two 32-bit lanes.
@@ -155,12 +166,17 @@ inline typename Lanes<L>::U32 weighPairs(typename Lanes<L>::U64 top, typename La
                     widen<L>(oddLanes<L>(t, kLanes)) * perChannel<L>(w01) +
                     widen<L>(evenLanes<L>(b, kLanes)) * perChannel<L>(w10) +
                     widen<L>(oddLanes<L>(b, kLanes)) * perChannel<L>(w11) + 128;
-    return narrow<L>(sum >> 8);
+    return sum >> 8;
+}
+template <int L>
+inline typename Lanes<L>::U32 weighPairs(typename Lanes<L>::U64 top, typename Lanes<L>::U64 bottom,
+                                         typename Lanes<L>::U32 fx, typename Lanes<L>::U32 fy) {
+    return narrow<L>(weighPairs16<L>(top, bottom, fx, fy));
 }
 
-// The bilinear samples of L pixels at (u, v).
+// The bilinear samples of L pixels at (u, v), in 16-bit channel lanes.
 template <int L>
-inline typename Lanes<L>::U32 weighed(const uint8_t* texels, ptrdiff_t pitch,
+inline typename Lanes<L>::U16 weighed16(const uint8_t* texels, ptrdiff_t pitch,
                                       int32_t texelsPerRow, typename Lanes<L>::I32 u,
                                       typename Lanes<L>::I32 v) {
     using U32 = typename Lanes<L>::U32;
@@ -169,7 +185,7 @@ inline typename Lanes<L>::U32 weighed(const uint8_t* texels, ptrdiff_t pitch,
     const I32 index = (v >> 16) * texelsPerRow + (u >> 16);
     U64 top, bottom;
     pairs<L>(texels, pitch, index * 4, top, bottom, std::make_index_sequence<L>{});
-    return weighPairs<L>(top, bottom, bits<U32>(u) >> 8 & 0xFF, bits<U32>(v) >> 8 & 0xFF);
+    return weighPairs16<L>(top, bottom, bits<U32>(u) >> 8 & 0xFF, bits<U32>(v) >> 8 & 0xFF);
 }
 
 // A group's samples written by the walk's rule. Over a backdrop they are blended as they are
@@ -190,6 +206,16 @@ inline void putGroup(uint32_t* out, typename Lanes<L>::U32 c, typename Lanes<L>:
         else if (!allZero(alpha))
             storeVec(out, over<L>(c, loadVec<U32>(out)));
     }
+}
+
+// A weighed group (16-bit channel lanes) written by the walk's rule: over a backdrop it is
+// blended straight from its lanes.
+template <int L, bool Blend, bool Backdrop>
+inline void putWeighed(uint32_t* out, typename Lanes<L>::U16 c, typename Lanes<L>::U32 backdrop) {
+    if constexpr (Blend && Backdrop)
+        storeVec(out, over16<L>(c, backdrop));
+    else
+        putGroup<L, Blend, Backdrop>(out, narrow<L>(c), backdrop);
 }
 
 // The scalar walk for the last pixels of a row (fewer than a group).
@@ -361,8 +387,8 @@ void bilinearReach(const BilinearSource& src, uint32_t* out, int n, int32_t fu, 
                                              backdrop);
             }
         } else {
-            putGroup<L, Blend, Backdrop>(out + i, weighed<L>(texels, pitch, texelsPerRow, u, v),
-                                         backdrop);
+            putWeighed<L, Blend, Backdrop>(out + i, weighed16<L>(texels, pitch, texelsPerRow, u, v),
+                                           backdrop);
         }
         advance(L);
     }
@@ -468,7 +494,7 @@ void bilinearRows(const BilinearSource& src, uint32_t* out, ptrdiff_t outPitch, 
             else
                 putGroup<L, Blend, Blend>(o, gatherTexels<L>(texels, index, kLanes), backdrop);
         } else {
-            putGroup<L, Blend, Blend>(o, weighed<L>(texels, pitch, texelsPerRow, u, v), backdrop);
+            putWeighed<L, Blend, Blend>(o, weighed16<L>(texels, pitch, texelsPerRow, u, v), backdrop);
         }
     };
     uint32_t pu = static_cast<uint32_t>(fu[middle]), pv = static_cast<uint32_t>(fv[middle]);
