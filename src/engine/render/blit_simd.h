@@ -154,18 +154,17 @@ template <int L>
 inline typename Lanes<L>::U16 weighPairs16(typename Lanes<L>::U64 top,
                                            typename Lanes<L>::U64 bottom,
                                            typename Lanes<L>::U32 fx, typename Lanes<L>::U32 fy) {
-    using U32 = typename Lanes<L>::U32;
     using U16 = typename Lanes<L>::U16;
     // A pixel's texel pair as two 32-bit lanes.
     typedef uint32_t P __attribute__((vector_size(8 * L)));
     constexpr auto kLanes = std::make_index_sequence<L>{};
     const P t = bits<P>(top), b = bits<P>(bottom);
-    const U32 w11 = (fx * fy + 128) >> 8, w01 = fx - w11, w10 = fy - w11,
-              w00 = 256 - fx - fy + w11;
-    const U16 sum = widen<L>(evenLanes<L>(t, kLanes)) * perChannel<L>(w00) +
-                    widen<L>(oddLanes<L>(t, kLanes)) * perChannel<L>(w01) +
-                    widen<L>(evenLanes<L>(b, kLanes)) * perChannel<L>(w10) +
-                    widen<L>(oddLanes<L>(b, kLanes)) * perChannel<L>(w11) + 128;
+    // The weights in the channels' lanes: fx fy + 128 stays below 65536.
+    const U16 x = perChannel<L>(fx), y = perChannel<L>(fy);
+    const U16 w11 = (x * y + 128) >> 8, w01 = x - w11, w10 = y - w11, w00 = 256 - x - y + w11;
+    const U16 sum = widen<L>(evenLanes<L>(t, kLanes)) * w00 + widen<L>(oddLanes<L>(t, kLanes)) * w01 +
+                    widen<L>(evenLanes<L>(b, kLanes)) * w10 + widen<L>(oddLanes<L>(b, kLanes)) * w11 +
+                    128;
     return sum >> 8;
 }
 template <int L>
