@@ -195,11 +195,11 @@ TEST(BlitKernelsTest, ReachWalksGiveTheScalarPixelsAtEveryStepNearEdges) {
     // Steps across and down: one texel a pixel exactly and just over (where a group of flat
     // footprints may no longer be of one colour), shrunk, backwards, steep, diagonal,
     // magnified a lot and a little.
-    const int32_t steps[][2] = {{65536, 0},   {65537, 0},      {-65536, 0},   {0, 65536},
-                                {0, -65537},  {46341, 46341},  {65536, -65536}, {70000, 30000},
-                                {1024, 40000}, {-300, -20000}, {20000, -300}, {2000, 1000},
-                                {-4440, 20890}, {21845, 0},    {13107, 13107}, {100, 7},
-                                {150000, 0},  {-140000, 90000}, {0, 131073}};
+    const int32_t steps[][2] = {{65536, 0},     {65537, 0},       {-65536, 0},     {0, 65536},
+                                {0, -65537},    {46341, 46341},   {65536, -65536}, {70000, 30000},
+                                {1024, 40000},  {-300, -20000},   {20000, -300},   {2000, 1000},
+                                {-4440, 20890}, {21845, 0},       {13107, 13107},  {100, 7},
+                                {150000, 0},    {-140000, 90000}, {0, 131073}};
     const auto sets = engine::detail::runnableBlitKernels();
     const BlitKernels& ref = engine::detail::scalarBlitKernels();
     for (const auto& d : steps) {
@@ -227,12 +227,12 @@ TEST(BlitKernelsTest, ReachWalksGiveTheScalarPixelsAtEveryStepNearEdges) {
                         std::vector<uint32_t> a = noise(100, 8), b = a;
                         (blend ? ref.bilinearBlend : ref.bilinearOpaque)(src, a.data() + 1, n, fu,
                                                                          fv, du, dv);
-                        (blend ? k->bilinearBlend : k->bilinearOpaque)(src, b.data() + 1, n, fu,
-                                                                       fv, du, dv);
-                        ASSERT_EQ(a, b) << k->name << (blend ? " blended" : " opaque")
-                                        << (withBackdrop ? " over a backdrop" : "") << ", step "
-                                        << du << ", " << dv << ", from " << fu << ", " << fv
-                                        << ", " << n << " pixels";
+                        (blend ? k->bilinearBlend : k->bilinearOpaque)(src, b.data() + 1, n, fu, fv,
+                                                                       du, dv);
+                        ASSERT_EQ(a, b)
+                            << k->name << (blend ? " blended" : " opaque")
+                            << (withBackdrop ? " over a backdrop" : "") << ", step " << du << ", "
+                            << dv << ", from " << fu << ", " << fv << ", " << n << " pixels";
                     }
             }
         }
@@ -263,12 +263,11 @@ TEST(BlitKernelsTest, BandWalksGiveEachRowTheScalarPixels) {
     struct Band {
         int32_t du, dv, eu, ev;
     };
-    const Band bands[] = {{21845, 0, 0, 21845},          {15447, 15447, -15447, 15447},
-                          {-4440, 20890, -20890, -4440}, {65536, 0, 0, 65536},
-                          {13107, 13107, 0, 0},          {20000, -300, 300, 20000},
-                          {21845, 0, 140000, 0},         {2000, 1000, -1000, 2000},
-                          {-21845, 0, 0, -21845},        {46341, 46341, -46341, 46341},
-                          {8000, 0, 90000, -30000},      {0, 8000, 25000, 61000}};
+    const Band bands[] = {
+        {21845, 0, 0, 21845},          {15447, 15447, -15447, 15447}, {-4440, 20890, -20890, -4440},
+        {65536, 0, 0, 65536},          {13107, 13107, 0, 0},          {20000, -300, 300, 20000},
+        {21845, 0, 140000, 0},         {2000, 1000, -1000, 2000},     {-21845, 0, 0, -21845},
+        {46341, 46341, -46341, 46341}, {8000, 0, 90000, -30000},      {0, 8000, 25000, 61000}};
     const auto sets = engine::detail::runnableBlitKernels();
     const BlitKernels& ref = engine::detail::scalarBlitKernels();
     constexpr int kRows = engine::detail::kBandRows, kStride = 120;
@@ -290,8 +289,8 @@ TEST(BlitKernelsTest, BandWalksGiveEachRowTheScalarPixels) {
                 if (uHi <= uLo || vHi <= vLo) continue;
                 int32_t fu[kRows], fv[kRows];
                 fu[0] = static_cast<int32_t>(uLo + (uHi - uLo) * start / 24 + start * 977);
-                fv[0] = static_cast<int32_t>(vLo + (vHi - vLo) * (start * 5 % 24) / 24 +
-                                             start * 3301);
+                fv[0] =
+                    static_cast<int32_t>(vLo + (vHi - vLo) * (start * 5 % 24) / 24 + start * 3301);
                 if (fu[0] >= uHi || fv[0] >= vHi) continue;
                 for (int r = 1; r < rows; ++r) {
                     fu[r] = fu[0] + r * b.eu;
@@ -313,9 +312,9 @@ TEST(BlitKernelsTest, BandWalksGiveEachRowTheScalarPixels) {
                             ASSERT_EQ(want, got)
                                 << k->name << (blend ? " blended" : " opaque")
                                 << (withBackdrop ? " over a backdrop" : "") << ", step " << b.du
-                                << ", " << b.dv << ", rows " << b.eu << ", " << b.ev
-                                << " apart, " << rows << " rows from " << fu[0] << ", " << fv[0]
-                                << ", " << n << " pixels, picture " << pic.w << "x" << pic.h;
+                                << ", " << b.dv << ", rows " << b.eu << ", " << b.ev << " apart, "
+                                << rows << " rows from " << fu[0] << ", " << fv[0] << ", " << n
+                                << " pixels, picture " << pic.w << "x" << pic.h;
                         }
             }
 }
@@ -348,8 +347,8 @@ TEST(BlitKernelsTest, AWalkWithStepsOfThousandsOfTexelsGivesTheScalarPixel) {
                 std::vector<uint32_t> a = noise(4, 9), b = a;
                 (blend ? ref.bilinearBlend : ref.bilinearOpaque)(src, a.data(), 1, 40 << 16,
                                                                  30 << 16, du, du / 3);
-                (blend ? k->bilinearBlend : k->bilinearOpaque)(src, b.data(), 1, 40 << 16,
-                                                               30 << 16, du, du / 3);
+                (blend ? k->bilinearBlend : k->bilinearOpaque)(src, b.data(), 1, 40 << 16, 30 << 16,
+                                                               du, du / 3);
                 ASSERT_EQ(a, b) << k->name << ", step " << du << (blend ? ", blended" : "");
             }
 }

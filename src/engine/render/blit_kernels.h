@@ -39,7 +39,8 @@ using BilinearFn = void (*)(const BilinearSource& src, uint32_t* out, int n, int
 /// The rows a band walk takes at most.
 constexpr int kBandRows = 8;
 /// `rows` (at most kBandRows) bilinear walks of `n` pixels each, row r into the pixels
-/// r outPitch bytes on from `out`, from (fu[r], fv[r]), all stepping (du, dv): the pixels of `rows` BilinearFn walks.
+/// r outPitch bytes on from `out`, from (fu[r], fv[r]), all stepping (du, dv): the pixels of `rows`
+/// BilinearFn walks.
 using BilinearRowsFn = void (*)(const BilinearSource& src, uint32_t* out, ptrdiff_t outPitch,
                                 int rows, int n, const int32_t* fu, const int32_t* fv, int32_t du,
                                 int32_t dv);

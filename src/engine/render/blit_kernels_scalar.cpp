@@ -34,9 +34,9 @@ template <bool Blend>
 void bilinearRows(const BilinearSource& src, uint32_t* out, ptrdiff_t outPitch, int rows, int n,
                   const int32_t* fu, const int32_t* fv, int32_t du, int32_t dv) {
     for (int row = 0; row < rows; ++row)
-        bilinear<Blend>(src,
-                        reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(out) + row * outPitch),
-                        n, fu[row], fv[row], du, dv);
+        bilinear<Blend>(
+            src, reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(out) + row * outPitch), n,
+            fu[row], fv[row], du, dv);
 }
 
 void translated(const uint8_t* top, ptrdiff_t pitch, uint32_t* out, int n, uint32_t fx, uint32_t fy,
@@ -58,9 +58,9 @@ void fillRow(uint8_t* row, int n, const uint16_t src[4], uint16_t inv) {
     for (int i = 0; i < n; ++i) fillPixel(row + i * 4, src, inv);
 }
 
-constexpr BlitKernels kScalar{"scalar",           bilinear<false>,   bilinear<true>,
-                              bilinearRows<false>, bilinearRows<true>, translated,
-                              blendRow,           fillRow};
+constexpr BlitKernels kScalar{
+    "scalar",           bilinear<false>, bilinear<true>, bilinearRows<false>,
+    bilinearRows<true>, translated,      blendRow,       fillRow};
 
 }  // namespace
 

@@ -152,8 +152,8 @@ inline typename Lanes<L>::U32 oddLanes(P p, std::index_sequence<K...>) {
 // blending them goes on.
 template <int L>
 inline typename Lanes<L>::U16 weighPairs16(typename Lanes<L>::U64 top,
-                                           typename Lanes<L>::U64 bottom,
-                                           typename Lanes<L>::U32 fx, typename Lanes<L>::U32 fy) {
+                                           typename Lanes<L>::U64 bottom, typename Lanes<L>::U32 fx,
+                                           typename Lanes<L>::U32 fy) {
     using U16 = typename Lanes<L>::U16;
     // A pixel's texel pair as two 32-bit lanes.
     typedef uint32_t P __attribute__((vector_size(8 * L)));
@@ -162,9 +162,9 @@ inline typename Lanes<L>::U16 weighPairs16(typename Lanes<L>::U64 top,
     // The weights in the channels' lanes: fx fy + 128 stays below 65536.
     const U16 x = perChannel<L>(fx), y = perChannel<L>(fy);
     const U16 w11 = (x * y + 128) >> 8, w01 = x - w11, w10 = y - w11, w00 = 256 - x - y + w11;
-    const U16 sum = widen<L>(evenLanes<L>(t, kLanes)) * w00 + widen<L>(oddLanes<L>(t, kLanes)) * w01 +
-                    widen<L>(evenLanes<L>(b, kLanes)) * w10 + widen<L>(oddLanes<L>(b, kLanes)) * w11 +
-                    128;
+    const U16 sum =
+        widen<L>(evenLanes<L>(t, kLanes)) * w00 + widen<L>(oddLanes<L>(t, kLanes)) * w01 +
+        widen<L>(evenLanes<L>(b, kLanes)) * w10 + widen<L>(oddLanes<L>(b, kLanes)) * w11 + 128;
     return sum >> 8;
 }
 template <int L>
@@ -176,8 +176,8 @@ inline typename Lanes<L>::U32 weighPairs(typename Lanes<L>::U64 top, typename La
 // The bilinear samples of L pixels at (u, v), in 16-bit channel lanes.
 template <int L>
 inline typename Lanes<L>::U16 weighed16(const uint8_t* texels, ptrdiff_t pitch,
-                                      int32_t texelsPerRow, typename Lanes<L>::I32 u,
-                                      typename Lanes<L>::I32 v) {
+                                        int32_t texelsPerRow, typename Lanes<L>::I32 u,
+                                        typename Lanes<L>::I32 v) {
     using U32 = typename Lanes<L>::U32;
     using I32 = typename Lanes<L>::I32;
     using U64 = typename Lanes<L>::U64;
@@ -219,8 +219,8 @@ inline void putWeighed(uint32_t* out, typename Lanes<L>::U16 c, typename Lanes<L
 
 // The scalar walk for the last pixels of a row (fewer than a group).
 template <bool Blend, bool Backdrop>
-inline void bilinearTail(const BilinearSource& src, uint32_t* out, int n, uint32_t fu,
-                         uint32_t fv, int32_t du, int32_t dv) {
+inline void bilinearTail(const BilinearSource& src, uint32_t* out, int n, uint32_t fu, uint32_t fv,
+                         int32_t du, int32_t dv) {
     for (int i = 0; i < n; ++i) {
         const int32_t u = static_cast<int32_t>(fu), v = static_cast<int32_t>(fv);
         const uint8_t* p = src.texels + (v >> 16) * src.pitch + (u >> 16) * 4;
@@ -348,8 +348,8 @@ void bilinearReach(const BilinearSource& src, uint32_t* out, int n, int32_t fu, 
         }
     };
     while (i + L <= n) {
-        const int32_t at = (static_cast<int32_t>(pv) >> 16) * texelsPerRow +
-                           (static_cast<int32_t>(pu) >> 16);
+        const int32_t at =
+            (static_cast<int32_t>(pv) >> 16) * texelsPerRow + (static_cast<int32_t>(pu) >> 16);
         const int r = reach[at];
         if (r > neededGroup) {
             uint32_t c;
@@ -379,7 +379,8 @@ void bilinearReach(const BilinearSource& src, uint32_t* out, int n, int32_t fu, 
         if (r && allZero(bits<U32>(gatherReach<L>(reach, index, kLanes) == 0))) {
             uint32_t c;
             bool write;
-            if (oneColour && colourOf(loadPixel(texels + static_cast<ptrdiff_t>(at) * 4), c, write)) {
+            if (oneColour &&
+                colourOf(loadPixel(texels + static_cast<ptrdiff_t>(at) * 4), c, write)) {
                 if (write) storeVec(out + i, U32{} + c);
             } else {
                 putGroup<L, Blend, Backdrop>(out + i, gatherTexels<L>(texels, index, kLanes),
@@ -459,7 +460,8 @@ void bilinearRows(const BilinearSource& src, uint32_t* out, ptrdiff_t outPitch, 
         const int64_t travel = step * std::max(L / 2, pixels - 1 - L / 2) + spread;
         return travel < (int64_t{200} << 16) ? static_cast<int>(travel >> 16) + 1 : 256;
     };
-    const int neededGroup = neededBand(L), needed = neededBand(kRun), neededLong = neededBand(kLong);
+    const int neededGroup = neededBand(L), needed = neededBand(kRun),
+              neededLong = neededBand(kLong);
     const int neededOne = reachNeeded(step, L);
     const bool oneColour = step <= 65536;
     auto texelAt = [&](uint32_t pu, uint32_t pv) {
@@ -493,7 +495,8 @@ void bilinearRows(const BilinearSource& src, uint32_t* out, ptrdiff_t outPitch, 
             else
                 putGroup<L, Blend, Blend>(o, gatherTexels<L>(texels, index, kLanes), backdrop);
         } else {
-            putWeighed<L, Blend, Blend>(o, weighed16<L>(texels, pitch, texelsPerRow, u, v), backdrop);
+            putWeighed<L, Blend, Blend>(o, weighed16<L>(texels, pitch, texelsPerRow, u, v),
+                                        backdrop);
         }
     };
     uint32_t pu = static_cast<uint32_t>(fu[middle]), pv = static_cast<uint32_t>(fv[middle]);
@@ -526,8 +529,7 @@ void bilinearRows(const BilinearSource& src, uint32_t* out, ptrdiff_t outPitch, 
         i += m;
     }
     for (int row = 0; row < rows; ++row)
-        bilinearTail<Blend, Blend>(src, o[row] + i, n - i, pu + offU[row],
-                                   pv + offV[row], du, dv);
+        bilinearTail<Blend, Blend>(src, o[row] + i, n - i, pu + offU[row], pv + offV[row], du, dv);
 }
 
 template <int L, size_t... K>
