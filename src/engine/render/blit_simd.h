@@ -508,17 +508,18 @@ void bilinearRows(const BilinearSource& src, uint32_t* out, ptrdiff_t outPitch, 
         int m = L;
         if (r > neededGroup) {
             const U32 one = U32{} + colourOf(loadPixel(texels + static_cast<ptrdiff_t>(at) * 4));
-            m = r > neededLong && i + kLong <= n ? kLong : r > needed && i + kRun <= n ? kRun : L;
-            for (int row = 0; row < rows; ++row) {
-                uint32_t* to = o[row] + i;
-                storeVec(to, one);
-                if (m >= kRun) {
-#pragma GCC unroll 16
-                    for (int k = L; k < kRun; k += L) storeVec(to + k, one);
-                    if (m == kLong)
-#pragma GCC unroll 32
-                        for (int k = kRun; k < kLong; k += L) storeVec(to + k, one);
-                }
+            if (r > neededLong && i + kLong <= n) {
+                m = kLong;
+                for (int row = 0; row < rows; ++row)
+#pragma GCC unroll 8
+                    for (int k = 0; k < kLong; k += L) storeVec(o[row] + i + k, one);
+            } else if (r > needed && i + kRun <= n) {
+                m = kRun;
+                for (int row = 0; row < rows; ++row)
+#pragma GCC unroll 8
+                    for (int k = 0; k < kRun; k += L) storeVec(o[row] + i + k, one);
+            } else {
+                for (int row = 0; row < rows; ++row) storeVec(o[row] + i, one);
             }
         } else {
             for (int row = 0; row < rows; ++row)
