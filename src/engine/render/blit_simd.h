@@ -102,18 +102,19 @@ inline typename Lanes<L>::I32 ramp(int32_t f, int32_t d, std::index_sequence<K..
         static_cast<uint32_t>(f) + static_cast<uint32_t>(K) * static_cast<uint32_t>(d))...};
 }
 
-// The texel pairs at the L byte offsets (and `pitch` bytes on).
+// The texel pairs at the L texel indices (and `pitch` bytes on). Taken as indices, not byte
+// offsets, so that a walk that has read the reach map at the same lanes extracts them once.
 template <int L, size_t... K>
-inline void pairs(const uint8_t* texels, ptrdiff_t pitch, const typename Lanes<L>::I32& offsets,
+inline void pairs(const uint8_t* texels, ptrdiff_t pitch, const typename Lanes<L>::I32& index,
                   typename Lanes<L>::U64& top, typename Lanes<L>::U64& bottom,
                   std::index_sequence<K...>) {
-    auto at = [&](int32_t o) {
+    auto at = [&](const uint8_t* row, int32_t i) {
         uint64_t v;
-        std::memcpy(&v, texels + o, 8);
+        std::memcpy(&v, row + static_cast<ptrdiff_t>(i) * 4, 8);
         return v;
     };
-    top = typename Lanes<L>::U64{at(offsets[K])...};
-    bottom = typename Lanes<L>::U64{at(static_cast<int32_t>(offsets[K] + pitch))...};
+    top = typename Lanes<L>::U64{at(texels, index[K])...};
+    bottom = typename Lanes<L>::U64{at(texels + pitch, index[K])...};
 }
 
 // (s a + d (255 - a) + 127) / 255 per channel, the alpha channel with s = 255; x / 255 as
@@ -183,7 +184,7 @@ inline typename Lanes<L>::U16 weighed16(const uint8_t* texels, ptrdiff_t pitch,
     using U64 = typename Lanes<L>::U64;
     const I32 index = (v >> 16) * texelsPerRow + (u >> 16);
     U64 top, bottom;
-    pairs<L>(texels, pitch, index * 4, top, bottom, std::make_index_sequence<L>{});
+    pairs<L>(texels, pitch, index, top, bottom, std::make_index_sequence<L>{});
     return weighPairs16<L>(top, bottom, bits<U32>(u) >> 8 & 0xFF, bits<U32>(v) >> 8 & 0xFF);
 }
 
@@ -259,7 +260,7 @@ void bilinearVec(const BilinearSource& src, uint32_t* out, int n, int32_t fu, in
         u += du4;
         v += dv4;
         U64 top, bottom;
-        pairs<L>(texels, pitch, index * 4, top, bottom, kLanes);
+        pairs<L>(texels, pitch, index, top, bottom, kLanes);
         // Flat: the pair below equals the pair above, and the two texels of a pair are equal.
         const U64 uneven = (top ^ bottom) | ((top ^ (top >> 32)) & 0xFFFFFFFFu);
         const U32 c = allZero(uneven) ? __builtin_convertvector(top, U32)
