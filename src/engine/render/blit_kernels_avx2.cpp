@@ -11,6 +11,15 @@
 // Four pixels' bytes to 16-bit lanes in one instruction (the compiler takes four).
 #define PEEPSTER_SIMD_WIDEN4(T, v) \
     __builtin_bit_cast(T, _mm256_cvtepu8_epi16(__builtin_bit_cast(__m128i, v)))
+// A group's sixteen 16-bit channel lanes fit one register: its bilinear weights are made there.
+#define PEEPSTER_SIMD_WEIGHTS16
+// Sixteen channel lanes below 256 to four pixels' bytes: packed in each half, then the halves'
+// low quarters joined.
+#define PEEPSTER_SIMD_NARROW4(T, v)                                                        \
+    __builtin_bit_cast(T, _mm256_castsi256_si128(_mm256_permute4x64_epi64(                \
+                              _mm256_packus_epi16(__builtin_bit_cast(__m256i, v),         \
+                                                  __builtin_bit_cast(__m256i, v)),        \
+                              0xD8)))
 #include "engine/render/blit_simd.h"
 
 namespace engine::detail {

@@ -71,8 +71,13 @@ inline typename Lanes<L>::U16 widen(typename Lanes<L>::U32 px) {
 #endif
     return __builtin_convertvector(bits<typename Lanes<L>::U8>(px), typename Lanes<L>::U16);
 }
+// Back to bytes; every lane is below 256 (as every sum here is), so a set may pack them with
+// saturation, which its instructions do in fewer steps than a truncation.
 template <int L>
 inline typename Lanes<L>::U32 narrow(typename Lanes<L>::U16 ch) {
+#ifdef PEEPSTER_SIMD_NARROW4
+    if constexpr (L == 4) return PEEPSTER_SIMD_NARROW4(typename Lanes<L>::U32, ch);
+#endif
     auto bytes = __builtin_convertvector(ch, typename Lanes<L>::U8);
     return bits<typename Lanes<L>::U32>(bytes);
 }
@@ -160,9 +165,17 @@ inline typename Lanes<L>::U16 weighPairs16(typename Lanes<L>::U64 top,
     typedef uint32_t P __attribute__((vector_size(8 * L)));
     constexpr auto kLanes = std::make_index_sequence<L>{};
     const P t = bits<P>(top), b = bits<P>(bottom);
-    // The weights in the channels' lanes: fx fy + 128 stays below 65536.
+#ifdef PEEPSTER_SIMD_WEIGHTS16
+    // The weights made in the channels' lanes (fx fy + 128 stays below 65536): fewer steps
+    // where one register holds a group's channels, more spilled registers where it takes two.
     const U16 x = perChannel<L>(fx), y = perChannel<L>(fy);
     const U16 w11 = (x * y + 128) >> 8, w01 = x - w11, w10 = y - w11, w00 = 256 - x - y + w11;
+#else
+    using U32 = typename Lanes<L>::U32;
+    const U32 p11 = (fx * fy + 128) >> 8;
+    const U16 w11 = perChannel<L>(p11), w01 = perChannel<L>(fx - p11),
+              w10 = perChannel<L>(fy - p11), w00 = perChannel<L>(256 - fx - fy + p11);
+#endif
     const U16 sum =
         widen<L>(evenLanes<L>(t, kLanes)) * w00 + widen<L>(oddLanes<L>(t, kLanes)) * w01 +
         widen<L>(evenLanes<L>(b, kLanes)) * w10 + widen<L>(oddLanes<L>(b, kLanes)) * w11 + 128;
