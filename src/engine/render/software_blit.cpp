@@ -66,6 +66,9 @@ void stepsWithin(int64_t f, int64_t df, int64_t lo, int64_t hi, int64_t& first, 
         if (f < lo || f >= hi) last = first - 1;
         return;
     }
+    // Both ends inside: so is every step between them (the common case, without a division).
+    const int64_t a = f + first * df, b = f + last * df;
+    if (first <= last && a >= lo && a < hi && b >= lo && b < hi) return;
     if (df > 0) {
         first = std::max(first, ceilDiv(lo - f, df));
         last = std::min(last, floorDiv(hi - 1 - f, df));
