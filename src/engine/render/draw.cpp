@@ -239,6 +239,12 @@ bool pieceOverView(const DrawContext& ctx, const Texture& texture, Rect src, Rec
         return false;
     const double left = std::max(0.0, std::ceil(static_cast<double>(src.x))),
                  right = std::min<double>(native.surface->w, src.xMax()) - 1;
+    if (!opaque) {
+        // The rows' extents below together are the outline's, from its corners: one check.
+        const double lo = std::min({u[0], u[1], u[2], u[3]}),
+                     hi = std::max({u[0], u[1], u[2], u[3]});
+        return std::floor(lo) - 1 >= left && std::floor(hi) + 1 <= right;
+    }
     for (int row = top; row <= bottom; ++row) {
         // The outline's extent across the band of rows row - 1 .. row + 1.
         const double y0 = row - 1.0, y1 = row + 2.0;
@@ -260,7 +266,6 @@ bool pieceOverView(const DrawContext& ctx, const Texture& texture, Rect src, Rec
         if (lo > hi) return false;
         const double first = std::floor(lo) - 1, last = std::floor(hi) + 1;
         if (first < left || last > right) return false;
-        if (!opaque) continue;
         if (first < runs[static_cast<size_t>(row) * 2] ||
             last > runs[static_cast<size_t>(row) * 2 + 1])
             return false;
