@@ -303,45 +303,46 @@ inline int reachNeeded(int64_t step, int pixels) {
     return travel < (int64_t{200} << 16) ? static_cast<int>(travel >> 16) + 1 : 256;
 }
 
-// The walk over a reach map. Every group of L pixels starts with a probe of its first pixel's
-// reach: one that covers the next kLong, kRun or L pixels fills them with that texel's
-// colour. The steps are fixed (known before the reach is read), so that where the next probe
-// lands never waits on what this one read: the processor runs on ahead along the likely
-// branch, which in a flat area is the same one probe after probe. A group the probe cannot
-// cover (near an edge) has its own pixels' reach looked up: all flat, it takes their colour;
-// else it is weighed. With `Backdrop` the target is the backdrop colour, not read.
+// What the walks over a reach map share: the picture and its map, the walk's steps, and the
+// rules for a group of L pixels. With `Backdrop` the target is the backdrop colour, not read.
 template <int L, bool Blend, bool Backdrop>
-void bilinearReach(const BilinearSource& src, uint32_t* out, int n, int32_t fu, int32_t fv,
-                   int32_t du, int32_t dv) {
+struct ReachWalk {
     using U32 = typename Lanes<L>::U32;
     using I32 = typename Lanes<L>::I32;
-    const uint8_t* texels = src.texels;
-    const uint8_t* reach = src.reach;
-    const ptrdiff_t pitch = src.pitch;
-    const int32_t texelsPerRow = static_cast<int32_t>(pitch / 4);
-    constexpr auto kLanes = std::make_index_sequence<L>{};
-    const U32 stepsU = bits<U32>(ramp<L>(0, du, kLanes)),
-              stepsV = bits<U32>(ramp<L>(0, dv, kLanes));
-    [[maybe_unused]] const uint32_t back = Backdrop ? *src.backdrop : 0u;
-    [[maybe_unused]] const U32 backdrop = U32{} + back;
-    constexpr int kRun = 3 * L, kLong = 8 * L;
-    const int64_t step = std::max(std::abs(int64_t{du}), std::abs(int64_t{dv}));
-    const int neededGroup = reachNeeded(step, L), needed = reachNeeded(step, kRun),
-              neededLong = reachNeeded(step, kLong);
+    const uint8_t* texels;
+    const uint8_t* reach;
+    ptrdiff_t pitch;
+    int32_t texelsPerRow;
+    U32 stepsU, stepsV;
+    uint32_t back;
+    U32 backdrop;
+    // The larger step, across or down.
+    int64_t step;
     // Neighbouring pixels' texels at most one apart across and down: flat footprints next to
     // each other then share a texel, so a group of flat ones is of one colour.
-    const bool oneColour = step <= 65536;
-    // Positions as the scalar walk keeps them (wrapping).
-    uint32_t pu = static_cast<uint32_t>(fu), pv = static_cast<uint32_t>(fv);
-    int i = 0;
-    auto advance = [&](int m) {
-        pu += static_cast<uint32_t>(m) * static_cast<uint32_t>(du);
-        pv += static_cast<uint32_t>(m) * static_cast<uint32_t>(dv);
-        i += m;
-    };
+    bool oneColour;
+
+    ReachWalk(const BilinearSource& src, int32_t du, int32_t dv)
+        : texels(src.texels),
+          reach(src.reach),
+          pitch(src.pitch),
+          texelsPerRow(static_cast<int32_t>(src.pitch / 4)),
+          stepsU(bits<U32>(ramp<L>(0, du, std::make_index_sequence<L>{}))),
+          stepsV(bits<U32>(ramp<L>(0, dv, std::make_index_sequence<L>{}))),
+          back(Backdrop ? *src.backdrop : 0u),
+          backdrop(U32{} + back),
+          step(std::max(std::abs(int64_t{du}), std::abs(int64_t{dv}))),
+          oneColour(step <= 65536) {}
+
+    // The texel (upper left of the footprint) at the fixed-point position (pu, pv).
+    int32_t texelAt(uint32_t pu, uint32_t pv) const {
+        return (static_cast<int32_t>(pv) >> 16) * texelsPerRow + (static_cast<int32_t>(pu) >> 16);
+    }
+    uint32_t texel(int32_t at) const { return loadPixel(texels + static_cast<ptrdiff_t>(at) * 4); }
+
     // The colour flat footprints of texel `one` give, and whether it is written; false where
     // they cannot be filled (partly clear over a target that is read).
-    auto colourOf = [&](uint32_t one, uint32_t& c, bool& write) {
+    bool colourOf(uint32_t one, uint32_t& c, bool& write) const {
         write = true;
         if constexpr (!Blend) {
             c = one | kBlitAlpha;
@@ -360,15 +361,60 @@ void bilinearReach(const BilinearSource& src, uint32_t* out, int n, int32_t fu, 
                 return a == 0 || a == 255;
             }
         }
+    }
+
+    // The group of L pixels from (pu, pv) that its probe (texel `at`, of reach `r`) cannot
+    // vouch for, near an edge: its pixels' reach looked up, all flat it takes their colour,
+    // else it is weighed.
+    void edgeGroup(uint32_t* out, uint32_t pu, uint32_t pv, int32_t at, int r) const {
+        constexpr auto kLanes = std::make_index_sequence<L>{};
+        const I32 u = bits<I32>(stepsU + pu), v = bits<I32>(stepsV + pv);
+        const I32 index = (v >> 16) * texelsPerRow + (u >> 16);
+        // Lane 0 is the probe's texel.
+        if (r && allZero(bits<U32>(gatherReach<L>(reach, index, kLanes) == 0))) {
+            uint32_t c;
+            bool write;
+            if (oneColour && colourOf(texel(at), c, write)) {
+                if (write) storeVec(out, U32{} + c);
+            } else {
+                putGroup<L, Blend, Backdrop>(out, gatherTexels<L>(texels, index, kLanes), backdrop);
+            }
+        } else {
+            putWeighed<L, Blend, Backdrop>(out, weighed16<L>(texels, pitch, texelsPerRow, u, v),
+                                           backdrop);
+        }
+    }
+};
+
+// The walk over a reach map. Every group of L pixels starts with a probe of its first pixel's
+// reach: one that covers the next kLong, kRun or L pixels fills them with that texel's
+// colour. The steps are fixed (known before the reach is read), so that where the next probe
+// lands never waits on what this one read: the processor runs on ahead along the likely
+// branch, which in a flat area is the same one probe after probe. A group the probe cannot
+// cover (near an edge) goes by ReachWalk::edgeGroup.
+template <int L, bool Blend, bool Backdrop>
+void bilinearReach(const BilinearSource& src, uint32_t* out, int n, int32_t fu, int32_t fv,
+                   int32_t du, int32_t dv) {
+    using U32 = typename Lanes<L>::U32;
+    const ReachWalk<L, Blend, Backdrop> w(src, du, dv);
+    constexpr int kRun = 3 * L, kLong = 8 * L;
+    const int neededGroup = reachNeeded(w.step, L), needed = reachNeeded(w.step, kRun),
+              neededLong = reachNeeded(w.step, kLong);
+    // Positions as the scalar walk keeps them (wrapping).
+    uint32_t pu = static_cast<uint32_t>(fu), pv = static_cast<uint32_t>(fv);
+    int i = 0;
+    auto advance = [&](int m) {
+        pu += static_cast<uint32_t>(m) * static_cast<uint32_t>(du);
+        pv += static_cast<uint32_t>(m) * static_cast<uint32_t>(dv);
+        i += m;
     };
     while (i + L <= n) {
-        const int32_t at =
-            (static_cast<int32_t>(pv) >> 16) * texelsPerRow + (static_cast<int32_t>(pu) >> 16);
-        const int r = reach[at];
+        const int32_t at = w.texelAt(pu, pv);
+        const int r = w.reach[at];
         if (r > neededGroup) {
             uint32_t c;
             bool write;
-            if (colourOf(loadPixel(texels + static_cast<ptrdiff_t>(at) * 4), c, write)) {
+            if (w.colourOf(w.texel(at), c, write)) {
                 const int m = r > neededLong && i + kLong <= n ? kLong
                               : r > needed && i + kRun <= n    ? kRun
                                                                : L;
@@ -387,23 +433,7 @@ void bilinearReach(const BilinearSource& src, uint32_t* out, int n, int32_t fu, 
                 continue;
             }
         }
-        const I32 u = bits<I32>(stepsU + pu), v = bits<I32>(stepsV + pv);
-        const I32 index = (v >> 16) * texelsPerRow + (u >> 16);
-        // Lane 0 is the probe's texel.
-        if (r && allZero(bits<U32>(gatherReach<L>(reach, index, kLanes) == 0))) {
-            uint32_t c;
-            bool write;
-            if (oneColour &&
-                colourOf(loadPixel(texels + static_cast<ptrdiff_t>(at) * 4), c, write)) {
-                if (write) storeVec(out + i, U32{} + c);
-            } else {
-                putGroup<L, Blend, Backdrop>(out + i, gatherTexels<L>(texels, index, kLanes),
-                                             backdrop);
-            }
-        } else {
-            putWeighed<L, Blend, Backdrop>(out + i, weighed16<L>(texels, pitch, texelsPerRow, u, v),
-                                           backdrop);
-        }
+        w.edgeGroup(out + i, pu, pv, at, r);
         advance(L);
     }
     bilinearTail<Blend, Backdrop>(src, out + i, n - i, pu, pv, du, dv);
@@ -444,18 +474,9 @@ void bilinearRows(const BilinearSource& src, uint32_t* out, ptrdiff_t outPitch, 
         return;
     }
     using U32 = typename Lanes<L>::U32;
-    using I32 = typename Lanes<L>::I32;
-    const uint8_t* texels = src.texels;
-    const uint8_t* reach = src.reach;
-    const ptrdiff_t pitch = src.pitch;
-    const int32_t texelsPerRow = static_cast<int32_t>(pitch / 4);
-    constexpr auto kLanes = std::make_index_sequence<L>{};
-    const U32 stepsU = bits<U32>(ramp<L>(0, du, kLanes)),
-              stepsV = bits<U32>(ramp<L>(0, dv, kLanes));
-    [[maybe_unused]] const uint32_t back = Blend ? *src.backdrop : 0u;
-    [[maybe_unused]] const U32 backdrop = U32{} + back;
+    // Every pixel is written: over the backdrop where the walk blends.
+    const ReachWalk<L, Blend, Blend> w(src, du, dv);
     constexpr int kRun = 3 * L, kLong = 8 * L;
-    const int64_t step = std::max(std::abs(int64_t{du}), std::abs(int64_t{dv}));
     // The probes go on the middle row, which is nearest to all the others. Each row's offset
     // from it at the same pixel (the walks wrap alike), and the largest, across or down: a run
     // on any row from pixel i reads texels at most step (m - 1) + spread from the probe's.
@@ -471,57 +492,37 @@ void bilinearRows(const BilinearSource& src, uint32_t* out, ptrdiff_t outPitch, 
     // The band's probe is of the group's middle pixel (L / 2): a run of m pixels reaches
     // m - 1 - L / 2 pixels on from it, and L / 2 back.
     auto neededBand = [&](int pixels) {
-        const int64_t travel = step * std::max(L / 2, pixels - 1 - L / 2) + spread;
+        const int64_t travel = w.step * std::max(L / 2, pixels - 1 - L / 2) + spread;
         return travel < (int64_t{200} << 16) ? static_cast<int>(travel >> 16) + 1 : 256;
     };
     const int neededGroup = neededBand(L), needed = neededBand(kRun),
               neededLong = neededBand(kLong);
-    const int neededOne = reachNeeded(step, L);
-    const bool oneColour = step <= 65536;
-    auto texelAt = [&](uint32_t pu, uint32_t pv) {
-        return (static_cast<int32_t>(pv) >> 16) * texelsPerRow + (static_cast<int32_t>(pu) >> 16);
-    };
-    // The colour of pixels whose footprints are flat on texel `one`.
-    auto colourOf = [&](uint32_t one) {
-        if constexpr (!Blend) {
-            return one | kBlitAlpha;
-        } else {
-            const uint32_t a = one >> 24;
-            uint32_t c = a ? one : back;
-            if (a - 1 < 254) [[unlikely]]
-                c = over<L>(U32{} + one, backdrop)[0];
-            return c;
-        }
+    const int neededOne = reachNeeded(w.step, L);
+    // The colour of pixels whose footprints are flat on texel `at`.
+    auto colourOf = [&](int32_t at) {
+        uint32_t c;
+        bool write;
+        w.colourOf(w.texel(at), c, write);
+        return c;
     };
     // One row's group from (gu, gv), as the one-row walk takes a group it probes.
     auto oneGroup = [&](uint32_t* o, uint32_t gu, uint32_t gv) {
-        const int32_t at = texelAt(gu, gv);
-        const int r = reach[at];
-        if (r > neededOne) {
-            storeVec(o, U32{} + colourOf(loadPixel(texels + static_cast<ptrdiff_t>(at) * 4)));
-            return;
-        }
-        const I32 u = bits<I32>(stepsU + gu), v = bits<I32>(stepsV + gv);
-        const I32 index = (v >> 16) * texelsPerRow + (u >> 16);
-        if (r && allZero(bits<U32>(gatherReach<L>(reach, index, kLanes) == 0))) {
-            if (oneColour)
-                storeVec(o, U32{} + colourOf(loadPixel(texels + static_cast<ptrdiff_t>(at) * 4)));
-            else
-                putGroup<L, Blend, Blend>(o, gatherTexels<L>(texels, index, kLanes), backdrop);
-        } else {
-            putWeighed<L, Blend, Blend>(o, weighed16<L>(texels, pitch, texelsPerRow, u, v),
-                                        backdrop);
-        }
+        const int32_t at = w.texelAt(gu, gv);
+        const int r = w.reach[at];
+        if (r > neededOne)
+            storeVec(o, U32{} + colourOf(at));
+        else
+            w.edgeGroup(o, gu, gv, at, r);
     };
     uint32_t pu = static_cast<uint32_t>(fu[middle]), pv = static_cast<uint32_t>(fv[middle]);
     int i = 0;
     while (i + L <= n) {
-        const int32_t at = texelAt(pu + static_cast<uint32_t>(du) * (L / 2),
-                                   pv + static_cast<uint32_t>(dv) * (L / 2));
-        const int r = reach[at];
+        const int32_t at = w.texelAt(pu + static_cast<uint32_t>(du) * (L / 2),
+                                     pv + static_cast<uint32_t>(dv) * (L / 2));
+        const int r = w.reach[at];
         int m = L;
         if (r > neededGroup) {
-            const U32 one = U32{} + colourOf(loadPixel(texels + static_cast<ptrdiff_t>(at) * 4));
+            const U32 one = U32{} + colourOf(at);
             if (r > neededLong && i + kLong <= n) {
                 m = kLong;
                 for (int row = 0; row < rows; ++row)
