@@ -23,8 +23,9 @@ constexpr double kFrameTime = 1.0 / 60.0;
 struct Size {
     int w, h;
 };
-// The smallest and largest screens, odd widths and heights, a phone's.
-constexpr Size kSizes[] = {{16, 16}, {333, 211}, {1281, 719}, {2340, 1080}, {2560, 1440}};
+// The smallest and largest screens, odd widths and heights, a phone's both ways up.
+constexpr Size kSizes[] = {{16, 16},    {333, 211},   {1281, 719},
+                           {2340, 1080}, {1080, 2340}, {2560, 1440}};
 
 struct PathsReset {
     ~PathsReset() { engine::detail::useBlitKernels(nullptr); }
