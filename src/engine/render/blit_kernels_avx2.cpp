@@ -11,6 +11,20 @@
 // Four pixels' bytes to 16-bit lanes in one instruction (the compiler takes four).
 #define PEEPSTER_SIMD_WIDEN4(T, v) \
     __builtin_bit_cast(T, _mm256_cvtepu8_epi16(__builtin_bit_cast(__m128i, v)))
+// Four texel pairs (each half of the register two of them) to the first and the second texels'
+// channels in 16-bit lanes: one byte shuffle each, within the halves.
+#define PEEPSTER_SIMD_PAIR_LANES4(T, pairs, first, second)                                    \
+    do {                                                                                      \
+        const __m256i p = __builtin_bit_cast(__m256i, pairs);                                 \
+        first = __builtin_bit_cast(                                                           \
+            T, _mm256_shuffle_epi8(p, _mm256_setr_epi8(0, -1, 1, -1, 2, -1, 3, -1, 8, -1, 9,  \
+                                                       -1, 10, -1, 11, -1, 0, -1, 1, -1, 2,   \
+                                                       -1, 3, -1, 8, -1, 9, -1, 10, -1, 11, -1))); \
+        second = __builtin_bit_cast(                                                          \
+            T, _mm256_shuffle_epi8(p, _mm256_setr_epi8(4, -1, 5, -1, 6, -1, 7, -1, 12, -1, 13, \
+                                                       -1, 14, -1, 15, -1, 4, -1, 5, -1, 6,   \
+                                                       -1, 7, -1, 12, -1, 13, -1, 14, -1, 15, -1))); \
+    } while (0)
 // A group's sixteen 16-bit channel lanes fit one register: its bilinear weights are made there.
 #define PEEPSTER_SIMD_WEIGHTS16
 // Sixteen channel lanes below 256 to four pixels' bytes: packed in each half, then the halves'

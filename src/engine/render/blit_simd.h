@@ -176,6 +176,15 @@ inline typename Lanes<L>::U16 weighPairs16(typename Lanes<L>::U64 top,
     const U16 w11 = perChannel<L>(p11), w01 = perChannel<L>(fx - p11),
               w10 = perChannel<L>(fy - p11), w00 = perChannel<L>(256 - fx - fy + p11);
 #endif
+#ifdef PEEPSTER_SIMD_PAIR_LANES4
+    // A set may take each pair's first and second texels to channel lanes in one step each.
+    if constexpr (L == 4) {
+        U16 tl, tr, bl, br;
+        PEEPSTER_SIMD_PAIR_LANES4(U16, top, tl, tr);
+        PEEPSTER_SIMD_PAIR_LANES4(U16, bottom, bl, br);
+        return (tl * w00 + tr * w01 + bl * w10 + br * w11 + 128) >> 8;
+    }
+#endif
     const U16 sum =
         widen<L>(evenLanes<L>(t, kLanes)) * w00 + widen<L>(oddLanes<L>(t, kLanes)) * w01 +
         widen<L>(evenLanes<L>(b, kLanes)) * w10 + widen<L>(oddLanes<L>(b, kLanes)) * w11 + 128;
