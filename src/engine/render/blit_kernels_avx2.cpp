@@ -25,6 +25,14 @@
                                                        -1, 14, -1, 15, -1, 4, -1, 5, -1, 6,   \
                                                        -1, 7, -1, 12, -1, 13, -1, 14, -1, 15, -1))); \
     } while (0)
+// Byte 1 of each of four positions (a pixel's fraction of a texel) into its pixel's four channel
+// lanes: the positions in both halves, then one byte shuffle.
+#define PEEPSTER_SIMD_FRACTION_LANES4(T, position)                                             \
+    __builtin_bit_cast(                                                                        \
+        T, _mm256_shuffle_epi8(                                                                \
+               _mm256_broadcastsi128_si256(__builtin_bit_cast(__m128i, position)),             \
+               _mm256_setr_epi8(1, -1, 1, -1, 1, -1, 1, -1, 5, -1, 5, -1, 5, -1, 5, -1, 9, -1, 9, \
+                                -1, 9, -1, 9, -1, 13, -1, 13, -1, 13, -1, 13, -1)))
 // A group's sixteen 16-bit channel lanes fit one register: its bilinear weights are made there.
 #define PEEPSTER_SIMD_WEIGHTS16
 // Sixteen channel lanes below 256 to four pixels' bytes: packed in each half, then the halves'

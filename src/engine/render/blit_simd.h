@@ -152,14 +152,24 @@ inline typename Lanes<L>::U32 oddLanes(P p, std::index_sequence<K...>) {
     return __builtin_shufflevector(p, p, (2 * K + 1)...);
 }
 
+// Each pixel's 8-bit fraction of a texel (bits 8-15 of its fixed-point position) in its four
+// channel lanes.
+template <int L>
+inline typename Lanes<L>::U16 fractionLanes(typename Lanes<L>::U32 position) {
+#ifdef PEEPSTER_SIMD_FRACTION_LANES4
+    if constexpr (L == 4) return PEEPSTER_SIMD_FRACTION_LANES4(typename Lanes<L>::U16, position);
+#endif
+    return perChannel<L>(position >> 8 & 0xFF);
+}
+
 // The bilinear samples of L pixels from their texel pairs (`top`, and `bottom` one row down)
-// and 8-bit fractions, each lane the scalar reference's sum: four equal texels give the texel
-// back exactly (the weights add up to 256). In 16-bit channel lanes (each below 256), as
-// blending them goes on.
+// at the fixed-point positions (pu, pv), each lane the scalar reference's sum: four equal
+// texels give the texel back exactly (the weights add up to 256). In 16-bit channel lanes (each
+// below 256), as blending them goes on.
 template <int L>
 inline typename Lanes<L>::U16 weighPairs16(typename Lanes<L>::U64 top,
-                                           typename Lanes<L>::U64 bottom, typename Lanes<L>::U32 fx,
-                                           typename Lanes<L>::U32 fy) {
+                                           typename Lanes<L>::U64 bottom, typename Lanes<L>::U32 pu,
+                                           typename Lanes<L>::U32 pv) {
     using U16 = typename Lanes<L>::U16;
     // A pixel's texel pair as two 32-bit lanes.
     typedef uint32_t P __attribute__((vector_size(8 * L)));
@@ -168,10 +178,11 @@ inline typename Lanes<L>::U16 weighPairs16(typename Lanes<L>::U64 top,
 #ifdef PEEPSTER_SIMD_WEIGHTS16
     // The weights made in the channels' lanes (fx fy + 128 stays below 65536): fewer steps
     // where one register holds a group's channels, more spilled registers where it takes two.
-    const U16 x = perChannel<L>(fx), y = perChannel<L>(fy);
+    const U16 x = fractionLanes<L>(pu), y = fractionLanes<L>(pv);
     const U16 w11 = (x * y + 128) >> 8, w01 = x - w11, w10 = y - w11, w00 = 256 - x - y + w11;
 #else
     using U32 = typename Lanes<L>::U32;
+    const U32 fx = pu >> 8 & 0xFF, fy = pv >> 8 & 0xFF;
     const U32 p11 = (fx * fy + 128) >> 8;
     const U16 w11 = perChannel<L>(p11), w01 = perChannel<L>(fx - p11),
               w10 = perChannel<L>(fy - p11), w00 = perChannel<L>(256 - fx - fy + p11);
@@ -192,8 +203,8 @@ inline typename Lanes<L>::U16 weighPairs16(typename Lanes<L>::U64 top,
 }
 template <int L>
 inline typename Lanes<L>::U32 weighPairs(typename Lanes<L>::U64 top, typename Lanes<L>::U64 bottom,
-                                         typename Lanes<L>::U32 fx, typename Lanes<L>::U32 fy) {
-    return narrow<L>(weighPairs16<L>(top, bottom, fx, fy));
+                                         typename Lanes<L>::U32 pu, typename Lanes<L>::U32 pv) {
+    return narrow<L>(weighPairs16<L>(top, bottom, pu, pv));
 }
 
 // The bilinear samples of L pixels at (u, v), in 16-bit channel lanes.
@@ -207,7 +218,7 @@ inline typename Lanes<L>::U16 weighed16(const uint8_t* texels, ptrdiff_t pitch,
     const I32 index = (v >> 16) * texelsPerRow + (u >> 16);
     U64 top, bottom;
     pairs<L>(texels, pitch, index, top, bottom, std::make_index_sequence<L>{});
-    return weighPairs16<L>(top, bottom, bits<U32>(u) >> 8 & 0xFF, bits<U32>(v) >> 8 & 0xFF);
+    return weighPairs16<L>(top, bottom, bits<U32>(u), bits<U32>(v));
 }
 
 // A group's samples written by the walk's rule. Over a backdrop they are blended as they are
@@ -278,7 +289,7 @@ void bilinearVec(const BilinearSource& src, uint32_t* out, int n, int32_t fu, in
     int i = 0;
     for (; i + L <= n; i += L) {
         const I32 index = (bits<I32>(v) >> 16) * texelsPerRow + (bits<I32>(u) >> 16);
-        const U32 fx = u >> 8 & 0xFF, fy = v >> 8 & 0xFF;
+        const U32 pu = u, pv = v;
         u += du4;
         v += dv4;
         U64 top, bottom;
@@ -286,7 +297,7 @@ void bilinearVec(const BilinearSource& src, uint32_t* out, int n, int32_t fu, in
         // Flat: the pair below equals the pair above, and the two texels of a pair are equal.
         const U64 uneven = (top ^ bottom) | ((top ^ (top >> 32)) & 0xFFFFFFFFu);
         const U32 c = allZero(uneven) ? __builtin_convertvector(top, U32)
-                                      : weighPairs<L>(top, bottom, fx, fy);
+                                      : weighPairs<L>(top, bottom, pu, pv);
         putGroup<L, Blend, Backdrop>(out + i, c, backdrop);
     }
     bilinearTail<Blend, Backdrop>(src, out + i, n - i, u[0], v[0], du, dv);
