@@ -1,11 +1,14 @@
 #pragma once
 // Engine-internal: the blits' inner loops written once over GCC's and Clang's vector types,
 // `L` pixels at a time. Each blit_kernels_<set>.cpp includes this after defining
-// PEEPSTER_SIMD_ZERO(v) (true when a 128-bit vector is all zero bits; optionally
-// PEEPSTER_SIMD_WIDEN4(T, v), four pixels' bytes as 16-bit lanes) and is compiled for its
-// instruction set, so the same code becomes SSE2, SSE4.1, AVX2, NEON or SIMD128 code. Every
-// lane does the scalar reference's integer sums, so the pixels are the scalar ones exactly.
-// Everything here has internal linkage: each set's copy stays its own.
+// PEEPSTER_SIMD_ZERO(v) (true when a 128-bit vector is all zero bits) and is compiled for its
+// instruction set, so the same code becomes SSE2, SSE4.1, AVX2, NEON or SIMD128 code. A set may
+// also define, for four pixels at a time, steps its instructions do better than the compiler's
+// general form: PEEPSTER_SIMD_WIDEN4 (bytes to 16-bit lanes), PEEPSTER_SIMD_NARROW4 (back),
+// PEEPSTER_SIMD_PAIR_LANES4 (texel pairs to channel lanes), PEEPSTER_SIMD_FRACTION_LANES4
+// (positions' fractions to channel lanes), and PEEPSTER_SIMD_WEIGHTS16 (bilinear weights made
+// in 16-bit lanes). Every lane does the scalar reference's integer sums, so the pixels are the
+// scalar ones exactly. Everything here has internal linkage: each set's copy stays its own.
 
 #include <algorithm>
 #include <cstddef>
