@@ -356,8 +356,11 @@ void blitAffine(SDL_Surface* target, const SDL_Surface* texture, Rect src, Rect 
     if (bilinear && (std::llabs(du) > INT32_MAX / 2 || std::llabs(dv) > INT32_MAX / 2)) return;
 
     // Rows that take the vector walk end to end go in bands of up to kBandRows, walked together
-    // (see BilinearRowsFn), where they start at the same pixel and are as long.
-    const bool banded = bilinear && s.vectorWalk && s.reach && writeMode(s) != Write::Tinted;
+    // (see BilinearRowsFn), where they start at the same pixel and are as long, and where every
+    // pixel is written (opaque, or over a backdrop): the walks a band makes faster.
+    const bool banded = bilinear && s.vectorWalk && s.reach &&
+                        (writeMode(s) == Write::Opaque ||
+                         (writeMode(s) == Write::Blend && s.backdrop));
     const BilinearSource bandSource{s.texels, s.pitch, s.reach, s.backdrop};
     forRowBands(bounds.y0, bounds.y1 + 1, bounds.pixels(), [&](int ya, int yb) {
         struct {
